@@ -1,0 +1,76 @@
+#pragma once
+// Compiles a formula typed by the user into a flat list of operations over a
+// table of slots, then evaluates it as often as needed with new variable values.
+//
+// Names of variables and functions ignore letter case, blanks are ignored,
+// three kinds of brackets may be used. Evaluation does no text work.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Unequal numbers of opening and closing brackets.
+class EMissMatchingBracket : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// Characters left over, operands side by side, and other improper text.
+class ESyntaxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// Malformed numbers or operators without operands ('1.2.3', 'x+', 'sin()').
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// More constants and operations than the 90 addressable slots.
+class ETooComplex : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// An operation without a finite real result (ln 0, sqrt(-1), 1/0, overflow).
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TMathsParser {
+ public:
+  TMathsParser();
+
+  // Compiles `text`; throws one of the errors above. On success Ready is true.
+  void SetExpression(const std::string& text);
+  // Evaluates with the current V1..V8; throws EMathError.
+  double GetDoubleValue();
+  // The same without throwing: false when an operation has no finite result.
+  bool TryGetValue(double& out);
+  // Names V1Name.. after the names in `expression` except those in
+  // `exception` (comma-separated, letter case ignored).
+  void DetectVariables(const std::string& expression, const std::string& exception);
+  // The syntax summary (Msg[4]).
+  std::string HelpText() const { return Msg[4]; }
+  // Reloads Msg[1..4] from section "MathsParser" of the language file at each
+  // compilation; "" = no language file.
+  void SetLanguageFile(const std::string& path) { languageFile_ = path; }
+
+  static double Erfc(double x);
+
+  // Variables: V[1]..V[8] with names VName[1]..VName[8] ("" = unused).
+  // V1..V8 of the design are V[1]..V[8].
+  std::array<double, 9> V{};
+  std::array<std::string, 9> VName;
+  std::array<std::string, 11> Msg;  // 1..10; 1, 2 and 4 are used
+  std::string ErrMsg;
+  bool Ready = false;
+
+  // The compiled list (read-only for callers; public for tests and tools).
+  std::array<double, 200> P{};
+  std::array<std::int32_t, 200> Operation{}, Former{}, Latter{}, Sign{};
+  std::int32_t NumOperation = 0;
+  std::int32_t NumParam = 0;
+  std::int32_t ResultSlot = 0;
+
+ private:
+  std::string languageFile_;
+};

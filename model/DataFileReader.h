@@ -1,0 +1,28 @@
+#pragma once
+// Reads the data files of a figure into the point arrays, regenerates its
+// formula curves, and writes back series whose points were deleted by hand.
+#include <string>
+
+struct FigureModel;
+class UserQuestions;
+class MessageTable;
+
+// Reads every data-file series 1..NumDataSeries - NumSplineCurve and
+// regenerates the formula curves among them. A data file that cannot be found
+// is searched for with the user's help; cancelling leaves NumData 0.
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
+
+// Reads series i only (no search, no curve regeneration): the data file part of
+// LoadDataSeries. Returns false when the file could not be read.
+bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable& msg);
+
+// The reload command without the window: with one figure open, reloads the
+// series and reads "Quillplot.msg" beside the first series' file into Gval.
+void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
+
+// Writes every series with TrimmedDataSeries 1 to a two-column file the user
+// names, and points the series at it.
+void SaveTrimmedDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
+
+// Text of "Number of data must be less than 100000 for each dataseries. ..."
+std::string TooManyPointsMessage();

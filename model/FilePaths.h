@@ -1,0 +1,25 @@
+#pragma once
+// Paths written into figure files are relative to the file that names them.
+// Both "\\" and "/" are read as separators; "/" is written.
+#include <cstdint>
+#include <string>
+
+// Relative path of `path` seen from the folder `origin` (no trailing separator).
+std::string GetRelativeDirectory(const std::string& origin, const std::string& path);
+// Absolute path of `path` (relative to `origin`, or already absolute).
+std::string GetAbsoluteDirectory(const std::string& origin, const std::string& path);
+// Every "\\" turned into "/".
+std::string ToSlashes(std::string path);
+// Folder part without trailing separator ("" when none), and file name part.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+std::string ExtensionOf(const std::string& path);  // with the dot, as written
+bool FileExists(const std::string& path);          // a regular file
+bool DirectoryExists(const std::string& path);
+long long FileSize(const std::string& path);  // -1 when it does not exist
+std::int64_t FileTimeStamp(const std::string& path);  // 0 when it does not exist
+// Reads a whole file; false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Writes through a temporary file renamed over `path`, so a failure never
+// leaves a truncated file; false (with errno-text in `error`) on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);

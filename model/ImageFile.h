@@ -1,0 +1,12 @@
+#pragma once
+// PNG and JPEG pictures read with libpng and libjpeg, PNG written with libpng.
+#include <string>
+
+#include "model/RasterImage.h"
+
+// Reads a PNG file; false (image emptied, reason in `error`) when it cannot.
+bool ReadPng(const std::string& path, RasterImage& image, std::string* error = nullptr);
+// Reads a JPEG file; false when it cannot.
+bool ReadJpeg(const std::string& path, RasterImage& image, std::string* error = nullptr);
+// Writes RGBA rows as a PNG file without time stamps (deterministic bytes).
+bool WritePng(const std::string& path, const RasterImage& image, std::string* error = nullptr);

@@ -1,0 +1,18 @@
+#pragma once
+// Where the program's files live on this system.
+#include <string>
+
+// Folder of the running executable, with a trailing "/".
+std::string ExecutableFolder();
+// The executable's base name ("quillplot").
+std::string ExecutableBaseName();
+// The program folder: the executable's folder when it holds "Default.qpf"
+// (the build tree), else the installed data folder <prefix>/share/quillplot/.
+// QUILLPLOT_HOME overrides both (tests). Always ends in "/".
+std::string FindAppPath();
+// The language file: the executable's base name + ".lng" in the program folder.
+std::string LanguageFilePath(const std::string& appPath);
+// $XDG_CONFIG_HOME/Quillplot/Quillplot.ini (default ~/.config/...).
+std::string SettingsFilePath();
+// The XDG documents folder (user-dirs.dirs), else $HOME; no trailing "/".
+std::string DocumentsFolder();

@@ -1,0 +1,51 @@
+#pragma once
+// Readers of numbers and words in the text lines of figure files, data files
+// and spline point lists.
+//
+// The decimal separator is the one of the process locale (LC_NUMERIC): a comma,
+// or a point for any other character. Tests switch it with SetDecimalSeparator.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The standard conversion error: a field that is empty or not a number.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The decimal separator in use: ',' or '.'.
+char DecimalSeparator();
+// Reads LC_NUMERIC of the process once more (call after setlocale).
+void ReadDecimalSeparatorFromLocale();
+// Overrides the separator (tests, and headless runs that want a fixed one).
+void SetDecimalSeparator(char c);
+
+// The field cursor: each call takes the next field from the front of `cursor`.
+double NextFloat(std::string& cursor);
+int NextInt(std::string& cursor);
+std::string NextString(std::string& cursor);
+
+// Standard conversions of the locale (no decimal-mark conversion).
+// Accept an optional sign, digits with the locale's separator, an optional exponent.
+double StrToFloat(std::string_view s);
+int StrToInt(std::string_view s);
+// Returns false instead of throwing.
+bool TryStrToFloat(std::string_view s, double& out);
+
+// The decimal mark between two digits becomes the locale's separator.
+std::string ConvertDecimalSeparator(std::string_view s);
+// StrToFloat(ConvertDecimalSeparator(s)).
+double StrToFloatU(std::string_view s);
+bool TryStrToFloatU(std::string_view s, double& out);
+
+// Comma-text splitting of a whole line (quotes, commas, runs of blanks).
+std::vector<std::string> CommaTextSplit(std::string_view line);
+// Blank splitting of a data line (comma locale: commas stay inside numbers).
+std::vector<std::string> BlankSplit(std::string_view line);
+
+// The same two splits without allocating: the fields are views into `line`
+// (quoted fields with doubled quotes are unescaped into `scratch`).
+void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch);
+void BlankSplit(std::string_view line, std::vector<std::string_view>& fields);
