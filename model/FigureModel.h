@@ -61,6 +61,9 @@ struct FigureModel {
   void ResizePoints(int i, int n);
   static bool IsMissing(double v) { return v == MissingValue; }
 
+  // Version number V of line 0 of the figure file last read (0 = none read).
+  double FileVersion = 0;
+
   // ---- Data series (1..20) ----
   std::int8_t NumDataSeries = 0;
   std::int32_t NumSplineCurve = 0;
