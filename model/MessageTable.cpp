@@ -1,1 +1,144 @@
-// (to be written)
+#include "model/MessageTable.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "model/IniFile.h"
+
+namespace {
+
+const char* const kSection = "Main";
+
+// Entries 1..52; entry 57 follows separately.
+const char* const kBuiltIn[53] = {
+    "",
+    "Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.).",
+    "File already exists. Overwrite?",
+    "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\".",
+    "Do you delete the Graph Package File(*.fgb) that has just been extracted?.",
+    "        Size of this display = ",
+    "Would you like to save properties of current figure?",
+    "Do you erase current figure(s) from the screen?",
+    "You are moving on to \"multiple edition mode\" where all changes are automatically saved and existing "
+    "setting files(*.qpf) are overritten. Are you sure?",
+    "Number of the data is too large to interporate using spline method( < 100 in this software).",
+    "Pasted data series is saved as text file. Please name the file.",
+    "There is no text on the Clipboard.",
+    "Please make a file which holds slide-show program.",
+    "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\".",
+    "Please select data series you want to fit.",
+    "Please input magnification of print out you want.",
+    "You cannot use \"Default\" as a file name.",
+    "Would you like to save properties of modified figure:?",
+    "Please save current figure.",
+    "Sorry, number of arrow must be less than 21.",
+    "Would you like to copy the current graph to clipboard?\r\n"
+    "(If you want to create an image file, click on \"No\".)",
+    "Please select data series you want to integrate.",
+    "Please select folder where the file(s) are extracted.",
+    "To realize changes made after the last saving into back-up file, you have to save the figure property "
+    "file. Are you save it now?",
+    "File name is not the same as original. Please try again.",
+    "Output as an EPS file",
+    "Output as a PNG file",
+    "Output as an Enhanced Meta File",
+    "Output as a Bitmap File",
+    "Spline",
+    "Error Bar",
+    "Painted Curves",
+    "Log Scale",
+    "Extremely large or small values",
+    "Data Labels",
+    "Regression line",
+    "ContourMap",
+    "Legend",
+    "Date",
+    "Fitting",
+    " does not exists in ",
+    ". Please find the file and double-click it.",
+    "Magnification of Display",
+    "Magnification of Print",
+    "You deleted data point(s) in ",
+    ". Do you save the changed data series?",
+    "has been created at",
+    ".",
+    "Please select \"print to PDF\" in the following dialog-box",
+    "Then, please select the PDF file.",
+    "Because the data-series has the same x-value (",
+    "), \r\nspline curve cannot be solved. Please remove the data and retry.",
+    "Please input magnification of display you want. ",
+};
+
+const char* const kBuiltIn57 = "Please select data series you want to know its Y-value.";
+
+// Entries the language file may replace; 58..60 are never filled.
+constexpr int kLastLanguageEntry = 57;
+
+bool IsBrAt(const std::string& s, std::size_t k) {
+  if (k + 4 > s.size() || s[k] != '<' || s[k + 3] != '>') return false;
+  char b = s[k + 1], r = s[k + 2];
+  return (b == 'b' || b == 'B') && (r == 'r' || r == 'R');
+}
+
+void SetBuiltInTexts(std::array<std::string, 61>& msg) {
+  for (auto& m : msg) m.clear();
+  for (int k = 1; k <= 52; ++k) msg[k] = kBuiltIn[k];
+  msg[57] = kBuiltIn57;
+}
+
+}  // namespace
+
+std::string ReplaceBr(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < text.size();) {
+    if (IsBrAt(text, k)) {
+      out += "\r\n";
+      k += 4;
+    } else {
+      out += text[k++];
+    }
+  }
+  return out;
+}
+
+MessageTable::MessageTable() { SetBuiltInTexts(Msg); }
+
+void MessageTable::SetLanguage(const std::string& lngPath) {
+  std::error_code ec;
+  IniFile lng;
+  // An unreadable file counts as no file: the built-in texts stay.
+  if (!lngPath.empty() && std::filesystem::is_regular_file(lngPath, ec) && lng.Load(lngPath)) {
+    SetLanguage(lng);
+    return;
+  }
+  SetBuiltInTexts(Msg);
+  LANG = 0;
+  FontNameM.clear();
+  FontNameG.clear();
+}
+
+void MessageTable::SetLanguage(const IniFile& lng) {
+  SetBuiltInTexts(Msg);
+  LANG = lng.ReadInteger(kSection, "LANG", 1);
+  for (int k = 1; k <= kLastLanguageEntry; ++k) {
+    // A message missing from the file keeps its built-in text: an empty
+    // message box would tell the user nothing.
+    Msg[k] = ReadLanguageText(lng, kSection, "Msg" + std::to_string(k), Msg[k], true);
+  }
+  FontNameM = Msg[53];
+  FontNameG = Msg[54];
+}
+
+const std::string& MessageTable::operator[](int k) const {
+  static const std::string empty;
+  if (k < 1 || k >= static_cast<int>(Msg.size())) return empty;
+  return Msg[static_cast<std::size_t>(k)];
+}
+
+std::string ReadLanguageText(const IniFile& lng, const std::string& section, const std::string& key,
+                             const std::string& def, bool isMessage) {
+  if (!lng.HasKey(section, key)) return def;
+  std::string value = lng.ReadString(section, key, def);
+  return isMessage ? ReplaceBr(value) : value;
+}
