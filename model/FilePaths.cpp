@@ -1,1 +1,218 @@
-// (to be written)
+#include "model/FilePaths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  std::size_t at = 0;
+  while ((at = s.find(from, at)) != std::string::npos) {
+    s.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+// Collapses runs of "/" into one.
+std::string SingleSlashes(std::string s) {
+  std::size_t at;
+  while ((at = s.find("//")) != std::string::npos) s.erase(at, 1);
+  return s;
+}
+
+// A folder without trailing "/"; the root becomes "" so that folder + "/"
+// is always the prefix of the paths inside it.
+std::string FolderKey(std::string dir) {
+  dir = ToSlashes(std::move(dir));
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+// Parent folder in FolderKey form; the root stays the root.
+std::string ParentKey(const std::string& dir) {
+  const std::size_t slash = dir.rfind('/');
+  if (slash == std::string::npos) return "";
+  return dir.substr(0, slash);
+}
+
+// `path` lies inside `dir` (FolderKey form): it begins with dir followed by a
+// separator. A bare substring test would take "/data" for a folder of
+// "/mydata/x.txt" or "/b/data/x.txt" and produce a wrong relative path.
+bool Inside(const std::string& path, const std::string& dir) { return StartsWith(path, dir + "/"); }
+
+std::string ErrnoText(const std::string& what, const std::string& path, int err) {
+  return what + " \"" + path + "\": " + std::strerror(err);
+}
+
+}  // namespace
+
+std::string ToSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+std::string GetRelativeDirectory(const std::string& origin, const std::string& path) {
+  const std::string dir = FolderKey(origin);
+  std::string rest = ToSlashes(path);
+  if (!StartsWith(rest, "/")) return rest;  // already relative
+  if (Inside(rest, dir)) return SingleSlashes(rest.substr(dir.size() + 1));
+
+  // Climb from the figure's folder until a folder holds the path; the root
+  // holds every absolute path.
+  ReplaceAll(rest, "../", "");
+  std::string up;
+  std::string d = dir;
+  do {
+    up += "../";
+    d = ParentKey(d);
+  } while (!d.empty() && !Inside(rest, d));
+  if (StartsWith(rest, d + "/")) rest.erase(0, d.size() + 1);
+  return SingleSlashes(up + rest);
+}
+
+std::string GetAbsoluteDirectory(const std::string& origin, const std::string& path) {
+  std::string rest = ToSlashes(path);
+  if (rest.find("../") == std::string::npos && StartsWith(rest, "/")) return rest;
+  std::string d = FolderKey(origin);
+  std::size_t at;
+  while ((at = rest.find("../")) != std::string::npos) {
+    d = ParentKey(d);
+    rest.erase(at, 3);
+  }
+  return SingleSlashes(d + "/" + rest);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return path.substr(0, 1);  // the root keeps its separator
+  return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(path), ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(fs::path(path), ec);
+}
+
+long long FileSize(const std::string& path) {
+  if (!FileExists(path)) return -1;
+  std::error_code ec;
+  const auto size = fs::file_size(fs::path(path), ec);
+  return ec ? -1 : static_cast<long long>(size);
+}
+
+std::int64_t FileTimeStamp(const std::string& path) {
+  if (path.empty()) return 0;
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(fs::path(path), ec);
+  if (ec) return 0;
+  const auto sys = std::chrono::file_clock::to_sys(stamp);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  if (path.empty() || DirectoryExists(path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  if (path.empty()) return fail("No file name was given.");
+
+  // Writing through a link replaces the file it points to, not the link.
+  std::string target = path;
+  std::error_code ec;
+  if (fs::is_symlink(fs::path(path), ec)) {
+    const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
+    if (!ec) target = resolved.string();
+  }
+  if (DirectoryExists(target)) return fail("\"" + path + "\" is a folder.");
+
+  // Keep the permissions of the file being replaced.
+  struct stat old {};
+  const bool hadFile = ::stat(target.c_str(), &old) == 0;
+
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(target);
+  const std::string prefix = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." +
+                             FileNameOf(target) + ".tmp";
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(ErrnoText("Cannot write", path, errno));
+  }
+  if (fd < 0) return fail(ErrnoText("Cannot write", path, EEXIST));
+
+  auto abandon = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail(ErrnoText("Cannot write", path, err));
+  };
+  if (hadFile) (void)::fchmod(fd, old.st_mode & 07777);
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return abandon(errno);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(ErrnoText("Cannot write", path, err));
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(ErrnoText("Cannot write", path, err));
+  }
+  return true;
+}

@@ -5,19 +5,23 @@
 #include <string>
 
 // Relative path of `path` seen from the folder `origin` (no trailing separator).
+// A path inside `origin` (letter case compared exactly) loses that prefix;
+// any other absolute path climbs with "../" to the nearest common folder.
 std::string GetRelativeDirectory(const std::string& origin, const std::string& path);
 // Absolute path of `path` (relative to `origin`, or already absolute).
 std::string GetAbsoluteDirectory(const std::string& origin, const std::string& path);
 // Every "\\" turned into "/".
 std::string ToSlashes(std::string path);
-// Folder part without trailing separator ("" when none), and file name part.
+// Folder part without trailing separator ("" when none; the root stays "/"),
+// and file name part. Both accept "\\" and "/".
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 std::string ExtensionOf(const std::string& path);  // with the dot, as written
 bool FileExists(const std::string& path);          // a regular file
 bool DirectoryExists(const std::string& path);
 long long FileSize(const std::string& path);  // -1 when it does not exist
-std::int64_t FileTimeStamp(const std::string& path);  // 0 when it does not exist
+// Modification time in nanoseconds since 1970; 0 when it does not exist.
+std::int64_t FileTimeStamp(const std::string& path);
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes through a temporary file renamed over `path`, so a failure never
