@@ -1,1 +1,296 @@
-// (to be written)
+#include "model/TextFields.h"
+
+#include <atomic>
+#include <charconv>
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+// 0 until the locale has been read.
+std::atomic<char> gSeparator{0};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Blanks and control characters: every byte up to the blank's code.
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Decimal exponent of the leading non-zero digit of a checked number text
+// (mantissa in [0, mantissaEnd), mark at markAt or none), used only to tell
+// overflow from underflow.
+long long LeadingDigitExponent(std::string_view s, std::size_t mantissaEnd, std::size_t markAt, long long exponent) {
+  const std::size_t markOrEnd = markAt < mantissaEnd ? markAt : mantissaEnd;
+  for (std::size_t j = 0; j < mantissaEnd; ++j) {
+    if (!IsDigit(s[j]) || s[j] == '0') continue;
+    long long place = 0;
+    if (j < markOrEnd) {
+      for (std::size_t q = j + 1; q < markOrEnd; ++q) place += IsDigit(s[q]) ? 1 : 0;
+    } else {
+      place = -static_cast<long long>(j - markOrEnd);
+    }
+    return place + exponent;
+  }
+  return std::numeric_limits<long long>::min();
+}
+
+// Parses a signed decimal number with an optional exponent. A decimal mark is
+// `anywhere` at any place, or `betweenDigits` (0 = none) only between two
+// digits. Blanks around the number are allowed.
+bool ParseDecimal(std::string_view text, char anywhere, char betweenDigits, double& out) {
+  std::string_view s = TrimBlanks(text);
+  const std::size_t n = s.size();
+  std::size_t j = 0;
+  if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+  std::size_t digits = 0;
+  std::size_t markAt = n;
+  for (; j < n; ++j) {
+    const char c = s[j];
+    if (IsDigit(c)) {
+      ++digits;
+      continue;
+    }
+    const bool isMark = c == anywhere || (betweenDigits != 0 && c == betweenDigits && j > 0 && IsDigit(s[j - 1]) &&
+                                          j + 1 < n && IsDigit(s[j + 1]));
+    if (!isMark || markAt != n) break;
+    markAt = j;
+  }
+  if (digits == 0) return false;
+  const std::size_t mantissaEnd = j;
+  long long exponent = 0;
+  if (j < n) {
+    if (s[j] != 'e' && s[j] != 'E') return false;
+    ++j;
+    bool negative = false;
+    if (j < n && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+    if (j == n) return false;
+    for (; j < n; ++j) {
+      if (!IsDigit(s[j])) return false;
+      if (exponent < 100000000) exponent = exponent * 10 + (s[j] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+
+  // std::from_chars wants a point and no leading '+'.
+  std::string_view body = s;
+  if (!body.empty() && body.front() == '+') body.remove_prefix(1);
+  double value = 0;
+  std::from_chars_result r{};
+  if (markAt == n || s[markAt] == '.') {
+    r = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (r.ptr != body.data() + body.size()) return false;
+  } else {
+    const std::size_t markInBody = markAt - (s.size() - body.size());
+    char small[64];
+    std::string large;
+    char* buf = small;
+    if (body.size() > sizeof small) {
+      large.assign(body);
+      buf = large.data();
+    } else {
+      std::memcpy(small, body.data(), body.size());
+    }
+    buf[markInBody] = '.';
+    r = std::from_chars(buf, buf + body.size(), value);
+    if (r.ptr != buf + body.size()) return false;
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is not a number we can keep.
+    if (LeadingDigitExponent(s, mantissaEnd, markAt, exponent) >= 0) return false;
+    value = s.front() == '-' ? -0.0 : 0.0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+[[noreturn]] void ThrowNotFloat(std::string_view s) {
+  throw ConversionError("'" + std::string(s) + "' is not a valid floating point value");
+}
+
+// Steps shared by the field cursor: drop leading blanks and tabs, cut at the
+// first tab (or, when the line has none, the first blank), else at 99 characters.
+std::string TakeField(std::string& cursor) {
+  std::size_t start = 0;
+  while (start < cursor.size() && (cursor[start] == ' ' || cursor[start] == '\t')) ++start;
+  cursor.erase(0, start);
+  std::size_t k = cursor.find('\t');
+  if (k == std::string::npos) k = cursor.find(' ');
+  if (k == std::string::npos) k = 99;
+  if (k > cursor.size()) k = cursor.size();
+  std::string field = cursor.substr(0, k);
+  cursor.erase(0, k);
+  return field;
+}
+
+}  // namespace
+
+char DecimalSeparator() {
+  char c = gSeparator.load(std::memory_order_relaxed);
+  if (c == 0) {
+    ReadDecimalSeparatorFromLocale();
+    c = gSeparator.load(std::memory_order_relaxed);
+  }
+  return c;
+}
+
+void ReadDecimalSeparatorFromLocale() {
+  const std::lconv* lc = std::localeconv();
+  const bool comma = lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] == ',';
+  gSeparator.store(comma ? ',' : '.', std::memory_order_relaxed);
+}
+
+void SetDecimalSeparator(char c) { gSeparator.store(c == ',' ? ',' : '.', std::memory_order_relaxed); }
+
+double NextFloat(std::string& cursor) { return StrToFloat(TakeField(cursor)); }
+
+int NextInt(std::string& cursor) { return StrToInt(TakeField(cursor)); }
+
+std::string NextString(std::string& cursor) { return TakeField(cursor); }
+
+bool TryStrToFloat(std::string_view s, double& out) { return ParseDecimal(s, DecimalSeparator(), 0, out); }
+
+double StrToFloat(std::string_view s) {
+  double v = 0;
+  if (!TryStrToFloat(s, v)) ThrowNotFloat(s);
+  return v;
+}
+
+int StrToInt(std::string_view text) {
+  std::string_view s = TrimBlanks(text);
+  std::string_view digits = s;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  long long value = 0;
+  bool ok = !digits.empty();
+  for (char c : digits) {
+    if (!IsDigit(c)) {
+      ok = false;
+      break;
+    }
+    value = value * 10 + (c - '0');
+    if (value > 2147483648LL) {
+      ok = false;
+      break;
+    }
+  }
+  if (negative) value = -value;
+  if (!ok || value > std::numeric_limits<int>::max()) {
+    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+  }
+  return static_cast<int>(value);
+}
+
+std::string ConvertDecimalSeparator(std::string_view s) {
+  const char sep = DecimalSeparator();
+  const char other = sep == ',' ? '.' : ',';
+  std::string out(s);
+  for (std::size_t j = 1; j + 1 < out.size(); ++j) {
+    if (out[j] == other && IsDigit(s[j - 1]) && IsDigit(s[j + 1])) out[j] = sep;
+  }
+  return out;
+}
+
+bool TryStrToFloatU(std::string_view s, double& out) {
+  // The same as converting ConvertDecimalSeparator(s), without building the text.
+  const char sep = DecimalSeparator();
+  return ParseDecimal(s, sep, sep == ',' ? '.' : ',', out);
+}
+
+double StrToFloatU(std::string_view s) {
+  double v = 0;
+  if (!TryStrToFloatU(s, v)) ThrowNotFloat(s);
+  return v;
+}
+
+void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch) {
+  fields.clear();
+  scratch.clear();
+  // Unquoted text never grows, so the views into `scratch` stay valid.
+  scratch.reserve(line.size());
+  // Blanks and control characters at the end of the line are not separators.
+  while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
+  const std::size_t n = line.size();
+  std::size_t j = 0;
+  while (j < n && IsBlankOrControl(line[j])) ++j;
+  while (j < n) {
+    if (line[j] == '"') {
+      ++j;
+      const std::size_t begin = j;
+      bool doubled = false;
+      std::size_t end = n;
+      while (j < n) {
+        if (line[j] == '"') {
+          if (j + 1 < n && line[j + 1] == '"') {
+            doubled = true;
+            j += 2;
+            continue;
+          }
+          end = j;
+          ++j;
+          break;
+        }
+        ++j;
+      }
+      std::string_view inner = line.substr(begin, end - begin);
+      if (!doubled) {
+        fields.push_back(inner);
+      } else {
+        const std::size_t at = scratch.size();
+        for (std::size_t q = 0; q < inner.size(); ++q) {
+          scratch.push_back(inner[q]);
+          if (inner[q] == '"') ++q;
+        }
+        fields.emplace_back(scratch.data() + at, scratch.size() - at);
+      }
+    } else {
+      const std::size_t begin = j;
+      while (j < n && !IsBlankOrControl(line[j]) && line[j] != ',') ++j;
+      fields.push_back(line.substr(begin, j - begin));
+    }
+    while (j < n && IsBlankOrControl(line[j])) ++j;
+    if (j < n && line[j] == ',') {
+      if (j + 1 == n) fields.emplace_back();
+      ++j;
+      while (j < n && IsBlankOrControl(line[j])) ++j;
+    }
+  }
+}
+
+void BlankSplit(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t j = 0;
+  const std::size_t n = line.size();
+  while (true) {
+    while (j < n && IsBlankOrControl(line[j])) ++j;
+    if (j >= n) break;
+    std::size_t k = j;
+    const std::size_t limit = j + 99 < n ? j + 99 : n;
+    while (k < limit && line[k] != ' ' && line[k] != '\t') ++k;
+    fields.push_back(line.substr(j, k - j));
+    j = k;
+  }
+}
+
+std::vector<std::string> CommaTextSplit(std::string_view line) {
+  std::vector<std::string_view> views;
+  std::string scratch;
+  CommaTextSplit(line, views, scratch);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string> BlankSplit(std::string_view line) {
+  std::vector<std::string_view> views;
+  BlankSplit(line, views);
+  return {views.begin(), views.end()};
+}
