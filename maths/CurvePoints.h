@@ -2,6 +2,7 @@
 // Formula curves held in series slots: the range of the independent variable,
 // the generation of points, and the regeneration of every curve when a
 // figure's series are loaded (with the figure's common parameters).
+#include <stdexcept>
 #include <string>
 
 #include "maths/MathsParser.h"
@@ -26,18 +27,29 @@ class CurveGenerator {
   std::string Settler;        // replacement for "#", wrapped as "(" + text + ")"
   std::string Caption = " y =";  // " y =" or " x ="
   double C_Xmin = 0, C_Xmax = 0;
+  // The question asked when a formula does not compile (the curve dialog
+  // replaces it from its language file section).
+  std::string ReferSyntaxQuestion = kReferSyntaxQuestion;
 
-  // Sets Caption from the formula text (" x =" when it holds "x = ").
-  void GetDependentVariable(const std::string& expression);
+  // Sets Caption from the formula: " x =" when it holds "y" (letter case
+  // ignored) and the curve is drawn from a formula (mode 0), else " y =".
+  // A whole definition text may be given: only the formula after "=" and
+  // before "<" or "?" counts.
+  void GetDependentVariable(const std::string& expression, int curveMode = 0);
   // C_Xmin and C_Xmax from CXmin[i], CXmax[i]; "0" and "0" take the range of
   // axis 1 (axis 3 for x = f(y)) and write it back as text. A limit that is
   // neither a number nor a formula throws CurveLimitError naming the limit.
   void GetLimitValue(FigureModel& m, int i);
-  // Generates the points of slot i from `equation`. A formula that does not
-  // compile asks whether to show the syntax help and changes nothing; false then.
+  // Generates the points of slot i from `equation`, with the range C_Xmin ..
+  // C_Xmax. A formula that does not compile asks whether to show the syntax
+  // help and changes nothing; false then. Mode 0 gives ceil(Precision) + 1
+  // points (Precision 0, negative or not a number counts as 50), never more
+  // than ND; modes 1 and 2 give 100.
   bool MakeDots(FigureModel& m, const std::string& equation, int i, UserQuestions& ui);
   // The regeneration on load of curve slot i: definition text → formula,
-  // common parameters, range, points. False when nothing was generated.
+  // common parameters, range, points. False when nothing was generated: the
+  // formula does not compile (asked as in MakeDots) or a range limit is bad
+  // (told to the user); the slot's points are then left as they were.
   bool RegenerateCurve(FigureModel& m, int i, UserQuestions& ui);
 };
 

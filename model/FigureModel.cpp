@@ -5,7 +5,11 @@ constexpr std::int32_t kSeriesColors[10] = {0x000000, 0xFF0000, 0x0080FF, 0x00FF
                                             0x008080, 0x00FFFF, 0x008000, 0xFF8080, 0xFF0080};
 }
 
-std::int32_t DefaultSeriesColor(int i) { return kSeriesColors[(i - 1) % 10]; }
+std::int32_t DefaultSeriesColor(int i) {
+  // Series 11..20 repeat the colours of 1..10; any other number is folded
+  // into the same cycle rather than read outside the table.
+  return kSeriesColors[((i - 1) % 10 + 10) % 10];
+}
 
 FigureModel::FigureModel() {
   for (int i = 1; i <= NDS; ++i) {
@@ -45,6 +49,9 @@ void FigureModel::SetInitialParameters() {
     CXmax[i] = "0";
     DataSeries[i].clear();
     TrimmedDataSeries[i] = 0;
+    // A time stamp seen for the previous figure's file must not stand for
+    // the file of the figure now read.
+    TimeOfTheFile[i] = 0;
     DLcol[i] = 0;
     DLsize[i] = 8;
     Xerlow[i] = Yerlow[i] = Xerhigh[i] = Yerhigh[i] = 0;
