@@ -1,1 +1,114 @@
-// (to be written)
+#include "app/CommandLine.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "model/FigureModel.h"
+
+namespace {
+
+Command Fail(std::string why) {
+  Command c;
+  c.kind = CommandKind::Error;
+  c.error = std::move(why);
+  return c;
+}
+
+Command Make(CommandKind kind, std::vector<std::string> operands = {}) {
+  Command c;
+  c.kind = kind;
+  c.operands = std::move(operands);
+  return c;
+}
+
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+// Options that take a fixed number of operands: --help, --version, --dump, --resave.
+Command FixedOption(const std::string& option, std::vector<std::string> operands) {
+  struct Rule {
+    const char* name;
+    CommandKind kind;
+    std::size_t count;
+    const char* wants;
+  };
+  static const Rule rules[] = {
+      {"--help", CommandKind::Help, 0, "takes no operands"},
+      {"--version", CommandKind::Version, 0, "takes no operands"},
+      {"--dump", CommandKind::Dump, 1, "takes one figure file"},
+      {"--resave", CommandKind::Resave, 2, "takes an input and an output figure file"},
+  };
+  for (const Rule& r : rules) {
+    if (option != r.name) continue;
+    if (operands.size() != r.count) return Fail(option + " " + r.wants);
+    return Make(r.kind, std::move(operands));
+  }
+  return Fail("unknown option " + Quoted(option));
+}
+
+}  // namespace
+
+FileKind FileKindOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::Data;
+  std::string ext = path.substr(dot);
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (ext == ".qpf" || ext == ".fig") return FileKind::Figure;
+  if (ext == ".fgs") return FileKind::SlideShow;
+  if (ext == ".fgb") return FileKind::BackUp;
+  return FileKind::Data;
+}
+
+Command ParseCommandLine(const std::vector<std::string>& args) {
+  if (!args.empty() && IsOption(args[0])) {
+    const std::string& option = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // The fit command reads its own options.
+    if (option == "--fit") return Make(CommandKind::Fit, std::move(rest));
+    return FixedOption(option, std::move(rest));
+  }
+
+  // FILE [print], as the window takes them: "print" alone prints the figure
+  // the window would show anyway.
+  Command c = Make(CommandKind::Open, args);
+  if (!c.operands.empty() && c.operands.back() == "print") {
+    c.print = true;
+    c.operands.pop_back();
+  }
+  for (const std::string& word : c.operands)
+    if (IsOption(word)) return Fail("options come first: " + Quoted(word));
+  if (c.operands.size() > 1) return Fail("extra operand " + Quoted(c.operands[1]));
+  c.fileKind = c.operands.empty() ? FileKind::None : FileKindOf(c.operands[0]);
+  return c;
+}
+
+std::string VersionText() {
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, Version, std::chars_format::fixed, 2).ptr;
+  return "Quillplot " + std::string(number, end);
+}
+
+std::string UsageText() {
+  return "Usage: quillplot [FIGURE.qpf] [print]\n"
+         "       quillplot --dump FIGURE.qpf\n"
+         "       quillplot --resave IN.qpf OUT.qpf\n"
+         "       quillplot --fit FORMULA DATAFILE [--columns X,Y] [--start a=1,b=0.5] [--fix c]\n"
+         "                 [--from X] [--to X] [--iterations N] [--linear K]\n"
+         "       quillplot --help | --version\n"
+         "\n"
+         "Draws two-dimensional scientific graphs from plain-text data files.\n"
+         "\n"
+         "  FIGURE.qpf [print]   read a figure (.qpf or .fig) and its data and print them\n"
+         "                       as one JSON object\n"
+         "  --dump FIGURE.qpf    the same: the figure and its data as one JSON object\n"
+         "  --resave IN OUT      read a figure and write it again as OUT, in the current\n"
+         "                       format, with its paths relative to the folder of OUT\n"
+         "  --fit FORMULA FILE   fit a formula to the columns of a data file and print the\n"
+         "                       result as JSON\n"
+         "  --help               show this text\n"
+         "  --version            show the program version\n"
+         "\n"
+         "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n";
+}
