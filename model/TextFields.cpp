@@ -44,6 +44,22 @@ long long LeadingDigitExponent(std::string_view s, std::size_t mantissaEnd, std:
 // `anywhere` at any place, or `betweenDigits` (0 = none) only between two
 // digits. Blanks around the number are allowed.
 bool ParseDecimal(std::string_view text, char anywhere, char betweenDigits, double& out) {
+  // Plain numbers with a point: std::from_chars alone decides. Its grammar is
+  // the decimal one once "inf", "nan" and a leading '+' or blank are ruled out
+  // by the first character; anything else takes the careful path below.
+  if (anywhere == '.' && !text.empty()) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const char* lead = (*first == '-' && text.size() > 1) ? first + 1 : first;
+    if (IsDigit(*lead) || *lead == '.') {
+      double value = 0;
+      const auto r = std::from_chars(first, last, value);
+      if (r.ptr == last && r.ec == std::errc()) {
+        out = value;
+        return true;
+      }
+    }
+  }
   std::string_view s = TrimBlanks(text);
   const std::size_t n = s.size();
   std::size_t j = 0;
@@ -293,4 +309,57 @@ std::vector<std::string> BlankSplit(std::string_view line) {
   std::vector<std::string_view> views;
   BlankSplit(line, views);
   return {views.begin(), views.end()};
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  std::size_t j = 0;
+  while (j < n) {
+    const auto b = static_cast<unsigned char>(bytes[j]);
+    if (b < 0x80) {
+      ++j;
+      continue;
+    }
+    std::size_t extra = 0;
+    unsigned min = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      min = 0x10000;
+    } else {
+      return false;
+    }
+    if (j + extra >= n) return false;
+    unsigned code = b & (0x3F >> extra);
+    for (std::size_t q = 1; q <= extra; ++q) {
+      const auto c = static_cast<unsigned char>(bytes[j + q]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and code points above U+10FFFF are not text.
+    if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    j += extra + 1;
+  }
+  return true;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+      out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    }
+  }
+  return out;
 }

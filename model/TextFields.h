@@ -49,3 +49,8 @@ std::vector<std::string> BlankSplit(std::string_view line);
 // (quoted fields with doubled quotes are unescaped into `scratch`).
 void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch);
 void BlankSplit(std::string_view line, std::vector<std::string_view>& fields);
+
+// Text read from a file: kept as it is when it is valid UTF-8, otherwise each
+// byte is taken as a Latin-1 character and the result is UTF-8.
+std::string DecodeFileText(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);

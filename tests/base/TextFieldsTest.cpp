@@ -290,3 +290,28 @@ TEST(BlankSplit, CutsLongWordsEvery99Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DecodeFileText, KeepsUtf8AndWidensOtherBytesAsLatin1) {
+  struct Case {
+    const char* bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},     // UTF-8 stays
+      {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9"},             // Latin-1 é
+      {"\xb5m", "\xc2\xb5m"},                         // Latin-1 µ
+      {"\xc3", "\xc3\x83"},                           // cut sequence
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},               // overlong form
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},   // surrogate
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},       // four-byte character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(DecodeFileText(c.bytes), c.text);
+  }
+}
+
+}  // namespace
