@@ -1,0 +1,76 @@
+#include "maths/CurveDialogMessages.h"
+
+#include "model/MessageTable.h"
+#include "model/NumberFormat.h"
+
+CurveDialogMessages::CurveDialogMessages() {
+  Msg[1] = "Drawing a curve described as follows:";
+  Msg[2] = "Target data series is ";
+  Msg[3] = "&Execute";
+  Msg[4] = "Iteration";
+  Msg[5] = "&View";
+  Msg[6] = "&O K";
+  Msg[7] = "&Cancel";
+  Msg[8] =
+      "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
+      "another";
+  Msg[9] = "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another";
+  Msg[10] =
+      "Because at least one y-value of the data series is negative, this equation cannot be used. Please try "
+      "another";
+  Msg[11] = "You cannot edit linear equations.";
+  Msg[12] =
+      "You are moving to another item of this combobox.\n\nWould you like to copy the editing equation to "
+      "clipboard?";
+  Msg[13] = "Are you sure you would like to register this equation?";
+  Msg[14] = "Iterated ";
+  Msg[15] = " times.";
+  Msg[16] = "Would you like to copy this information to clippboard?";
+  Msg[17] = "Do you replace the initial values with the optimized values?";
+  Msg[18] = "You cannot use variable(s) which contain \"y\" when y is the independent variable.";
+  Msg[19] = "&Paste";
+  Msg[20] = "&Copy";
+  Msg[21] = "Would you like to refer syntax of expression?";
+}
+
+void CurveDialogMessages::SetLanguage(const IniFile& lng) {
+  for (int k = 1; k <= 21; ++k) {
+    auto& text = Msg[static_cast<std::size_t>(k)];
+    text = ReadLanguageText(lng, "CurveDialog", "Msg" + std::to_string(k), text, true);
+  }
+}
+
+const std::string& CurveDialogMessages::operator[](int k) const {
+  static const std::string empty;
+  if (k < 1 || k > 21) return empty;
+  return Msg[static_cast<std::size_t>(k)];
+}
+
+std::string FitTargetMissingMessage(int target) {
+  return "The data series " + std::to_string(target) + " to be fitted does not exist. Nothing was fitted.";
+}
+
+std::string FitNoPointInRangeMessage(int target, double xmin, double xmax) {
+  return "No point of data series " + std::to_string(target) + " lies between " + FormatGeneral(xmin) + " and " +
+         FormatGeneral(xmax) + ". Nothing was fitted.";
+}
+
+std::string FitTooFewPointsMessage(int found, int needed) {
+  return "The fit needs at least " + std::to_string(needed) + " points in the range, but only " +
+         std::to_string(found) + (found == 1 ? " was" : " were") + " found. Nothing was fitted.";
+}
+
+std::string FitAllXEqualMessage() {
+  return "All x-values of the data series in the range are equal, so they cannot decide the parameters. "
+         "Nothing was fitted.";
+}
+
+std::string FitNoFreeParameterMessage() {
+  return "Every parameter is fixed, so there is nothing to fit.";
+}
+
+std::string FitEvaluationFailedMessage(double x) {
+  return "The formula cannot be evaluated at x = " + FormatGeneral(x) +
+         " with the parameter values the fit reached (for example a logarithm of a negative number, a division "
+         "by zero or an overflow). The fit was stopped and no parameter was changed.";
+}

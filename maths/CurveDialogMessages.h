@@ -1,0 +1,29 @@
+#pragma once
+// The curve dialog's message table, and the texts the fits show when they
+// cannot run. The table is filled from built-in English texts and, when a
+// language file exists, from its section "CurveDialog".
+#include <array>
+#include <string>
+
+class IniFile;
+
+class CurveDialogMessages {
+ public:
+  CurveDialogMessages();  // the built-in English texts
+  // Reads keys "Msg1".."Msg21" of section "CurveDialog"; "<br>" becomes a line
+  // break. A key missing from the file keeps its built-in text.
+  void SetLanguage(const IniFile& lng);
+  // Text of entry k ("" outside 1..21).
+  const std::string& operator[](int k) const;
+
+  std::array<std::string, 22> Msg;  // 1..21
+};
+
+// Why a fit could not be run. The fits show these through UserQuestions::Tell
+// and change nothing in the figure.
+std::string FitTargetMissingMessage(int target);
+std::string FitNoPointInRangeMessage(int target, double xmin, double xmax);
+std::string FitTooFewPointsMessage(int found, int needed);
+std::string FitAllXEqualMessage();
+std::string FitNoFreeParameterMessage();
+std::string FitEvaluationFailedMessage(double x);

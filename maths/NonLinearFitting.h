@@ -1,0 +1,124 @@
+#pragma once
+// Nonlinear least-squares fitting of a curve formula to a data series by the
+// Levenberg-Marquardt method (the mrqmin, mrqcof and gaussj scheme), with
+// numerical derivatives and the program's own weights and stopping rule.
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "maths/FitPoints.h"
+#include "maths/MathsParser.h"
+
+struct FigureModel;
+class UserQuestions;
+class CurveDialogMessages;
+
+// Parameter vectors run 1..ma (index 0 unused); matrices 1..ma x 1..ma.
+using FitVector = std::array<double, 8>;
+using FitMatrix = std::array<FitVector, 8>;
+
+// "singular matrix in gaussj"
+extern const char* const kSingularMatrixMessage;
+
+// Gauss-Jordan elimination with full pivoting: solves a . x = b for n
+// unknowns, leaving the inverse in `a` and x in `b`. Among equal pivots the
+// one found last wins. Returns false when the matrix is singular (a pivot
+// column taken twice, or a zero pivot); `a` and `b` then hold the partial result.
+bool gaussj(FitMatrix& a, FitVector& b, int n);
+
+// The model evaluation failed at x: no finite value (ln 0, 1/0, overflow, ...).
+class FitEvaluationError : public std::runtime_error {
+ public:
+  explicit FitEvaluationError(double at);
+  double x;
+};
+
+class TMarquadt {
+ public:
+  static constexpr int ma = 7;
+
+  // Compiles `usersEquation` with every "#" replaced by `settler` (already in
+  // brackets). The parameter names are the formula's names other than x and y,
+  // in order of first occurrence; V8 is x. When the formula does not compile,
+  // asks msg[21] with the parser's message as caption, shows the syntax help on
+  // Yes, and leaves IsValid false.
+  TMarquadt(const std::string& usersEquation, const std::string& settler, UserQuestions& ui,
+            const CurveDialogMessages& msg);
+
+  TMathsParser Parser;
+  bool IsValid = false;
+  std::string CompileError;  // why the formula did not compile
+
+  // The data: points in series order. Sets ndata and Yavg.
+  void SetData(FitPoints points);
+  // Which parameters move: `fixed[k]` for k = 1..7; a parameter without a
+  // name in the formula cannot move either.
+  void SetFixed(const std::array<bool, 9>& fixed);
+  // The free parameters, in parameter order.
+  const std::vector<int>& FreeParameters() const { return free_; }
+
+  // Runs the fit from `a`; on success `a` holds the fitted values. Stops after
+  // seven small changes of the sum of squares (then a final step with
+  // lambda = 0), or when numRMSEcall exceeds `maxPasses`. Throws
+  // FitEvaluationError, leaving `a` unchanged.
+  void Optimize(FitVector& a, double maxPasses);
+
+  // One Levenberg-Marquardt step; lambda < 0 starts, lambda = 0 ends.
+  void mrqmin(FitVector& a);
+  // Curvature matrix, gradient and sum of squares at `a` (mfit + 1 passes).
+  void mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc);
+  // One pass: the model at every data point into `out`.
+  void EstimatedValues(const FitVector& a, std::vector<double>& out);
+  // Root-mean-square residual at `a` over the data (one pass).
+  double RMSE(const FitVector& a);
+
+  int ndata = 0;
+  double Yavg = 0;
+  int numRMSEcall = 0;  // passes of the model over the data
+  double lambda = -1;
+  double ObjFunc = 0;   // plain sum of squared residuals at the current parameters
+  UserQuestions& ui;
+
+ private:
+  bool IsSmallChange(double before, double after) const;
+
+  FitPoints data_;
+  double sumY2_ = 0;    // scale of the data for the exact-fit floor
+  double weightFloor2_ = 1;  // square of the weight basis used where it would be 0
+  std::vector<int> free_;
+  FitMatrix alpha_{};
+  FitVector beta_{};
+  FitVector atry_{}, da_{};
+  std::vector<double> ymod0_, ymod_;
+  std::vector<std::vector<double>> deriv_;  // per free parameter, per point
+};
+
+struct NonLinearFitResult {
+  FitVector a{};                      // 1..7: fitted (or fixed) values
+  std::array<std::string, 8> names;   // 1..7: parameter names ("" = unused)
+  double rmse = 0;
+  int passes = 0;    // numRMSEcall, the RMSE pass included
+  int points = 0;    // data points used
+  std::string report;
+  bool replaced = false;  // the initial values were replaced by the fitted ones
+};
+
+// Fits the formula `formula` (with "#" standing for "(" + replacement + ")")
+// in curve slot i to the points of ObjDataSeries[i] with xmin <= x <= xmax,
+// from the initial values p[i][1..7], keeping Pfix[i] fixed, with Precision[i]
+// as the limit of passes. Reports the result, asks whether to copy it to the
+// clipboard and whether to replace the initial values (then p[i][k] = a_k for
+// every a_k that is not 0).
+//
+// Returns nothing when the formula does not compile (after the syntax
+// question), or when the fit cannot run or fails: the target is missing, no
+// point is in range, fewer points than free parameters, equal x-values with
+// more than one free parameter, no free parameter, or a formula that cannot be
+// evaluated during the fit. These are told with a clear message, nothing is
+// changed, and `whyNot` (when given) receives the message.
+std::optional<NonLinearFitResult> NonLinearFitting(FigureModel& m, int i, const std::string& formula,
+                                                   const std::string& replacement, double xmin, double xmax,
+                                                   UserQuestions& ui, const CurveDialogMessages& msg,
+                                                   std::string* whyNot = nullptr);
