@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "model/TextFields.h"
+
 namespace {
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
@@ -28,56 +30,6 @@ std::string TrimBlanks(const std::string& s) {
   if (first == std::string::npos) return "";
   std::size_t last = s.find_last_not_of(blanks);
   return s.substr(first, last - first + 1);
-}
-
-// Length of the valid UTF-8 sequence starting at s[k], or 0 when the bytes
-// there are not valid UTF-8 (overlong forms and surrogates included).
-std::size_t Utf8SequenceLength(const std::string& s, std::size_t k) {
-  unsigned char c = static_cast<unsigned char>(s[k]);
-  if (c < 0x80) return 1;
-  std::size_t len;
-  unsigned lowest;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-    lowest = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    lowest = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (k + len > s.size()) return 0;
-  unsigned code = c & (0x7F >> len);
-  for (std::size_t n = 1; n < len; ++n) {
-    unsigned char t = static_cast<unsigned char>(s[k + n]);
-    if ((t & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (t & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return len;
-}
-
-// Files written by older editors hold Latin-1 bytes; each byte that is not
-// part of valid UTF-8 is taken as the Latin-1 character of that code.
-std::string BytesToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t k = 0; k < bytes.size();) {
-    std::size_t len = Utf8SequenceLength(bytes, k);
-    if (len > 0) {
-      out.append(bytes, k, len);
-      k += len;
-    } else {
-      unsigned char c = static_cast<unsigned char>(bytes[k]);
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      ++k;
-    }
-  }
-  return out;
 }
 
 // A value holding a line break would split into a line of its own when the
@@ -147,7 +99,8 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::LoadFromText(const std::string& raw) {
   sections_.clear();
-  std::string text = BytesToUtf8(raw);
+  // Files written by older editors hold Latin-1 bytes.
+  std::string text = DecodeFileText(raw);
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   Section* current = nullptr;
   std::size_t pos = 0;

@@ -1,1 +1,158 @@
+#include "model/MessageTable.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/IniFile.h"
+#include "model/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MessageTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qp_lng_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string WriteLanguageFile(const std::string& text, const std::string& name = "quillplot.lng") {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(MessageTableTest, BuiltInTextsStandAsTheProgramShowsThem) {
+  MessageTable t;
+  struct Case {
+    int entry;
+    const char* text;
+  } cases[] = {
+      {1, "Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.)."},
+      {3, "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\"."},
+      {5, "        Size of this display = "},
+      {13, "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\"."},
+      {18, "Please save current figure."},
+      {20, "Would you like to copy the current graph to clipboard?\r\n"
+           "(If you want to create an image file, click on \"No\".)"},
+      {40, " does not exists in "},
+      {47, "."},
+      {51, "), \r\nspline curve cannot be solved. Please remove the data and retry."},
+      {52, "Please input magnification of display you want. "},
+      {53, ""},
+      {56, ""},
+      {57, "Please select data series you want to know its Y-value."},
+      {58, ""},
+      {60, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t[c.entry], c.text) << "entry " << c.entry;
+  for (int k = 1; k <= 52; ++k) EXPECT_FALSE(t[k].empty()) << "entry " << k;
+  EXPECT_EQ(t[0], "");
+  EXPECT_EQ(t[61], "");
+  EXPECT_EQ(t[-3], "");
+}
+
+TEST_F(MessageTableTest, WithoutALanguageFileEverythingStaysBuiltIn) {
+  MessageTable t;
+  t.Msg[57] = "changed";
+  t.LANG = 5;
+  t.SetLanguage((dir_ / "absent.lng").string());
+  EXPECT_EQ(t.LANG, 0);
+  EXPECT_EQ(t[57], "Please select data series you want to know its Y-value.");
+  EXPECT_EQ(t.FontNameM, "");
+  EXPECT_EQ(t.FontNameG, "");
+}
+
+TEST_F(MessageTableTest, LineBreakTagsBecomeLineBreaksInMessagesOnly) {
+  std::string path = WriteLanguageFile(
+      "[Main]\nLANG=1\nmmFile.Caption=Line one<BR>Line two\nMsg18=Line one<BR>Line two\n"
+      "Msg53=MS Mincho\nMsg54=Symbol\n");
+  MessageTable t;
+  t.SetLanguage(path);
+  EXPECT_EQ(t[18], "Line one\r\nLine two");
+  EXPECT_EQ(t.FontNameM, "MS Mincho");
+  EXPECT_EQ(t.FontNameG, "Symbol");
+
+  IniFile lng;
+  ASSERT_TRUE(lng.Load(path));
+  EXPECT_EQ(ReadLanguageText(lng, "Main", "mmFile.Caption", "", false), "Line one<BR>Line two");
+  EXPECT_EQ(ReadLanguageText(lng, "Main", "Msg18", "", true), "Line one\r\nLine two");
+}
+
+TEST_F(MessageTableTest, MessagesMissingFromTheFileKeepTheirBuiltInTexts) {
+  std::string path = WriteLanguageFile("[Main]\r\nLANG=128\r\n");
+  MessageTable t;
+  t.SetLanguage(path);
+  EXPECT_EQ(t.LANG, 128);
+  MessageTable builtIn;
+  for (int k = 1; k <= 60; ++k) EXPECT_EQ(t[k], builtIn[k]) << "entry " << k;
+  EXPECT_EQ(t.FontNameM, "");
+}
+
+TEST_F(MessageTableTest, AFileWithoutLangGivesLanguageOne) {
+  std::string path = WriteLanguageFile("[Main]\nMsg2=Datei existiert. \xDC" "berschreiben?\n[Other]\nMsg3=not mine\n");
+  MessageTable t;
+  t.SetLanguage(path);
+  EXPECT_EQ(t.LANG, 1);
+  EXPECT_EQ(t[2], "Datei existiert. \xC3\x9C" "berschreiben?");  // Latin-1 read into UTF-8
+  EXPECT_EQ(t[3], MessageTable()[3]);
+}
+
+TEST_F(MessageTableTest, ReadingAgainStartsFromTheBuiltInTexts) {
+  MessageTable t;
+  t.SetLanguage(WriteLanguageFile("[Main]\nMsg55=extra\nMsg1=Hallo\n", "a.lng"));
+  EXPECT_EQ(t[55], "extra");
+  t.SetLanguage(WriteLanguageFile("[Main]\nLANG=1\n", "b.lng"));
+  EXPECT_EQ(t[55], "");
+  EXPECT_EQ(t[1], MessageTable()[1]);
+}
+
+TEST_F(MessageTableTest, DialogTextsFallBackToTheirDefault) {
+  IniFile lng;
+  lng.LoadFromText("[CurveDialog]\nCaption=Kurve\nMsg21=Hilfe<br>zeigen?\nEmpty=\n");
+  EXPECT_EQ(ReadLanguageText(lng, "CurveDialog", "Caption", "Curve", false), "Kurve");
+  EXPECT_EQ(ReadLanguageText(lng, "curvedialog", "MSG21", "", true), "Hilfe\r\nzeigen?");
+  EXPECT_EQ(ReadLanguageText(lng, "CurveDialog", "Empty", "def", false), "");
+  EXPECT_EQ(ReadLanguageText(lng, "CurveDialog", "Missing", "def", true), "def");
+}
+
+TEST(ReplaceBrTest, EveryLetterCaseOfTheTagBreaksTheLine) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a<br>b", "a\r\nb"},  {"a<BR>b<Br>c<bR>d", "a\r\nb\r\nc\r\nd"},
+      {"<br>", "\r\n"},      {"<br><br>", "\r\n\r\n"},
+      {"a<br", "a<br"},      {"a<br />b", "a<br />b"},
+      {"<<br>>", "<\r\n>"},  {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceBr(c.in), c.out) << c.in;
+}
+
+TEST_F(MessageTableTest, TheFileIsLookedUpUnderTheProgramsOwnName) {
+  std::string appPath = dir_.string() + "/";
+  std::string expected = appPath + ExecutableBaseName() + ".lng";
+  EXPECT_EQ(LanguageFilePath(appPath), expected);
+  EXPECT_EQ(ExecutableBaseName(), "test_base");
+
+  WriteLanguageFile("[Main]\nMsg1=for another program name\n", "quillplot.lng");
+  MessageTable t;
+  t.SetLanguage(LanguageFilePath(appPath));
+  EXPECT_EQ(t.LANG, 0);
+
+  WriteLanguageFile("[Main]\nMsg1=mine\n", ExecutableBaseName() + ".lng");
+  t.SetLanguage(LanguageFilePath(appPath));
+  EXPECT_EQ(t[1], "mine");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "model/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class PlatformTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qp_platform_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    fs::remove_all(dir_);
+  }
+  void SetEnv(const std::string& name, const std::optional<std::string>& value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+
+  fs::path dir_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(PlatformTest, ExecutableFolderAndName) {
+  std::string folder = ExecutableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(fs::is_regular_file(folder + ExecutableBaseName()));
+}
+
+TEST_F(PlatformTest, ProgramFolder) {
+  SetEnv("QUILLPLOT_HOME", dir_.string());
+  EXPECT_EQ(FindAppPath(), dir_.string() + "/");
+  SetEnv("QUILLPLOT_HOME", dir_.string() + "/");
+  EXPECT_EQ(FindAppPath(), dir_.string() + "/");
+
+  // Without the override: the executable's folder when it holds the default
+  // figure, else the data folder of the installation prefix.
+  SetEnv("QUILLPLOT_HOME", std::nullopt);
+  std::string exeFolder = ExecutableFolder();
+  std::string expected = fs::exists(exeFolder + "Default.qpf")
+                             ? exeFolder
+                             : fs::path(exeFolder).parent_path().parent_path().string() + "/share/quillplot/";
+  EXPECT_EQ(FindAppPath(), expected);
+}
+
+TEST_F(PlatformTest, SettingsFile) {
+  struct Case {
+    std::optional<std::string> configHome;
+    std::string expected;
+  } cases[] = {
+      {"/cfg", "/cfg/Quillplot/Quillplot.ini"},
+      {"/cfg/", "/cfg/Quillplot/Quillplot.ini"},
+      {std::nullopt, "/home/u/.config/Quillplot/Quillplot.ini"},
+      {"", "/home/u/.config/Quillplot/Quillplot.ini"},
+      {"relative/cfg", "/home/u/.config/Quillplot/Quillplot.ini"},  // not an XDG folder
+  };
+  SetEnv("HOME", "/home/u");
+  for (const auto& c : cases) {
+    SetEnv("XDG_CONFIG_HOME", c.configHome);
+    EXPECT_EQ(SettingsFilePath(), c.expected) << c.configHome.value_or("(unset)");
+  }
+}
+
+TEST_F(PlatformTest, DocumentsFolder) {
+  fs::path home = dir_ / "home";
+  fs::path config = dir_ / "config";
+  fs::create_directories(home / "Dokumente");
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_directories(config);
+  SetEnv("HOME", home.string());
+  SetEnv("XDG_CONFIG_HOME", config.string());
+
+  struct Case {
+    std::string userDirs;  // "" = no file
+    std::string expected;
+  } cases[] = {
+      {"", home.string()},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       (home / "Dokumente").string()},
+      {"XDG_DOCUMENTS_DIR=\"" + (dir_ / "elsewhere").string() + "/\"\n", (dir_ / "elsewhere").string()},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", home.string()},  // named but not there
+      {"XDG_DOCUMENTS_DIR=\"relative\"\n", home.string()},
+  };
+  for (const auto& c : cases) {
+    fs::remove(config / "user-dirs.dirs");
+    if (!c.userDirs.empty()) std::ofstream(config / "user-dirs.dirs") << c.userDirs;
+    EXPECT_EQ(DocumentsFolder(), c.expected) << c.userDirs;
+  }
+}
+
+}  // namespace
