@@ -104,7 +104,10 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
   auto limitValue = [&](const std::string& text) {
     std::string s = Trim(text);
     double v;
-    if (TryStrToFloat(s, v)) return v;
+    if (TryStrToFloat(s, v)) {
+      if (!std::isfinite(v)) throw CurveLimitError("The range limit \"" + text + "\" is out of range.");
+      return v;
+    }
     try {
       LimitParser.DetectVariables(s, "x,y");
       LimitParser.SetExpression(s);
