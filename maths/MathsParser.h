@@ -39,9 +39,11 @@ class TMathsParser {
  public:
   TMathsParser();
 
-  // Compiles `text`; throws one of the errors above. On success Ready is true.
+  // Compiles `text`; throws one of the errors above and sets ErrMsg to its
+  // text. On success Ready is true. Duplicate variable names are cleared.
   void SetExpression(const std::string& text);
-  // Evaluates with the current V1..V8; throws EMathError.
+  // Evaluates with the current V1..V8; throws EMathError, also when no
+  // formula is compiled.
   double GetDoubleValue();
   // The same without throwing: false when an operation has no finite result.
   bool TryGetValue(double& out);
@@ -70,7 +72,33 @@ class TMathsParser {
   std::int32_t NumOperation = 0;
   std::int32_t NumParam = 0;
   std::int32_t ResultSlot = 0;
+  // RankingOfLength[r] is the variable matched r-th (1..8): longest name
+  // first, the higher variable number first among names of equal length.
+  std::array<std::int32_t, 9> RankingOfLength{};
 
  private:
+  // Compilation steps over the working text.
+  void ReloadMessages();
+  void RemoveDuplicateNames();
+  void SortLengthOfVariable();
+  std::string ReplaceNames(std::string text) const;
+  std::string StoreConstants(const std::string& text);
+  std::string ReplaceVariableCodes(const std::string& text) const;
+  void CheckLeftOver(const std::string& text);
+  int ReduceGroups(std::string text);
+  int ReduceGroup(std::string group);
+  void GetReducedExpression(std::size_t i, std::string& x);
+  int AddOperation(int code, int former, int latter, int sign);
+
+  // Evaluation: 0 on success, else the number of the failing operation
+  // (NumOperation + 1 when the result itself is not finite, -1 when nothing
+  // is compiled).
+  int Evaluate(double& out);
+  std::string DescribeFailure(int failed) const;
+
+  template <class E>
+  [[noreturn]] void Fail(const std::string& message);
+
   std::string languageFile_;
+  int k_ = 0;  // running operation counter during compilation
 };
