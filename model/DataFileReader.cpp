@@ -1,1 +1,298 @@
-// (to be written)
+#include "model/DataFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "maths/MathsParser.h"
+#include "model/FigureModel.h"
+#include "model/MessageTable.h"
+#include "model/TextFields.h"
+#include "model/UserQuestions.h"
+
+namespace {
+
+// The column number that stands for the row number instead of a field.
+constexpr int kRowNumberColumn = 79;
+
+enum class FileRead { Read, Empty, Failed };
+
+// Reads the whole file into `out`. A file that grows or shrinks while it is
+// read gives what was there; nothing but the bytes read is trusted.
+FileRead ReadWholeFileFast(const std::string& path, std::string& out, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return FileRead::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = errno != 0 ? errno : EISDIR;
+    ::close(fd);
+    return FileRead::Failed;
+  }
+  if (st.st_size <= 0) {
+    ::close(fd);
+    return FileRead::Empty;
+  }
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t have = 0;
+  while (true) {
+    if (have == out.size()) out.resize(out.size() + 65536);
+    const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      ::close(fd);
+      return FileRead::Failed;
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  out.resize(have);
+  return have == 0 ? FileRead::Empty : FileRead::Read;
+}
+
+// Number of lines: a last line without its line end still counts.
+int CountLines(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto ends = std::count(text.begin(), text.end(), '\n');
+  const long long lines = ends + (text.back() == '\n' ? 0 : 1);
+  return lines > 2147483647 ? 2147483647 : static_cast<int>(lines);
+}
+
+// Walks the lines of a buffer, dropping "\n" or "\r\n".
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : rest_(text) {}
+  std::string_view Next() {
+    const char* begin = rest_.data();
+    const void* nl = std::memchr(begin, '\n', rest_.size());
+    std::size_t len = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin) : rest_.size();
+    std::string_view line(begin, len);
+    rest_.remove_prefix(nl != nullptr ? len + 1 : len);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+  void Skip() { Next(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// One converter formula: compiled once per series, evaluated per point.
+struct Converter {
+  bool active = false;  // the series asks for this conversion
+  bool usable = false;  // and its formula compiled
+  TMathsParser parser;
+
+  void Prepare(bool wanted, const char* firstVariable, const std::string& formula, UserQuestions& ui) {
+    active = wanted;
+    usable = false;
+    if (!wanted) return;
+    parser.VName[8] = "x";
+    parser.VName[1] = firstVariable;
+    try {
+      parser.SetExpression(formula);
+      usable = true;
+    } catch (const std::exception& e) {
+      // The points of this series become missing values; other series still load.
+      const std::string text = e.what()[0] != '\0' ? e.what() : parser.ErrMsg;
+      ui.Tell(text + "\n(" + formula + ")", "Quillplot", MessageKind::Error);
+    }
+  }
+  bool Eval(double& out) { return usable && parser.TryGetValue(out); }
+};
+
+// Everything the point loop needs of one series, gathered once.
+struct SeriesLayout {
+  int x = 0, y = 0, z = 0;
+  int erxl = 0, eryl = 0, erxh = 0, eryh = 0;
+  int label = 0;
+  bool contour = false;
+  bool commaLocale = false;
+  bool bufferHasNul = false;
+};
+
+// Output arrays of one series as plain pointers for the point loop.
+struct PointSink {
+  double *gx, *gy, *gz;
+  double *erxl, *eryl, *erxh, *eryh;
+  std::string* labels;
+};
+
+template <typename T>
+T* Prepare(OneBased<T>& a, bool used, int n) {
+  if (!used) {
+    a.release();
+    return nullptr;
+  }
+  a.clear();
+  a.resize(n);
+  return a.raw().data();
+}
+
+class PointReader {
+ public:
+  PointReader(const SeriesLayout& layout, const PointSink& sink, Converter& cx, Converter& cy, Converter& cz)
+      : L_(layout), S_(sink), cx_(cx), cy_(cy), cz_(cz) {}
+
+  // Reads point n (1-based) from `line`; false makes it a missing point.
+  bool Read(std::string_view line, int n) {
+    const std::size_t k = static_cast<std::size_t>(n - 1);
+    if (L_.bufferHasNul && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
+    if (L_.commaLocale) {
+      BlankSplit(line, fields_);
+    } else {
+      CommaTextSplit(line, fields_, scratch_);
+    }
+    double x = 0, y = 0, z = 0;
+    if (L_.x == kRowNumberColumn) {
+      x = n - 1;
+    } else if (!Number(L_.x, x)) {
+      return false;
+    }
+    if (!Number(L_.y, y)) return false;
+    if (L_.contour && !Number(L_.z, z)) return false;
+    if (L_.erxl > 0 && !Number(L_.erxl, S_.erxl[k])) return false;
+    if (L_.eryl > 0 && !Number(L_.eryl, S_.eryl[k])) return false;
+    if (L_.erxh > 0 && !Number(L_.erxh, S_.erxh[k])) return false;
+    if (L_.eryh > 0 && !Number(L_.eryh, S_.eryh[k])) return false;
+
+    if (cx_.active) {
+      TMathsParser& p = cx_.parser;
+      p.V[8] = x;
+      p.V[1] = y;
+      if (!cx_.Eval(x)) return false;
+      if (L_.erxl > 0 && !ConvertAt8(cx_, S_.erxl[k])) return false;
+      if (L_.erxh > 0 && !ConvertAt8(cx_, S_.erxh[k])) return false;
+    }
+    if (cy_.active) {
+      TMathsParser& p = cy_.parser;
+      p.V[1] = y;
+      p.V[8] = x;
+      if (!cy_.Eval(y)) return false;
+      if (L_.eryl > 0 && !ConvertAt1(cy_, S_.eryl[k])) return false;
+      if (L_.eryh > 0 && !ConvertAt1(cy_, S_.eryh[k])) return false;
+    }
+    if (L_.contour && cz_.active) {
+      TMathsParser& p = cz_.parser;
+      p.V[1] = z;
+      p.V[8] = x;
+      if (!cz_.Eval(z)) return false;
+    }
+    S_.gx[k] = x;
+    S_.gy[k] = y;
+    if (S_.gz != nullptr) S_.gz[k] = z;
+    // A line without the label column keeps its point with an empty label.
+    if (L_.label > 0 && static_cast<std::size_t>(L_.label) <= fields_.size()) {
+      S_.labels[k] = DecodeFileText(fields_[static_cast<std::size_t>(L_.label) - 1]);
+    }
+    return true;
+  }
+
+ private:
+  bool Number(int column, double& out) const {
+    if (column < 1 || static_cast<std::size_t>(column) > fields_.size()) return false;
+    return TryStrToFloatU(fields_[static_cast<std::size_t>(column) - 1], out);
+  }
+  static bool ConvertAt8(Converter& c, double& value) {
+    c.parser.V[8] = value;
+    return c.Eval(value);
+  }
+  static bool ConvertAt1(Converter& c, double& value) {
+    c.parser.V[1] = value;
+    return c.Eval(value);
+  }
+
+  const SeriesLayout& L_;
+  PointSink S_;
+  Converter &cx_, &cy_, &cz_;
+  std::vector<std::string_view> fields_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+std::string TooManyPointsMessage() {
+  return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";
+}
+
+bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable&) {
+  if (i < 1 || i > NDS) return false;
+  std::string buffer;
+  int error = 0;
+  switch (ReadWholeFileFast(path, buffer, error)) {
+    case FileRead::Empty: return false;  // the series keeps the points it had
+    case FileRead::Failed:
+      ui.Tell("\"" + path + "\": " + std::strerror(error), "Quillplot", MessageKind::Error);
+      return false;
+    case FileRead::Read: break;
+  }
+
+  const int count = CountLines(buffer);
+  if (m.ReadEnd[i] > count) m.ReadEnd[i] = count;
+  const int last = m.ReadEnd[i] != 0 ? m.ReadEnd[i] : count;
+  // Line numbers start at 1; a start below that means the first line.
+  if (m.ReadStart[i] < 1) m.ReadStart[i] = 1;
+  const int start = m.ReadStart[i];
+  const long long step = static_cast<long long>(std::max(m.Skip[i], 0)) + 1;
+
+  // Every step-th line from `start` on, the first of them step - 1 lines after it.
+  const long long span = last >= start ? static_cast<long long>(last) - start + 1 : 0;
+  const long long selected = span / step;
+  const bool tooMany = selected >= ND;
+  const int points = static_cast<int>(std::min<long long>(selected, ND));
+
+  Converter cx, cy, cz;
+  cx.Prepare(m.XConvert[i] == 1, "Y", m.XConverter[i], ui);
+  cy.Prepare(m.YConvert[i] == 1, "Y", m.YConverter[i], ui);
+  cz.Prepare(!m.Scatter && m.ZConvert[i] == 1, "Z", m.ZConverter[i], ui);
+
+  SeriesLayout layout;
+  layout.x = m.XColumn(i);
+  layout.y = m.YColumn(i);
+  layout.z = m.Z[i];
+  layout.erxl = m.Xerlow[i];
+  layout.eryl = m.Yerlow[i];
+  layout.erxh = m.Xerhigh[i];
+  layout.eryh = m.Yerhigh[i];
+  layout.label = m.DLcol[i];
+  layout.contour = !m.Scatter;
+  layout.commaLocale = DecimalSeparator() == ',';
+  layout.bufferHasNul = std::memchr(buffer.data(), '\0', buffer.size()) != nullptr;
+
+  PointSink sink{};
+  sink.gx = Prepare(m.GX[i], true, points);
+  sink.gy = Prepare(m.GY[i], true, points);
+  sink.gz = Prepare(m.GZ[i], layout.contour, points);
+  sink.erxl = Prepare(m.Erxlow[i], layout.erxl > 0, points);
+  sink.eryl = Prepare(m.Erylow[i], layout.eryl > 0, points);
+  sink.erxh = Prepare(m.Erxhigh[i], layout.erxh > 0, points);
+  sink.eryh = Prepare(m.Eryhigh[i], layout.eryh > 0, points);
+  sink.labels = Prepare(m.DataLabels[i], layout.label > 0, points);
+
+  PointReader reader(layout, sink, cx, cy, cz);
+  LineCursor lines(buffer);
+  if (points > 0) {
+    for (int l = 1; l < start; ++l) lines.Skip();
+  }
+  for (int n = 1; n <= points; ++n) {
+    for (long long s = 1; s < step; ++s) lines.Skip();
+    if (!reader.Read(lines.Next(), n)) {
+      const std::size_t k = static_cast<std::size_t>(n - 1);
+      sink.gx[k] = sink.gy[k] = MissingValue;
+      if (sink.gz != nullptr) sink.gz[k] = MissingValue;
+    }
+  }
+  m.NumData[i] = points;
+  if (tooMany) ui.Tell(TooManyPointsMessage(), "Quillplot", MessageKind::Warning);
+  return true;
+}

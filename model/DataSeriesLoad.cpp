@@ -1,0 +1,135 @@
+// Loading every series of a figure: formula curves are regenerated, data files
+// that moved are looked for (documents folder, figure folder, then the user),
+// and the reload command also reads the values of "Quillplot.msg".
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <string_view>
+
+#include "maths/CurvePoints.h"
+#include "model/DataFileReader.h"
+#include "model/FigureModel.h"
+#include "model/FilePaths.h"
+#include "model/MessageTable.h"
+#include "model/TextFields.h"
+#include "model/UserQuestions.h"
+
+namespace {
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+int CurrentFigure(const FigureModel& m) { return std::clamp<int>(m.NumFigure, 0, 20); }
+
+// Data kept under an old "My Documents" folder is looked for at the same place
+// under the user's documents folder of today.
+void TryDocumentsFolder(FigureModel& m, int i) {
+  static constexpr std::string_view kMarker = "my documents";
+  if (m.MyDocDir.empty()) return;
+  std::string lower = m.DataSeries[i];
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::size_t k = lower.find(kMarker);
+  if (k == std::string::npos) return;
+  const std::size_t from = k + kMarker.size() + 1;  // past the separator that follows
+  const std::string rest = from < m.DataSeries[i].size() ? m.DataSeries[i].substr(from, 300) : std::string();
+  m.DataSeries[i] = JoinPath(m.MyDocDir, ToSlashes(rest));
+}
+
+void TryFigureFolder(FigureModel& m, int i) {
+  const std::string folder = FolderOf(m.FigFileName[CurrentFigure(m)]);
+  if (folder.empty()) return;
+  const std::string candidate = JoinPath(folder, FileNameOf(m.DataSeries[i]));
+  if (FileExists(candidate)) m.DataSeries[i] = candidate;
+}
+
+// Asks the user to find the file. True when a file of the same name was
+// chosen (DataSeries[i] then names it); false when the search was given up.
+bool SearchWithUser(FigureModel& m, int i, UserQuestions& ui, const MessageTable& msg) {
+  const std::string name = FileNameOf(m.DataSeries[i]);
+  const int fig = CurrentFigure(m);
+  std::string figFolder = FolderOf(m.FigFileName[fig]);
+  if (figFolder.empty()) figFolder = m.FigDir;
+  const std::string text = "\"" + name + "\"" + msg[40] + "\"" + figFolder + "\"" + msg[41];
+  const Answer answer = ui.Ask(text, "Quillplot", Buttons::OKCancel, MessageKind::Warning);
+  m.Modified[fig] = 1;
+  if (answer != Answer::OK) return false;
+
+  FileDialogRequest request;
+  request.title = "Searching \"" + name + "\"";
+  request.folder = FolderOf(m.DataSeries[i]);
+  request.filter = "Text File | *" + ExtensionOf(name);
+  request.fileName = name;
+  while (true) {
+    const std::optional<std::string> chosen = ui.ChooseOpenFile(request);
+    if (!chosen) return false;
+    if (FileNameOf(*chosen) == name) {
+      m.DataSeries[i] = *chosen;
+      return true;
+    }
+    ui.Tell(msg[24]);
+  }
+}
+
+// Lines of a small text file, "\n" or "\r\n" ended.
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(DecodeFileText(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
+  const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
+  for (int i = 1; i <= count; ++i) {
+    if (!FileExists(m.DataSeries[i])) {
+      if (IsFormulaCurve(m, i)) {
+        try {
+          CurveGenerator gen;
+          gen.RegenerateCurve(m, i, ui);
+        } catch (const std::exception& e) {
+          ui.Tell(e.what(), "Quillplot", MessageKind::Error);
+        }
+        continue;
+      }
+      // A series without a file name has nothing to look for.
+      if (m.DataSeries[i].empty()) {
+        m.ClearPoints(i);
+        continue;
+      }
+      TryDocumentsFolder(m, i);
+      if (!FileExists(m.DataSeries[i])) TryFigureFolder(m, i);
+      if (!FileExists(m.DataSeries[i]) && !SearchWithUser(m, i, ui, msg)) {
+        m.ClearPoints(i);
+        continue;
+      }
+    }
+    ReadDataFile(m, i, m.DataSeries[i], ui, msg);
+  }
+  // Only a data file has a folder to offer; a formula's text has none.
+  if (m.DS >= 1 && m.DS <= NDS && FileExists(m.DataSeries[m.DS])) m.DefDataDir = FolderOf(m.DataSeries[m.DS]);
+}
+
+void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
+  if (m.NumFigure != 0) return;
+  LoadDataSeries(m, ui, msg);
+  if (!FileExists(m.DataSeries[1])) return;
+  const std::string path = JoinPath(FolderOf(m.DataSeries[1]), "Quillplot.msg");
+  std::string text;
+  if (!FileExists(path) || !ReadWholeFile(path, text)) return;
+  const std::vector<std::string> lines = TextLines(text);
+  // Gval holds ten values; further lines are not used.
+  const std::size_t used = std::min<std::size_t>(lines.size(), 10);
+  for (std::size_t k = 0; k < used; ++k) m.Gval[k + 1] = lines[k];
+}
