@@ -17,7 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Report(const std::string& line) { std::cerr << "quillplot: " << line << '\n'; }
+// One line on standard error, whatever characters a path holds.
+void Report(std::string line) {
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::cerr << "quillplot: " << line << '\n';
+}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -98,11 +103,12 @@ int Resave(const std::string& in, const std::string& out) {
   if (!LoadFigure(s, in)) return 1;
   m.FigFileName[0] = AbsolutePath(out);
   std::string error;
-  if (!SaveFigFile(m, false, s.ui, s.msg, &error)) {
+  const std::size_t questionsBefore = s.ui.Log().size();
+  if (SaveFigFile(m, false, s.ui, s.msg, &error)) return 0;
+  // The writer may have said why already; one line is enough.
+  if (s.ui.Log().size() == questionsBefore)
     Report("cannot write the figure file " + Quoted(out) + (error.empty() ? "" : ": " + error));
-    return 1;
-  }
-  return 0;
+  return 1;
 }
 
 int Open(const Command& c) {
