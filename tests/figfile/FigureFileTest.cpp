@@ -1,1 +1,481 @@
+// Writing the figure property file and reading it back.
+#include "model/FigureFile.h"
+
 #include <gtest/gtest.h>
+
+#include "model/FigureModel.h"
+#include "model/TextFields.h"
+#include "tests/figfile/FigureFolder.h"
+
+namespace {
+
+class FigureFileTest : public FigureFolder {
+ protected:
+  // A scatter figure that fills every field of the file: a spline series with
+  // paint-below whose data lie in a subfolder, a series in a sibling folder,
+  // a formula curve, a hidden axis, legends, arrows, the integral, common
+  // parameters and a background picture.
+  std::unique_ptr<FigureModel> RichFigure() const {
+    auto owner = std::make_unique<FigureModel>();
+    FigureModel& m = *owner;
+    m.SetInitialParameters();
+    m.Scatter = true;
+    m.NumDataSeries = 3;
+
+    m.DataSeries[1] = Touch("fig/data/one.txt");
+    m.Xb[1] = 1, m.Xt[1] = 0, m.Yl[1] = 2, m.Yr[1] = 0;
+    m.ReadStart[1] = 3, m.ReadEnd[1] = 40, m.Skip[1] = 1;
+    m.LineStyle[1] = 2, m.Spline[1] = true, m.Line_Width[1] = 0.3, m.PaintBelow[1] = true;
+    m.LineColor[1] = 255, m.MarkStyle[1] = 12, m.MarkSize[1] = 2.25, m.MarkColor[1] = 0xFF0000;
+    m.XConvert[1] = 1, m.XConverter[1] = "2 * X + 1", m.YConvert[1] = 0;
+    m.DLcol[1] = 5, m.DLsize[1] = 9, m.Xerlow[1] = 3, m.Yerlow[1] = 4, m.Xerhigh[1] = 6, m.Yerhigh[1] = 7;
+
+    m.DataSeries[2] = Touch("other/two.dat");
+    m.Xb[2] = 0, m.Xt[2] = 79, m.Yl[2] = 0, m.Yr[2] = 3;
+    m.LineStyle[2] = 0, m.Line_Width[2] = 1.5, m.PaintBelow[2] = true, m.MarkStyle[2] = 0;
+
+    m.DataSeries[3] = "a*x^2+b";
+    m.CurveMode[3] = 2, m.ObjDataSeries[3] = 1, m.Precision[3] = 0.001;
+    m.CXmin[3] = "-1.5", m.CXmax[3] = "pi*2";
+    const double parameters[8] = {0, 1.5, -2, 0, 3e-7, 1e20, 0.1, 42};
+    for (int k = 1; k <= 7; ++k) m.p[3][k] = parameters[k];
+    m.Pfix[3][2] = true;
+    m.PaintBelow[3] = false;
+
+    m.Gheight = 120, m.Gwidth = 160, m.Glmargin = 25, m.Gtmargin = 15, m.FLine_Width = 0.35;
+    m.FontName = "Times New Roman", m.FontSize = 11, m.StripeColor = 0xEEEEEE;
+    m.For_Math = true, m.AutoOxy = false;
+    for (int a = 1; a <= 4; ++a) {
+      m.Gmax[a] = 10.0 * a, m.Gmin[a] = -0.5 * a, m.Gdivision[a] = static_cast<std::int8_t>(4 + a);
+      m.Gminordivision[a] = 2, m.logarithm[a] = 0, m.GridLine[a] = a % 2;
+      m.Exponential[a] = static_cast<std::int8_t>(a % 2), m.GnumeralsXshift[a] = 0.5, m.GnumeralsYshift[a] = -1.25;
+    }
+    m.logarithm[3] = 1, m.Gmin[3] = 0.01;
+    m.NumVisible[2] = false, m.GnumeralsXshift[2] = 3.5;
+    m.OriginDay[1] = 43000;
+
+    m.NumLegend = 7;
+    const char* texts[8] = {"", "[b]Title\\n", "x / s\\n", "", "y / m\\n", "", "%1 data\\n%2 fit\\n", "T = ?1 K\\n"};
+    for (int k = 1; k <= 7; ++k) {
+      m.Legend[k] = texts[k];
+      m.LegendLspacing[k] = 4.5f, m.LegendXshift[k] = 1.5f * k, m.LegendYshift[k] = -2.5f;
+      m.lblBorderType[k] = k % 4, m.lblMargin[k] = 1.5f;
+    }
+
+    m.NumArrow = 2;
+    for (int a = 1; a <= 2; ++a) {
+      m.ActiveArrow[a] = true;
+      m.ArrowStart[a] = {0, 0.125f * a, 0.25f};
+      m.ArrowDestination[a] = {0, 0.5f, 0.75f * a};
+      m.AHpaint[a] = 1, m.ALstyle[a] = static_cast<std::int8_t>(a), m.AHangle[a] = 12;
+      m.AHlength[a] = 3.5f, m.ALwidth[a] = 0.5f;
+    }
+    m.DrawBothHead[2] = true;
+
+    m.Target_of_integral = 1, m.Int_ax = 0.5, m.Int_bx = 4.5, m.Int_ay = -1, m.Int_by = 2.5;
+    m.gvName[1] = "k", m.gvName[2] = "m", m.gvValue[1] = 1.5, m.gvValue[2] = -2e-9;
+    m.BackgroundImage = Touch("fig/pictures/back.png", "picture");
+    m.BIxshift = 10, m.BIyshift = -20;
+    return owner;
+  }
+};
+
+TEST_F(FigureFileTest, RichFigureSurvivesWriteAndReadInBothSeparators) {
+  for (char separator : {'.', ','}) {
+    SetDecimalSeparator(separator);
+    auto m = RichFigure();
+    const std::string text = WriteFigureText(*m, FigDir());
+    auto back = Read(text);
+    SetDecimalSeparator('.');
+    SCOPED_TRACE(separator);
+
+    // Everything written comes back: writing what was read gives the same text.
+    SetDecimalSeparator(separator);
+    EXPECT_EQ(WriteFigureText(*back, FigDir()), text);
+    SetDecimalSeparator('.');
+
+    EXPECT_DOUBLE_EQ(back->FileVersion, 2.9);
+    EXPECT_EQ(back->NumDataSeries, 3);
+    EXPECT_EQ(back->DataSeries[1], m->DataSeries[1]);
+    EXPECT_EQ(back->DataSeries[2], m->DataSeries[2]);
+    EXPECT_EQ(back->DataSeries[3], "a*x^2+b");
+    EXPECT_EQ(back->Skip[1], 1);
+    EXPECT_EQ(back->XConverter[1], "2*X+1");  // formulas lose their blanks
+    EXPECT_EQ(back->Xt[2], 79);
+    EXPECT_EQ(back->Yr[2], 3);
+    EXPECT_EQ(back->Yerhigh[1], 7);
+    EXPECT_EQ(back->MarkSize[1], 2.25);
+    EXPECT_EQ(back->Precision[3], 0.001);
+    EXPECT_EQ(back->CXmax[3], "pi*2");
+    EXPECT_EQ(back->p[3][4], 3e-7);
+    EXPECT_EQ(back->p[3][5], 1e20);
+    EXPECT_EQ(back->p[3][6], 0.1);
+    EXPECT_TRUE(back->Pfix[3][2]);
+    EXPECT_EQ(back->FLine_Width, 0.35);
+    EXPECT_EQ(back->FontName, "Times New Roman");
+    EXPECT_EQ(back->StripeColor, 0xEEEEEE);
+    EXPECT_TRUE(back->For_Math);
+    EXPECT_FALSE(back->AutoOxy);
+    EXPECT_EQ(back->Gmin[3], 0.01);
+    EXPECT_EQ(back->GnumeralsYshift[4], -1.25);
+    EXPECT_EQ(back->OriginDay[1], 43000);
+    EXPECT_EQ(back->Exponential[1], 1);
+    EXPECT_EQ(back->NumLegend, 7);
+    EXPECT_EQ(back->Legend[6], "%1 data\\n%2 fit\\n");
+    EXPECT_EQ(back->Legend[3], "");
+    EXPECT_EQ(back->LegendXshift[7], 10.5f);
+    EXPECT_EQ(back->lblBorderType[3], 3);
+    EXPECT_EQ(back->NumArrow, 2);
+    EXPECT_EQ(back->ArrowDestination[2][2], 1.5f);
+    EXPECT_TRUE(back->DrawBothHead[2]);
+    EXPECT_FALSE(back->DrawBothHead[1]);
+    EXPECT_EQ(back->Int_ay, -1);
+    EXPECT_EQ(back->Int_by, 2.5);
+    EXPECT_EQ(back->gvName[2], "m");
+    EXPECT_EQ(back->gvValue[2], -2e-9);
+    EXPECT_EQ(back->BackgroundImage, m->BackgroundImage);
+    EXPECT_EQ(back->BIyshift, -20);
+  }
+}
+
+TEST_F(FigureFileTest, CommaLocaleWritesCommas) {
+  SetDecimalSeparator(',');
+  auto m = RichFigure();
+  const std::string text = WriteFigureText(*m, FigDir());
+  SetDecimalSeparator('.');
+  EXPECT_EQ(LineOf(text, 8), "12  10,3  255 12  2,25  16711680");
+  EXPECT_NE(text.find("4,5  1,5  -2,5  1  1,5"), std::string::npos);
+}
+
+TEST_F(FigureFileTest, LayoutOfTheCurrentVersion) {
+  auto m = RichFigure();
+  const std::string text = WriteFigureText(*m, FigDir());
+  const char* expectedHead[] = {
+      "Figure property file for Quillplot ver.2.90",
+      "",
+      "-1",
+      "",
+      "3",
+      "",
+      "data/one.txt",
+      "1 0 2 0 3 40 1",
+      "12  10.3  255 12  2.25  16711680",
+      "1   2*X+1    0   1*Y+0",
+      "5  9  3  4  6  7",
+      "",
+      "../other/two.dat",
+      "0 79 0 3 1 0 0",
+      "0  11.5  16711680 0  1.5  16711680",
+      "0   1*X+0    0   1*Y+0",
+      "0  8  0  0  0  0",
+      "",
+      "a*x^2+b",
+      "1 0 2 0 1 0 0",
+      "4  0.2  33023 13  1.5  33023",
+      "0   1*X+0    0   1*Y+0",
+      "2  1  0.001",
+      "-1.5  pi*2",
+      "1.5  -2  0  3E-7  1E20  0.1  42  0  ",
+      "0  -1  0  0  0  0  0  0  ",
+      "",
+      "[Frame]",
+      "120 160 25 15 0.35 11 15658734 1 0",
+      "Times New Roman",
+      "",
+      "[X-axis]",
+      "10  -0.5  5  2  0  0.5  -1.25  1  43000  1",
+      "[U-axis]",
+      "20  -1  6  2  0  1000  -1.25  0  0  0",
+      "[Y-axis]",
+      "30  0.01  7  2  1  0.5  -1.25  1  1",
+      "[R-axis]",
+      "40  -2  8  2  0  0.5  -1.25  0  0",
+      "",
+      "[Titles & legends]",
+      "7",
+      "",
+      "[b]Title\\n",
+      "4.5  1.5  -2.5  1  1.5",
+  };
+  for (int k = 0; k < static_cast<int>(std::size(expectedHead)); ++k)
+    EXPECT_EQ(LineOf(text, k), expectedHead[k]) << "line " << k;
+
+  const int arrows = FindLine(text, "[Arrow]");
+  ASSERT_GT(arrows, 0);
+  const char* expectedTail[] = {
+      "[Arrow]",
+      "2",
+      "",
+      "0.125  0.250  0.500  0.750",
+      "1  1  12  3.5  0.5  0",
+      "",
+      "0.250  0.250  0.500  1.500",
+      "1  2  12  3.5  0.5  1",
+      "",
+      "[Definite Integral]",
+      "1  0.5  4.5  -1  2.5",
+      "",
+      "[Global Variables]",
+      "k  m        ",  // the four empty names leave their blanks
+      "1.5  -2E-9  0  0  0  0",
+      "",
+      "[Background Image]",
+      "pictures/back.png",
+      "10  -20",
+  };
+  for (int k = 0; k < static_cast<int>(std::size(expectedTail)); ++k)
+    EXPECT_EQ(LineOf(text, arrows + k), expectedTail[k]) << "line " << arrows + k;
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(LineOf(text, arrows + static_cast<int>(std::size(expectedTail))), "");
+}
+
+// The model keeps its own values; only the written text carries the codes.
+TEST_F(FigureFileTest, EncodingsLiveOnlyInTheText) {
+  auto m = RichFigure();
+  const std::string text = WriteFigureText(*m, FigDir());
+  EXPECT_EQ(m->LineStyle[1], 2);
+  EXPECT_EQ(m->Line_Width[1], 0.3);
+  EXPECT_EQ(m->GnumeralsXshift[2], 3.5);
+  EXPECT_EQ(m->XConverter[1], "2 * X + 1");
+
+  auto back = Read(text);
+  EXPECT_EQ(back->LineStyle[1], 2);
+  EXPECT_TRUE(back->Spline[1]);
+  EXPECT_EQ(back->Line_Width[1], 0.3);  // exactly, though 10.3 - 10 is not 0.3
+  EXPECT_TRUE(back->PaintBelow[1]);
+  EXPECT_EQ(back->Line_Width[2], 1.5);
+  EXPECT_TRUE(back->PaintBelow[2]);
+  EXPECT_FALSE(back->Spline[2]);
+  EXPECT_FALSE(back->PaintBelow[3]);
+  EXPECT_FALSE(back->NumVisible[2]);
+  EXPECT_EQ(back->GnumeralsXshift[2], 0);
+  EXPECT_TRUE(back->NumVisible[1]);
+}
+
+TEST_F(FigureFileTest, FormulaCurveWritesEightParametersAndReadsSeven) {
+  auto m = RichFigure();
+  m->p[3][8] = 9;
+  m->Pfix[3][8] = true;
+  const std::string text = WriteFigureText(*m, FigDir());
+  EXPECT_EQ(LineOf(text, 24), "1.5  -2  0  3E-7  1E20  0.1  42  9  ");
+  EXPECT_EQ(LineOf(text, 25), "0  -1  0  0  0  0  0  -1  ");
+  auto back = Read(text);
+  EXPECT_EQ(back->p[3][7], 42);
+  EXPECT_EQ(back->p[3][8], 0);
+  EXPECT_FALSE(back->Pfix[3][8]);
+  EXPECT_EQ(back->CurveMode[3], 2);
+  EXPECT_EQ(back->ObjDataSeries[3], 1);
+}
+
+TEST_F(FigureFileTest, DataPathsAreRelativeToTheFigure) {
+  struct Case {
+    const char* figure;  // folders under the test root
+    const char* data;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"fig", "fig/name.txt", "name.txt"},
+      {"fig", "fig/data/name.txt", "data/name.txt"},
+      {"fig", "sibling/name.txt", "../sibling/name.txt"},
+      {"a/b/c", "a/x.dat", "../../x.dat"},
+      {"fig", "figures/name.txt", "../figures/name.txt"},  // "fig" is only a prefix of "figures"
+  };
+  for (const Case& c : cases) {
+    FigureModel m;
+    m.SetInitialParameters();
+    m.NumDataSeries = 1;
+    m.DataSeries[1] = Touch(c.data);
+    const std::string folder = Path(c.figure);
+    const std::string text = WriteFigureText(m, folder);
+    EXPECT_EQ(LineOf(text, 6), c.written) << c.data;
+    FigureModel back;
+    ReadFigureText(back, text, folder);
+    EXPECT_EQ(back.DataSeries[1], m.DataSeries[1]);
+  }
+}
+
+TEST_F(FigureFileTest, PathsReadWithEitherSeparator) {
+  const std::string data = Touch("fig/data/name.txt");
+  Touch("fig/elsewhere/moved.txt");
+  auto m = RichFigure();
+  m->NumDataSeries = 1;
+  const std::string text = WriteFigureText(*m, FigDir());
+  struct Case {
+    const char* written;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"data/name.txt", data},
+      {"data\\name.txt", data},
+      {"..\\fig\\data\\name.txt", data},
+      {"../fig/data/name.txt", data},
+      // Not found where it points; found by its path inside the figure's folder.
+      {"../../elsewhere/moved.txt", FigDir() + "/elsewhere/moved.txt"},
+      // Names nothing here: kept as written.
+      {"C:\\data\\a.txt", "C:\\data\\a.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string edited = text;
+    edited.replace(edited.find("data/one.txt"), std::string("data/one.txt").size(), c.written);
+    auto back = Read(edited);
+    EXPECT_EQ(back->DataSeries[1], c.expected) << c.written;
+    EXPECT_EQ(back->Yerhigh[1], 7) << c.written;  // read as a data series
+  }
+}
+
+TEST_F(FigureFileTest, CommonParameterNamesCloseUpAroundAnEmptyName) {
+  auto m = RichFigure();
+  m->gvName[1] = "a", m->gvName[2] = "", m->gvName[3] = "c";
+  m->gvValue[1] = 1, m->gvValue[2] = 0, m->gvValue[3] = 3;
+  const std::string text = WriteFigureText(*m, FigDir());
+  const int names = FindLine(text, "[Global Variables]") + 1;
+  EXPECT_EQ(LineOf(text, names).substr(0, 8), "a    c  ");
+  EXPECT_EQ(LineOf(text, names + 1), "1  0  3  0  0  0");
+  auto back = Read(text);
+  EXPECT_EQ(back->gvName[1], "a");
+  EXPECT_EQ(back->gvName[2], "c");
+  EXPECT_EQ(back->gvName[3], "");
+  EXPECT_EQ(back->gvValue[1], 1);
+  EXPECT_EQ(back->gvValue[2], 0);
+}
+
+TEST_F(FigureFileTest, NoSeriesAndTwoArrows) {
+  auto m = RichFigure();
+  m->NumDataSeries = 0;
+  auto back = Read(WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(back->NumDataSeries, 0);
+  ASSERT_EQ(back->NumArrow, 2);
+  EXPECT_TRUE(back->ActiveArrow[1]);
+  EXPECT_TRUE(back->ActiveArrow[2]);
+  EXPECT_FALSE(back->ActiveArrow[3]);
+  EXPECT_EQ(back->ArrowStart[1][1], 0.125f);
+  EXPECT_EQ(back->Gheight, 120);
+}
+
+// A block written while its data file was missing carries the lines of a
+// formula curve; the reader passes over them and the next series is intact.
+TEST_F(FigureFileTest, SeriesWhoseFileIsMissingKeepsTheRestAligned) {
+  auto m = RichFigure();
+  m->DataSeries[1] = Path("gone/one.txt");
+  m->DataSeries[2] = Path("gone/two.dat");
+  const std::string text = WriteFigureText(*m, FigDir());
+  EXPECT_EQ(LineOf(text, 6), Path("gone/one.txt"));
+  Touch("fig/two.dat");  // found beside the figure when read
+  auto back = Read(text);
+  EXPECT_EQ(back->DataSeries[1], Path("gone/one.txt"));
+  EXPECT_EQ(back->Xerlow[1], 0);
+  EXPECT_EQ(back->DLcol[1], 0);
+  EXPECT_EQ(back->DLsize[1], 8);
+  EXPECT_EQ(back->Xt[2], 79);
+  EXPECT_EQ(back->DataSeries[3], "a*x^2+b");
+  EXPECT_EQ(back->p[3][7], 42);
+  EXPECT_EQ(back->Gheight, 120);
+}
+
+// A data file whose name looks like a formula is a data file while it exists.
+TEST_F(FigureFileTest, ExistingFileIsNeverAFormulaCurve) {
+  auto m = RichFigure();
+  m->DataSeries[1] = Touch("fig/a+b*c.txt");
+  auto back = Read(WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(back->DataSeries[1], Path("fig/a+b*c.txt"));
+  EXPECT_EQ(back->Yerhigh[1], 7);
+  EXPECT_EQ(back->p[3][7], 42);
+}
+
+TEST_F(FigureFileTest, TextsThatWouldBreakTheLayout) {
+  auto m = RichFigure();
+  m->XConverter[1] = "";
+  m->YConverter[1] = "  ";
+  m->Legend[7] = "first\nsecond\r\nthird";
+  m->CXmin[3] = "";
+  m->gvName[1] = "a,b";
+  const std::string text = WriteFigureText(*m, FigDir());
+  EXPECT_EQ(LineOf(text, 9), "1   1*X+0    0   1*Y+0");
+  auto back = Read(text);
+  EXPECT_EQ(back->XConverter[1], "1*X+0");
+  EXPECT_EQ(back->Legend[7], "first\\nsecond\\nthird");
+  EXPECT_EQ(back->CXmin[3], "0");
+  EXPECT_EQ(back->CXmax[3], "pi*2");
+  EXPECT_EQ(back->gvName[1], "a,b");
+  EXPECT_EQ(back->gvName[2], "m");
+  EXPECT_EQ(back->BIxshift, 10);
+}
+
+TEST_F(FigureFileTest, ContourFigureRoundTrip) {
+  FigureModel m;
+  m.SetInitialParameters();
+  m.Scatter = false;
+  m.NumDataSeries = 1;
+  m.DataSeries[1] = Touch("fig/map.xyz");
+  m.Xb[1] = 1, m.Yl[1] = 2, m.Z[1] = 4, m.ReadStart[1] = 2, m.ReadEnd[1] = 900;
+  m.LineStyle[1] = 3, m.Spline[1] = true, m.Line_Width[1] = 0.25, m.LineColor[1] = 7, m.MarkColor[1] = 9;
+  m.XConvert[1] = 0, m.YConvert[1] = 1, m.YConverter[1] = "Y / 2", m.ZConvert[1] = 1, m.ZConverter[1] = "Z * 1000";
+  m.Zmax[1] = 1.5e3, m.Zmin[1] = -20, m.Zdivision[1] = 12;
+  m.FontName = "Arial";
+  const std::string text = WriteFigureText(m, FigDir());
+  EXPECT_EQ(LineOf(text, 2), "0");
+  EXPECT_EQ(LineOf(text, 7), "1 2 4 2 900");
+  EXPECT_EQ(LineOf(text, 8), "13  0.25  7 9");
+  EXPECT_EQ(LineOf(text, 9), "0   1*X+0    1   Y/2    1   Z*1000");
+  EXPECT_EQ(LineOf(text, 10), "1500  -20  12");
+  EXPECT_EQ(LineOf(text, 11), "");
+  EXPECT_EQ(LineOf(text, 12), "[Frame]");
+
+  FigureModel back;
+  ReadFigureText(back, text, FigDir());
+  EXPECT_FALSE(back.Scatter);
+  EXPECT_EQ(back.Z[1], 4);
+  EXPECT_EQ(back.ReadEnd[1], 900);
+  EXPECT_EQ(back.LineStyle[1], 3);
+  EXPECT_TRUE(back.Spline[1]);
+  EXPECT_EQ(back.Line_Width[1], 0.25);
+  EXPECT_EQ(back.ZConverter[1], "Z*1000");
+  EXPECT_EQ(back.Zmax[1], 1500);
+  EXPECT_EQ(back.Zdivision[1], 12);
+  EXPECT_EQ(WriteFigureText(back, FigDir()), text);
+}
+
+TEST_F(FigureFileTest, ReaderDetails) {
+  auto m = RichFigure();
+  const std::string text = WriteFigureText(*m, FigDir());
+
+  // The face standing in for Arial is stored as "Arial".
+  std::string edited = text;
+  edited.replace(edited.find("Times New Roman"), 15, "Liberation Sans");
+  FigureModel a;
+  ReadFigureText(a, edited, FigDir(), "Liberation Sans");
+  EXPECT_EQ(a.FontName, "Arial");
+
+  // A stripe colour that does not read is white; the frame line goes on.
+  edited = text;
+  edited.replace(edited.find("15658734 1 0"), 12, "blue 1 0");
+  auto b = Read(edited);
+  EXPECT_EQ(b->StripeColor, 0xFFFFFF);
+  EXPECT_TRUE(b->For_Math);
+
+  // A legend written in a Western 8-bit code page reads as UTF-8.
+  edited = text;
+  edited.replace(edited.find("T = ?1 K"), 8, "T = ?1 \xB0" "C");
+  auto c = Read(edited);
+  EXPECT_EQ(c->Legend[7], "T = ?1 \xC2\xB0" "C\\n");
+
+  // Windows line ends read like "\n".
+  edited.clear();
+  for (char ch : text) {
+    if (ch == '\n') edited += '\r';
+    edited += ch;
+  }
+  auto d = Read(edited);
+  EXPECT_EQ(d->Legend[1], "[b]Title\\n");
+  EXPECT_EQ(d->BIyshift, -20);
+
+  // A file of this version without the y limits of the integral keeps them unset.
+  edited = text;
+  edited.replace(edited.find("1  0.5  4.5  -1  2.5"), 20, "1  0.5  4.5");
+  auto e = Read(edited);
+  EXPECT_EQ(e->Int_bx, 4.5);
+  EXPECT_EQ(e->Int_ay, -9999);
+  EXPECT_EQ(e->Int_by, -9999);
+}
+
+}  // namespace
