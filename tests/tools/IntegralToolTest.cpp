@@ -1,1 +1,269 @@
+#include "maths/IntegralTool.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "maths/Interpolation.h"
+#include "tests/tools/SeriesFixture.h"
+
+namespace {
+
+const Points kTriangle = {{0, 0}, {1, 1}, {2, 0}};
+
+TEST(SortTwo, SortsTheFirstListAndCarriesTheSecond) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> dist(-100, 100);
+  for (int n : {1, 2, 3, 10, 257}) {
+    OneBased<double> ra, rb;
+    ra.resize(n);
+    rb.resize(n);
+    for (int k = 1; k <= n; ++k) {
+      ra[k] = dist(gen);
+      rb[k] = 3 * ra[k] + 1;  // follows its partner
+    }
+    SortTwo(n, ra, rb);
+    EXPECT_TRUE(std::is_sorted(ra.raw().begin(), ra.raw().end())) << n;
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(rb[k], 3 * ra[k] + 1) << n;
+  }
+}
+
+class Integral : public SeriesFixture {
+ protected:
+  Integral() { m.DataSeries[1] = "/nowhere/data.txt"; }
+
+  IntegralCalculation Calc(double a, double b) {
+    m.Target_of_integral = 1;
+    m.Int_ax = a;
+    m.Int_bx = b;
+    return IntegralCalculation(m, ui, [this](FigureModel&) {
+      ++reloads;
+      SetSeries(1, reloaded);
+    });
+  }
+
+  Points reloaded = kTriangle;
+  int reloads = 0;
+};
+
+TEST_F(Integral, TrapezoidBetweenTheLimits) {
+  const struct {
+    double a, b, value, fa, fb, movedA, movedB;
+  } cases[] = {
+      {0, 2, 1, 0, 0, 0, 2},
+      {0.5, 1.5, 0.75, 0.5, 0.5, 0.5, 1.5},
+      {0.5, 1, 0.375, 0.5, 1, 0.5, 1},
+      {-3, 7, 1, 0, 0, 0, 2},  // limits outside the data move to its ends
+      {1, 9, 0.5, 1, 0, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SetSeries(1, kTriangle);
+    auto calc = Calc(c.a, c.b);
+    ASSERT_TRUE(calc.Calculate()) << c.a << ".." << c.b;
+    EXPECT_DOUBLE_EQ(calc.TheValue, c.value) << c.a << ".." << c.b;
+    EXPECT_DOUBLE_EQ(m.f_Int_a, c.fa);
+    EXPECT_DOUBLE_EQ(m.f_Int_b, c.fb);
+    EXPECT_DOUBLE_EQ(m.Int_ax, c.movedA);
+    EXPECT_DOUBLE_EQ(m.Int_bx, c.movedB);
+    EXPECT_EQ(m.NumData[1], 3);  // nothing inserted without painting
+  }
+  EXPECT_EQ(reloads, 0);
+  EXPECT_TRUE(ui.Log().empty());
+}
+
+TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsOrder) {
+  SetSeries(1, {{2, 0}, {1, 1}, {0, 0}});
+  auto fromFile = Calc(0, 2);
+  ASSERT_TRUE(fromFile.Calculate());
+  EXPECT_DOUBLE_EQ(fromFile.TheValue, 1);
+
+  m.DataSeries[1] = " y = a * x  <x>  ?line";
+  auto curve = Calc(0, 2);
+  ASSERT_TRUE(curve.Calculate());
+  EXPECT_DOUBLE_EQ(curve.TheValue, -1);  // walked from x = 2 back to x = 0
+}
+
+TEST_F(Integral, ResultIsShownWithNineSignificantDigits) {
+  SetSeries(1, {{0, 0}, {1, 2.0 / 3}});
+  auto calc = Calc(0, 1);
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(calc.edResult, "0.333333333");
+}
+
+TEST_F(Integral, PaintingInsertsTheLimitPointsAndAReloadRemovesThem) {
+  SetSeries(1, kTriangle);
+  auto calc = Calc(0.5, 1.5);
+  calc.chkPaint = true;
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 0.5}, {2, 0}}));
+  EXPECT_DOUBLE_EQ(calc.TheValue, 0.75);
+
+  // Calculating again starts from the reloaded points, not from five.
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(m.NumData[1], 5);
+  EXPECT_DOUBLE_EQ(calc.TheValue, 0.75);
+
+  SetSeries(1, reloaded);
+  EXPECT_EQ(m.NumData[1], 3);
+}
+
+TEST_F(Integral, PaintingKeepsLabelsAndErrorBarsWithTheirPoints) {
+  m.Yerlow[1] = 3;
+  m.DLcol[1] = 4;
+  SetSeries(1, {{2, 0}, {1, 1}, {0, 0}});
+  m.DataLabels[1].raw() = {"two", "one", "zero"};
+  m.Erylow[1].raw() = {0.2, 0.1, 0.0};
+  m.Target_of_integral = 1;
+  m.Int_ax = 0.5;
+  m.Int_bx = 1.5;
+  IntegralCalculation calc(m, ui);
+  calc.chkPaint = true;
+  ASSERT_TRUE(calc.Calculate());
+  ASSERT_EQ(m.NumData[1], 5);
+  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 0.5}, {2, 0}}));
+  EXPECT_EQ(m.DataLabels[1].raw(), (std::vector<std::string>{"zero", "", "one", "", "two"}));
+  EXPECT_EQ(m.Erylow[1].raw(), (std::vector<double>{0.0, 0.0, 0.1, 0.0, 0.2}));
+}
+
+TEST_F(Integral, TwoPointsOnTheUpperLimitGiveAFiniteLimitValue) {
+  m.DataSeries[1] = " y = a * x  <x>  ?steps";
+  SetSeries(1, {{0, 0}, {1, 1}, {1, 3}, {2, 0}});
+  auto calc = Calc(0.5, 1);
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_DOUBLE_EQ(calc.TheValue, 0.375);
+  EXPECT_DOUBLE_EQ(m.f_Int_b, 1);
+}
+
+TEST_F(Integral, ASplinedSeriesIsIntegratedOverItsCurve) {
+  SetSeries(1, kTriangle);
+  m.Spline[1] = true;
+  SetSplineCurves(m, ui, msg);
+  auto calc = Calc(0, 2);
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(m.Target_of_integral, 2);
+  // The curve's points start one step after the first knot.
+  EXPECT_DOUBLE_EQ(m.Int_ax, 0.01);
+  double trapezoids = 0;
+  for (int j = 1; j < 200; ++j) trapezoids += (m.GX[2][j + 1] - m.GX[2][j]) * (m.GY[2][j] + m.GY[2][j + 1]) / 2;
+  EXPECT_NEAR(calc.TheValue, trapezoids, 1e-12);
+  EXPECT_NEAR(calc.TheValue, 1.25, 1e-3);  // the exact area under the natural spline
+}
+
+TEST_F(Integral, EveryPointOfALongSeriesCounts) {
+  Points pts;
+  for (int j = 1; j <= 5000; ++j) pts.emplace_back(j, j);
+  SetSeries(1, pts);
+  auto calc = Calc(-1e9, 1e9);
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_DOUBLE_EQ(calc.TheValue, (5000.0 * 5000.0 - 1) / 2);
+  EXPECT_EQ(m.Int_bx, 5000);
+}
+
+TEST_F(Integral, AFullSeriesIsIntegratedButNotPainted) {
+  Points pts;
+  for (int j = 1; j <= ND; ++j) pts.emplace_back(j, 1);
+  reloaded = pts;
+  SetSeries(1, pts);
+  auto calc = Calc(10.5, 20.5);
+  calc.chkPaint = true;
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_DOUBLE_EQ(calc.TheValue, 10);
+  EXPECT_EQ(m.NumData[1], ND);
+  ASSERT_EQ(ui.Count("tell"), 1);
+  EXPECT_NE(ui.Log().back().text.find("cannot be painted"), std::string::npos);
+}
+
+TEST_F(Integral, NothingToIntegrateIsReportedAndChangesNothing) {
+  const struct {
+    Points pts;
+    double a, b;
+    const char* says;
+  } cases[] = {
+      {{{1, 1}}, 0, 2, "fewer than two points"},
+      {{{1, 1}, {MissingValue, MissingValue}}, 0, 2, "fewer than two points"},
+      {kTriangle, 2.5, 3, "lower limit lies beyond"},
+      {kTriangle, 1, 1, "upper limit must be larger"},
+      {kTriangle, 1.5, 0.5, "upper limit must be larger"},
+      {kTriangle, 0.2, 0.8, "No point"},
+  };
+  for (const auto& c : cases) {
+    ScriptedQuestions answers;
+    SetSeries(1, c.pts);
+    m.Target_of_integral = 1;
+    m.Int_ax = c.a;
+    m.Int_bx = c.b;
+    m.f_Int_a = m.f_Int_b = -9999;
+    IntegralCalculation calc(m, answers);
+    calc.chkPaint = true;
+    EXPECT_FALSE(calc.Calculate()) << c.says;
+    ASSERT_EQ(answers.Count("tell"), 1) << c.says;
+    EXPECT_NE(answers.Log().back().text.find(c.says), std::string::npos) << answers.Log().back().text;
+    EXPECT_EQ(m.Int_ax, c.a);
+    EXPECT_EQ(m.Int_bx, c.b);
+    EXPECT_EQ(m.f_Int_a, -9999);
+    EXPECT_EQ(m.f_Int_b, -9999);
+    EXPECT_EQ(m.NumData[1], static_cast<int>(c.pts.size()));
+    EXPECT_EQ(calc.edResult, "");
+  }
+}
+
+TEST_F(Integral, NoTargetIsReported) {
+  SetSeries(1, kTriangle);
+  m.Target_of_integral = 3;
+  IntegralCalculation calc(m, ui);
+  EXPECT_FALSE(calc.Calculate());
+  EXPECT_EQ(ui.Count("tell"), 1);
+}
+
+TEST_F(Integral, AfterLoadTheLimitValuesAreComputedSilently) {
+  SetSeries(1, kTriangle);
+  m.Target_of_integral = 1;
+  m.Int_ax = 0.5;
+  m.Int_bx = 1.5;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_DOUBLE_EQ(m.f_Int_a, 0.5);
+  EXPECT_DOUBLE_EQ(m.f_Int_b, 0.5);
+  EXPECT_EQ(m.NumData[1], 3);
+
+  // Once computed, later passes leave them alone.
+  m.Int_ax = 0;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_DOUBLE_EQ(m.f_Int_a, 0.5);
+
+  // Limits that leave nothing to integrate say nothing while drawing.
+  m.f_Int_a = m.f_Int_b = -9999;
+  m.Int_ax = 5;
+  m.Int_bx = 6;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_EQ(m.f_Int_a, -9999);
+  EXPECT_TRUE(ui.Log().empty());
+}
+
+TEST_F(Integral, AfterLoadNothingHappensWithoutTargetOrInContourMode) {
+  SetSeries(1, kTriangle);
+  m.Int_ax = 0;
+  m.Int_bx = 2;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_EQ(m.f_Int_a, -9999);
+  m.Target_of_integral = 1;
+  m.Scatter = false;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_EQ(m.f_Int_a, -9999);
+}
+
+TEST_F(Integral, TargetIsPickedOnlyAmongSeveralSeries) {
+  SetSeries(1, kTriangle);
+  EXPECT_EQ(ChooseIntegralTarget(m, ui, msg), 1);
+  EXPECT_EQ(ui.Count("pick"), 0);
+
+  SetSeries(2, kTriangle);
+  ui.QueuePick(1);
+  EXPECT_EQ(ChooseIntegralTarget(m, ui, msg), 2);
+  EXPECT_EQ(Logged("tell"), std::vector<std::string>{msg[21]});
+  EXPECT_EQ(ChooseIntegralTarget(m, ui, msg), std::nullopt);  // nothing picked
+}
+
+}  // namespace
