@@ -23,6 +23,7 @@ double IntPower(double base, std::int64_t n) {
 }
 
 double Power(double base, double exponent) {
+  if (exponent == 2.0) return base * base;  // the common square, as IntPower gives it
   if (exponent == 0.0) return 1.0;
   if (base == 0.0) return exponent > 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
   if (exponent == std::trunc(exponent)) {
@@ -52,15 +53,18 @@ double TMathsParser::Erfc(double x) {
 
 int TMathsParser::Evaluate(double& out) {
   if (!Ready) return -1;
-  for (int i = 1; i <= 8; ++i) P[i] = V[i];
-  const int n = NumOperation;
   double* const p = P.data();
+  // One by one: a block copy would wait on the caller's fresh store of a
+  // single variable.
+  for (int i = 0; i < numUsedVariables_; ++i) p[usedVariables_[i]] = V[usedVariables_[i]];
+  const int n = NumOperation;
   for (int k = 1; k <= n; ++k) {
-    const double a = p[Former[k]];
-    const double b = p[Latter[k]];
-    const double s = Sign[k];
+    const Step& step = steps_[k];
+    const double a = p[step.former];
+    const double b = p[step.latter];
+    const double s = step.sign;
     double r;
-    switch (Operation[k]) {
+    switch (step.operation) {
       case 1: r = Power(a, s * b); break;
       case 2: r = s * a * b; break;
       case 3: r = s * a / b; break;
@@ -82,7 +86,7 @@ int TMathsParser::Evaluate(double& out) {
       default: return k;
     }
     if (!std::isfinite(r)) return k;
-    p[NumParam + k] = r;
+    p[step.result] = r;
   }
   out = p[ResultSlot];
   return std::isfinite(out) ? 0 : n + 1;

@@ -383,6 +383,11 @@ void TMathsParser::SetExpression(const std::string& text) {
     throw;
   }
   NumOperation = k_;
+  for (int k = 1; k <= NumOperation; ++k)
+    steps_[k] = {Operation[k], Former[k], Latter[k], NumParam + k, double(Sign[k])};
+  numUsedVariables_ = 0;
+  for (int v = 1; v <= 8; ++v)
+    if (!VName[v].empty()) usedVariables_[numUsedVariables_++] = v;
   Ready = true;
 }
 

@@ -99,6 +99,17 @@ class TMathsParser {
   template <class E>
   [[noreturn]] void Fail(const std::string& message);
 
+  // The compiled list packed for the evaluation loop: one record per
+  // operation, the sign already a float, the result slot precomputed.
+  struct Step {
+    std::int32_t operation, former, latter, result;
+    double sign;
+  };
+  std::array<Step, 100> steps_{};
+  // The variables the list reads: only these are copied into their slots.
+  std::array<std::int32_t, 8> usedVariables_{};
+  int numUsedVariables_ = 0;
+
   std::string languageFile_;
   int k_ = 0;  // running operation counter during compilation
 };
