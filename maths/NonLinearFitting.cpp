@@ -135,6 +135,7 @@ void TMarquadt::EstimatedValues(const FitVector& a, std::vector<double>& out) {
 
 void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
   const int mfit = static_cast<int>(free_.size());
+  deriv_.resize(free_.size());
   EstimatedValues(a, ymod0_);
   for (int l = 0; l < mfit; ++l) {
     const int k = free_[l];
@@ -142,6 +143,7 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
     FitVector stepped = a;
     stepped[k] += h;
     EstimatedValues(stepped, ymod_);
+    deriv_[l].resize(ndata);
     double* d = deriv_[l].data();
     for (int j = 0; j < ndata; ++j) d[j] = (ymod_[j] - ymod0_[j]) / h;
   }
@@ -193,7 +195,16 @@ void TMarquadt::mrqmin(FitVector& a) {
   FitMatrix alphaTry{};
   FitVector betaTry{};
   double objTry = 0;
-  mrqcof(atry_, alphaTry, betaTry, objTry);
+  TrialFailed = false;
+  try {
+    mrqcof(atry_, alphaTry, betaTry, objTry);
+  } catch (const FitEvaluationError&) {
+    // A step too long for the formula (an overflow, a logarithm of a negative
+    // number) is refused like a step that makes the fit worse.
+    TrialFailed = true;
+    lambda *= 10;
+    return;
+  }
   if (objTry < ObjFunc) {
     lambda *= 0.1;
     ObjFunc = objTry;
@@ -211,7 +222,6 @@ bool TMarquadt::IsSmallChange(double before, double after) const {
 
 void TMarquadt::Optimize(FitVector& a, double maxPasses) {
   FitVector work = a;
-  deriv_.assign(free_.size(), std::vector<double>(ndata));
   numRMSEcall = 0;
   lambda = -1;
   mrqmin(work);
@@ -219,10 +229,10 @@ void TMarquadt::Optimize(FitVector& a, double maxPasses) {
   for (;;) {
     const double before = ObjFunc;
     mrqmin(work);
-    if (ObjFunc > before)
-      itst = 0;
-    else if (IsSmallChange(before, ObjFunc))
-      ++itst;
+    // itst counts the steps since the last real progress: a refused step or a
+    // small change adds one, a step that really lowered the sum starts the
+    // count again, and a trial the formula could not take is no step at all.
+    if (!TrialFailed) itst = IsSmallChange(before, ObjFunc) ? itst + 1 : 0;
     if (itst > 6) {
       lambda = 0;
       mrqmin(work);

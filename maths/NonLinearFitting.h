@@ -61,11 +61,13 @@ class TMarquadt {
 
   // Runs the fit from `a`; on success `a` holds the fitted values. Stops after
   // seven small changes of the sum of squares (then a final step with
-  // lambda = 0), or when numRMSEcall exceeds `maxPasses`. Throws
-  // FitEvaluationError, leaving `a` unchanged.
+  // lambda = 0), or when numRMSEcall exceeds `maxPasses`; a refused trial that
+  // could not be evaluated is no change. Throws FitEvaluationError, leaving
+  // `a` unchanged, when the formula cannot be evaluated at the initial values.
   void Optimize(FitVector& a, double maxPasses);
 
-  // One Levenberg-Marquardt step; lambda < 0 starts, lambda = 0 ends.
+  // One Levenberg-Marquardt step; lambda < 0 starts, lambda = 0 ends. A trial
+  // step at which the formula cannot be evaluated is refused (TrialFailed).
   void mrqmin(FitVector& a);
   // Curvature matrix, gradient and sum of squares at `a` (mfit + 1 passes).
   void mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc);
@@ -79,6 +81,7 @@ class TMarquadt {
   int numRMSEcall = 0;  // passes of the model over the data
   double lambda = -1;
   double ObjFunc = 0;   // plain sum of squared residuals at the current parameters
+  bool TrialFailed = false;  // the last step's trial values could not be evaluated
   UserQuestions& ui;
 
  private:
