@@ -144,6 +144,7 @@ void SetSplineCurve(FigureModel& m, int i, UserQuestions& ui, const MessageTable
   m.SplineDataSeries[i] = s;
   m.NumData[s] = 0;  // nothing to draw until the curve is computed
   m.MarkStyle[s] = 0;
+  m.Spline[s] = false;  // the slot may hold the flag of a series that stood there before
 
   if (m.NumData[i] > MaxSplineKnots) {
     ui.Ask(msg[9], "Quillplot", Buttons::OKCancel);

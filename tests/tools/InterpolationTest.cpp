@@ -65,6 +65,7 @@ TEST_F(SplineCurves, SymmetricSeriesFillsItsSlotWith200Points) {
   m.LineColor[1] = 0x0000FF;
   m.Line_Width[1] = 0.7;
   m.MarkStyle[1] = 12;
+  m.Spline[2] = true;  // left over from a series once stored in the slot
   Build();
   ASSERT_EQ(m.SplineDataSeries[1], 2);
   ASSERT_EQ(m.NumData[2], 200);
@@ -78,6 +79,7 @@ TEST_F(SplineCurves, SymmetricSeriesFillsItsSlotWith200Points) {
   EXPECT_EQ(m.LineColor[2], 0x0000FF);
   EXPECT_EQ(m.Line_Width[2], 0.7);
   EXPECT_EQ(m.MarkStyle[2], 0);
+  EXPECT_FALSE(m.Spline[2]);
   EXPECT_TRUE(ui.Log().empty());
 }
 
