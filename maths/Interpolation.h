@@ -30,7 +30,7 @@ class TCubicSplineInterpolation {
   // Computes the second derivatives ydd of the natural spline through the
   // first n knots (2 <= n <= Capacity); the ends have zero second derivative.
   void GetSecondDerivatives(int n);
-  // The spline at x_. Values before the first knot or past the last use the
+  // The spline at x_ (after GetSecondDerivatives). Values before the first knot or past the last use the
   // first or last interval, so a step that overshoots the last knot by a
   // rounding error still lands on the curve.
   double Value(double x_);
