@@ -1,0 +1,309 @@
+// Loading and saving whole figures: file, data, picture, axes and legends.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "model/FigureFile.h"
+#include "model/FigureModel.h"
+#include "model/FilePaths.h"
+#include "model/ImageFile.h"
+#include "model/MessageTable.h"
+#include "model/UserQuestions.h"
+#include "tests/figfile/FigureFolder.h"
+
+namespace {
+
+class FigureLoad : public FigureFolder {
+ protected:
+  // A figure of one data series, with legends in slots 6 and 8 and a picture.
+  std::unique_ptr<FigureModel> SmallFigure() const {
+    auto m = std::make_unique<FigureModel>();
+    m->SetInitialParameters();
+    m->NumDataSeries = 1;
+    m->DataSeries[1] = Touch("fig/data/points.txt", "x y\n1 10\n2 20\n3 30\n");
+    m->Gmin[1] = 1, m->Gmax[1] = 3, m->Gdivision[1] = 4, m->Gminordivision[1] = 5, m->logarithm[1] = 1;
+    m->Gmin[3] = 0, m->Gmax[3] = 40, m->Gdivision[3] = 8, m->Gminordivision[3] = 2;
+    m->Gmax[2] = 99, m->GridLine[2] = 1, m->GridLine[1] = 0;
+    m->NumLegend = 8;
+    m->Legend[6] = "first\\n";
+    m->Legend[8] = "second\\n";
+    m->LegendXshift[8] = 12.5f, m->lblBorderType[8] = 3, m->lblMargin[8] = 0.5f;
+    m->FontName = "Arial";
+    return m;
+  }
+  // Writes `m` as the figure file "fig/figure.qpf" and names it figure 0.
+  std::string SaveAsFigure(FigureModel& m, const std::string& name = "fig/figure.qpf") const {
+    const std::string path = Path(name);
+    m.FigFileName[0] = path;
+    Touch(name, WriteFigureText(m, FolderOf(path)));
+    return path;
+  }
+
+  ScriptedQuestions ui_;
+  MessageTable msg_;
+};
+
+TEST_F(FigureLoad, LoadsFigureDataPictureAxesAndLegends) {
+  auto written = SmallFigure();
+  RasterImage picture;
+  picture.width = 3, picture.height = 2, picture.rgba.assign(3 * 2 * 4, 200);
+  written->BackgroundImage = Path("fig/back.png");
+  ASSERT_TRUE(WritePng(written->BackgroundImage, picture));
+  const std::string path = SaveAsFigure(*written);
+
+  FigureModel m;
+  m.FigFileName[0] = path;
+  m.Modified[0] = 1;
+  ASSERT_TRUE(LoadFigFile(m, 0, false, ui_, msg_));
+  EXPECT_EQ(m.Modified[0], 0);
+  EXPECT_EQ(m.FigDir, FigDir());
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(m.VirtualFigFile[0], text);
+
+  ASSERT_EQ(m.NumData[1], 4);  // the header line counts as a missing point
+  EXPECT_TRUE(FigureModel::IsMissing(m.GX[1][1]));
+  EXPECT_EQ(m.GY[1][4], 30);
+
+  EXPECT_EQ(m.BIwidth, 3);
+  EXPECT_EQ(m.BIheight, 2);
+  EXPECT_EQ(m.BMP.width, 3);
+  EXPECT_TRUE(m.JPG.empty());
+
+  // The unused top axis follows the bottom one; its other settings stay.
+  EXPECT_EQ(m.Gmax[2], 3);
+  EXPECT_EQ(m.Gdivision[2], 4);
+  EXPECT_EQ(m.logarithm[2], 1);
+  EXPECT_EQ(m.GridLine[2], 1);
+  EXPECT_EQ(m.Gmax[4], 40);
+
+  EXPECT_EQ(m.NumLegend, 7);
+  EXPECT_EQ(m.Legend[7], "second\\n");
+  EXPECT_EQ(m.LegendXshift[7], 12.5f);
+  EXPECT_EQ(m.Legend[8], "");
+  EXPECT_EQ(ui_.Count("tell"), 0);
+}
+
+TEST_F(FigureLoad, LoadsFromTheTextInMemory) {
+  auto written = SmallFigure();
+  FigureModel m;
+  m.FigFileName[2] = Path("fig/never_written.qpf");
+  m.VirtualFigFile[2] = WriteFigureText(*written, FigDir());
+  m.Modified[2] = 1;
+  ASSERT_TRUE(LoadFigFile(m, 2, true, ui_, msg_));
+  EXPECT_EQ(m.Modified[2], 1);
+  EXPECT_EQ(m.DataSeries[1], written->DataSeries[1]);
+  EXPECT_EQ(m.NumData[1], 4);
+}
+
+TEST_F(FigureLoad, UnreadableFigureTellsTheLineAndFallsBackToTheDefault) {
+  auto written = SmallFigure();
+  std::string text = WriteFigureText(*written, FigDir());
+  text.replace(text.find("[Frame]\n") + 8, 3, "abc");
+  Touch("fig/bad.qpf", text);
+  FigureModel m;
+  m.AppPath = "/opt/quillplot/";
+  m.FigFileName[0] = Path("fig/bad.qpf");
+  EXPECT_FALSE(LoadFigFile(m, 0, false, ui_, msg_));
+  const int line = FindLine(text, "[Frame]") + 1;
+  ASSERT_EQ(ui_.Count("tell"), 1);
+  EXPECT_EQ(ui_.Log().back().text,
+            "An error was found at " + std::to_string(line) + "th line in the figure property file.");
+  EXPECT_EQ(m.FigFileName[0], "/opt/quillplot/Default.qpf");
+  EXPECT_EQ(m.NumDataSeries, 1);  // what was read stays
+}
+
+TEST_F(FigureLoad, FigureThatCannotBeOpened) {
+  FigureModel m;
+  m.FigFileName[0] = Path("fig/missing.qpf");
+  EXPECT_FALSE(LoadFigFile(m, 0, false, ui_, msg_));
+  ASSERT_EQ(ui_.Count("tell"), 1);
+  EXPECT_NE(ui_.Log().back().text.find("missing.qpf"), std::string::npos);
+  m.FigFileName[0] = FigDir();  // a folder
+  EXPECT_FALSE(LoadFigFile(m, 0, false, ui_, msg_));
+  EXPECT_EQ(ui_.Count("tell"), 2);
+}
+
+TEST_F(FigureLoad, BackgroundPictureByName) {
+  RasterImage picture;
+  picture.width = 4, picture.height = 5, picture.rgba.assign(4 * 5 * 4, 9);
+  ASSERT_TRUE(WritePng(Path("fig/real.png"), picture));
+  ASSERT_TRUE(WritePng(Path("fig/named.JPG"), picture));  // a PNG under a JPEG name
+  Touch("fig/broken.png", "not a picture");
+  Touch("fig/broken.jpg", "not a picture");
+  struct Case {
+    std::string path;
+    int width, height;
+  };
+  const Case cases[] = {
+      {Path("fig/real.png"), 4, 5}, {Path("fig/named.JPG"), 4, 5}, {Path("fig/broken.png"), 0, 0},
+      {Path("fig/broken.jpg"), 0, 0}, {Path("fig/absent.png"), 0, 0}, {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    FigureModel m;
+    m.BIwidth = 77;
+    m.BMP.width = m.BMP.height = 1, m.BMP.rgba.assign(4, 1);
+    m.BackgroundImage = c.path;
+    LoadBackgroundImage(m);
+    EXPECT_EQ(m.BIwidth, c.width) << c.path;
+    EXPECT_EQ(m.BIheight, c.height) << c.path;
+    EXPECT_EQ(m.BMP.empty() && m.JPG.empty(), c.width == 0) << c.path;
+  }
+}
+
+TEST(ShareAxisLimits, UnusedPartnerTakesTheUsedAxisScale) {
+  struct Case {
+    int series;
+    int xt, yr;  // columns of series 1
+    bool xtCopied, yrCopied;
+  };
+  const Case cases[] = {
+      {1, 0, 0, true, true}, {1, 2, 0, false, true}, {1, 0, 3, true, false}, {1, 5, 6, false, false},
+      {0, 7, 7, true, true},  // no series: the columns left in slot 1 use nothing
+  };
+  for (const Case& c : cases) {
+    FigureModel m;
+    m.NumDataSeries = static_cast<std::int8_t>(c.series);
+    m.Xt[1] = c.xt, m.Yr[1] = c.yr;
+    for (int a = 1; a <= 4; ++a) {
+      m.Gmin[a] = a, m.Gmax[a] = 10 * a, m.Gdivision[a] = static_cast<std::int8_t>(a);
+      m.Gminordivision[a] = static_cast<std::int8_t>(a + 1), m.logarithm[a] = static_cast<std::int8_t>(a % 2);
+      m.GridLine[a] = static_cast<std::int8_t>(a), m.Exponential[a] = static_cast<std::int8_t>(a);
+    }
+    ShareAxisLimits(m);
+    const int xt = c.xtCopied ? 1 : 2, yr = c.yrCopied ? 3 : 4;
+    EXPECT_EQ(m.Gmin[2], xt);
+    EXPECT_EQ(m.Gmax[2], 10 * xt);
+    EXPECT_EQ(m.Gdivision[2], xt);
+    EXPECT_EQ(m.Gminordivision[2], xt + 1);
+    EXPECT_EQ(m.logarithm[2], xt % 2);
+    EXPECT_EQ(m.Gmax[4], 10 * yr);
+    EXPECT_EQ(m.logarithm[4], yr % 2);
+    EXPECT_EQ(m.GridLine[2], 2);  // not part of the scale
+    EXPECT_EQ(m.Exponential[4], 4);
+    EXPECT_EQ(m.Gmax[1], 10);  // the used axes never change
+    EXPECT_EQ(m.Gmax[3], 30);
+  }
+}
+
+TEST(CompactLegends, ClosesGapsFromSlotSix) {
+  FigureModel m;
+  m.SetInitialParameters();
+  m.Legend[1] = "title";
+  m.Legend[3] = "";
+  const int used[] = {7, 9, 20};
+  for (int k : used) {
+    m.Legend[k] = "legend " + std::to_string(k);
+    m.LegendLspacing[k] = static_cast<float>(k), m.LegendXshift[k] = k + 0.5f, m.LegendYshift[k] = -k;
+    m.lblBorderType[k] = k % 4, m.lblMargin[k] = k / 10.0f;
+  }
+  m.NumLegend = 20;
+  CompactLegends(m);
+  EXPECT_EQ(m.NumLegend, 8);
+  for (int n = 0; n < 3; ++n) {
+    const int slot = 6 + n, from = used[n];
+    EXPECT_EQ(m.Legend[slot], "legend " + std::to_string(from));
+    EXPECT_EQ(m.LegendLspacing[slot], static_cast<float>(from));
+    EXPECT_EQ(m.LegendXshift[slot], from + 0.5f);
+    EXPECT_EQ(m.LegendYshift[slot], -from);
+    EXPECT_EQ(m.lblBorderType[slot], from % 4);
+    EXPECT_EQ(m.lblMargin[slot], from / 10.0f);
+  }
+  for (int k = 9; k <= NL; ++k) EXPECT_EQ(m.Legend[k], "") << k;
+  EXPECT_EQ(m.Legend[1], "title");
+
+  FigureModel none;
+  none.NumLegend = 2;
+  CompactLegends(none);
+  EXPECT_EQ(none.NumLegend, 5);
+}
+
+TEST_F(FigureLoad, SaveWritesTheFigureWithPathsRelativeToIt) {
+  auto m = SmallFigure();
+  m->FigFileName[0] = Path("fig/saved.qpf");
+  m->Modified[0] = 1;
+  ASSERT_TRUE(SaveFigFile(*m, false, ui_, msg_));
+  EXPECT_EQ(m->Modified[0], 0);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path("fig/saved.qpf"), text));
+  EXPECT_EQ(text, WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(LineOf(text, 6), "data/points.txt");
+
+  // Saved into another folder, the same data file is named from there.
+  m->FigFileName[0] = Path("elsewhere/copy.qpf");
+  std::filesystem::create_directories(Path("elsewhere"));
+  ASSERT_TRUE(SaveFigFile(*m, false, ui_, msg_));
+  ASSERT_TRUE(ReadWholeFile(Path("elsewhere/copy.qpf"), text));
+  EXPECT_EQ(LineOf(text, 6), "../fig/data/points.txt");
+}
+
+TEST_F(FigureLoad, SaveToMemoryWritesNoFile) {
+  auto m = SmallFigure();
+  m->NumFigure = 1;
+  m->FigFileName[1] = Path("fig/second.qpf");
+  m->Modified[1] = 1;
+  ASSERT_TRUE(SaveFigFile(*m, true, ui_, msg_));
+  EXPECT_EQ(m->VirtualFigFile[1], WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(m->Modified[1], 1);
+  EXPECT_FALSE(FileExists(Path("fig/second.qpf")));
+}
+
+TEST_F(FigureLoad, SaveOffersToWriteBackTrimmedSeriesFirst) {
+  auto m = SmallFigure();
+  m->FigFileName[0] = Path("fig/saved.qpf");
+  m->TrimmedDataSeries[1] = 1;
+  ASSERT_TRUE(SaveFigFile(*m, false, ui_, msg_));
+  ASSERT_EQ(ui_.Count("ask"), 1);
+  EXPECT_NE(ui_.Log().front().text.find("points.txt"), std::string::npos);
+}
+
+TEST_F(FigureLoad, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
+  auto m = SmallFigure();
+  const std::string path = Path("fig/saved.qpf");
+  Touch("fig/saved.qpf", "the old figure");
+  m->FigFileName[0] = path;
+  m->Modified[0] = 1;
+
+  // A disk that fills half-way through the write.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool saved = SaveFigFile(*m, false, ui_, msg_, &error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ui_.Count("tell"), 1);
+  EXPECT_EQ(m->Modified[0], 1);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "the old figure");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FigDir()), {}), 2);  // data/ and saved.qpf
+}
+
+TEST_F(FigureLoad, SaveIntoReadOnlyFolderFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the super-user";
+  auto m = SmallFigure();
+  const std::string path = Path("fig/saved.qpf");
+  Touch("fig/saved.qpf", "the old figure");
+  m->FigFileName[0] = path;
+  m->Modified[0] = 1;
+  std::filesystem::permissions(FigDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(SaveFigFile(*m, false, ui_, msg_));
+  std::filesystem::permissions(FigDir(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ui_.Count("tell"), 1);
+  EXPECT_NE(ui_.Log().back().text.find("saved.qpf"), std::string::npos);
+  EXPECT_EQ(m->Modified[0], 1);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "the old figure");
+}
+
+}  // namespace
