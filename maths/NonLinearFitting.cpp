@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "maths/CurveDialogMessages.h"
@@ -19,6 +21,8 @@ constexpr double kRelativeTolerance = 1e-9;
 // A sum of squares below this fraction of the sum of y² is an exact fit:
 // rounding leaves nothing to improve.
 constexpr double kExactFitFloor = 1e-24;
+// From this many points on, the sums run in two halves that two threads can share.
+constexpr int kPointsForTwoThreads = 8192;
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   for (std::size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + to.size())) s.replace(k, from.size(), to);
@@ -121,6 +125,8 @@ void TMarquadt::SetFixed(const std::array<bool, 9>& fixed) {
     if (!fixed[k] && !Parser.VName[k].empty()) free_.push_back(k);
 }
 
+bool TMarquadt::UseTwoThreads() const { return AllowTwoThreads && std::thread::hardware_concurrency() >= 2; }
+
 void TMarquadt::EstimatedValues(const FitVector& a, std::vector<double>& out) {
   for (int k = 1; k <= ma; ++k) Parser.V[k] = a[k];
   ++numRMSEcall;
@@ -133,33 +139,38 @@ void TMarquadt::EstimatedValues(const FitVector& a, std::vector<double>& out) {
   }
 }
 
-void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
+void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, const FitVector& h, int begin, int end,
+                                 BlockSums& out) {
   const int mfit = static_cast<int>(free_.size());
-  deriv_.resize(free_.size());
-  EstimatedValues(a, ymod0_);
-  for (int l = 0; l < mfit; ++l) {
-    const int k = free_[l];
-    const double h = a[k] != 0 ? a[k] * 1e-6 : 1e-5;
-    FitVector stepped = a;
-    stepped[k] += h;
-    EstimatedValues(stepped, ymod_);
-    deriv_[l].resize(ndata);
-    double* d = deriv_[l].data();
-    for (int j = 0; j < ndata; ++j) d[j] = (ymod_[j] - ymod0_[j]) / h;
+  const double* x = data_.x.data();
+  double* f0 = ymod0_.data();
+  double* f1 = ymod_.data();
+  for (int pass = 0; pass <= mfit; ++pass) {
+    for (int k = 1; k <= ma; ++k) parser.V[k] = a[k];
+    if (pass > 0) parser.V[free_[pass - 1]] += h[pass];
+    double* d = pass > 0 ? deriv_[pass - 1].data() : nullptr;
+    for (int j = begin; j < end; ++j) {
+      parser.V[8] = x[j];
+      double v;
+      if (!parser.TryGetValue(v)) {
+        out.failedPass = pass;
+        out.failedPoint = j;
+        return;
+      }
+      if (pass == 0) {
+        f0[j] = v;
+      } else {
+        d[j] = (v - f0[j]) / h[pass];
+        f1[j] = v;  // what stays is the last free parameter's step, which gives the weights
+      }
+    }
   }
 
-  for (int j = 1; j <= mfit; ++j) {
-    beta[j] = 0;
-    for (int k = 1; k <= j; ++k) alpha[j][k] = 0;
-  }
-  objFunc = 0;
   std::array<const double*, 8> d{};
   for (int l = 0; l < mfit; ++l) d[l + 1] = deriv_[l].data();
   const double* y = data_.y.data();
-  const double* f0 = ymod0_.data();
-  const double* f1 = ymod_.data();  // the last free parameter's step gives the weights
   const double basis = 0.001 * Yavg;
-  for (int i = 0; i < ndata; ++i) {
+  for (int i = begin; i < end; ++i) {
     const double s = basis + std::fabs(f1[i] - f0[i]);
     double s2 = s * s;
     if (!(s2 >= DBL_MIN)) s2 = weightFloor2_;
@@ -167,15 +178,63 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
     const double r = y[i] - f0[i];
     for (int j = 1; j <= mfit; ++j) {
       const double wd = w * d[j][i];
-      auto& row = alpha[j];
+      auto& row = out.alpha[j];
       for (int k = 1; k <= j; ++k) row[k] += wd * d[k][i];
-      beta[j] += r * wd;
+      out.beta[j] += r * wd;
     }
-    objFunc += r * r;
+    out.objFunc += r * r;
   }
-  for (int j = 2; j <= mfit; ++j)
-    for (int k = 1; k < j; ++k)
-      alpha[k][j] = alpha[j][k];
+}
+
+void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
+  const int mfit = static_cast<int>(free_.size());
+  deriv_.resize(free_.size());
+  for (auto& d : deriv_) d.resize(ndata);
+  ymod0_.resize(ndata);
+  ymod_.resize(ndata);
+  FitVector h{};
+  for (int l = 1; l <= mfit; ++l) {
+    const double ak = a[free_[l - 1]];
+    h[l] = ak != 0 ? ak * 1e-6 : 1e-5;
+  }
+
+  // A large fit sums its points in two fixed halves, whether one thread or
+  // two do the work, so the result never depends on the threads.
+  const int split = ndata >= kPointsForTwoThreads ? ndata / 2 : ndata;
+  BlockSums first, second;
+  bool done = false;
+  if (split < ndata && UseTwoThreads()) {
+    try {
+      TMathsParser parser2 = Parser;
+      std::thread worker([&] { CoefficientBlock(parser2, a, h, split, ndata, second); });
+      CoefficientBlock(Parser, a, h, 0, split, first);
+      worker.join();
+      done = true;
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does both halves.
+    }
+  }
+  if (!done) {
+    CoefficientBlock(Parser, a, h, 0, split, first);
+    if (split < ndata) CoefficientBlock(Parser, a, h, split, ndata, second);
+  }
+
+  // The failure one pass after the other would meet first.
+  if (second.failedPass >= 0 && (first.failedPass < 0 || second.failedPass < first.failedPass)) {
+    first.failedPass = second.failedPass;
+    first.failedPoint = second.failedPoint;
+  }
+  if (first.failedPass >= 0) {
+    numRMSEcall += first.failedPass + 1;
+    throw FitEvaluationError(data_.x[first.failedPoint]);
+  }
+  numRMSEcall += mfit + 1;
+
+  objFunc = first.objFunc + second.objFunc;
+  for (int j = 1; j <= mfit; ++j) {
+    beta[j] = first.beta[j] + second.beta[j];
+    for (int k = 1; k <= j; ++k) alpha[j][k] = alpha[k][j] = first.alpha[j][k] + second.alpha[j][k];
+  }
 }
 
 void TMarquadt::mrqmin(FitVector& a) {

@@ -83,9 +83,25 @@ class TMarquadt {
   double ObjFunc = 0;   // plain sum of squared residuals at the current parameters
   bool TrialFailed = false;  // the last step's trial values could not be evaluated
   UserQuestions& ui;
+  // The passes of a large fit may share the work with a second thread; the
+  // results are the same to the last bit either way.
+  bool AllowTwoThreads = true;
 
  private:
   bool IsSmallChange(double before, double after) const;
+  bool UseTwoThreads() const;
+  // Sums of mrqcof over the points begin..end-1, in point order.
+  struct BlockSums {
+    FitMatrix alpha{};  // lower triangle
+    FitVector beta{};
+    double objFunc = 0;
+    int failedPass = -1, failedPoint = 0;  // first value that could not be computed
+  };
+  // The mfit + 1 passes of mrqcof over the points begin..end-1 with `parser`
+  // (model values into ymod0_, derivatives into deriv_, the last free
+  // parameter's stepped values into ymod_), then their sums.
+  void CoefficientBlock(TMathsParser& parser, const FitVector& a, const FitVector& h, int begin, int end,
+                        BlockSums& out);
 
   FitPoints data_;
   double sumY2_ = 0;    // scale of the data for the exact-fit floor

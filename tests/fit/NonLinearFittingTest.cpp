@@ -271,6 +271,36 @@ TEST_F(NonLinearFit, FormulaThatDoesNotCompileOffersTheSyntaxHelp) {
   EXPECT_NE(why, "");
 }
 
+TEST(MarquardtThreads, TwoThreadsGiveTheSameBitsAsOne) {
+  FitPoints pts;
+  for (int j = 0; j < 30001; ++j) {
+    const double x = j * 1e-3;
+    pts.x.push_back(x);
+    pts.y.push_back(2 * std::exp(-0.5 * x) + 0.3 + 0.01 * std::sin(1e3 * x * x));
+  }
+  ScriptedQuestions ui;
+  const CurveDialogMessages msg;
+  std::vector<FitVector> results;
+  std::vector<double> sums;
+  std::vector<int> passes;
+  for (bool two : {false, true}) {
+    TMarquadt fit("a*exp(-b*x)+c", "()", ui, msg);
+    fit.AllowTwoThreads = two;
+    fit.SetFixed({});
+    fit.SetData(pts);
+    FitVector a{};
+    a[1] = 1, a[2] = 1, a[3] = 0;
+    fit.Optimize(a, 1000);
+    results.push_back(a);
+    sums.push_back(fit.ObjFunc);
+    passes.push_back(fit.numRMSEcall);
+  }
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(results[0][k], results[1][k]) << k;
+  EXPECT_EQ(sums[0], sums[1]);
+  EXPECT_EQ(passes[0], passes[1]);
+  EXPECT_NEAR(results[0][2], 0.5, 1e-3);
+}
+
 TEST(GaussJordan, SolvesAndInvertsWithFullPivoting) {
   FitMatrix a{};
   FitVector b{};
