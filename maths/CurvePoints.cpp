@@ -19,6 +19,8 @@ namespace {
 constexpr double kDefaultPrecision = 50;
 // Points of a fitted curve.
 constexpr int kFittedCurvePoints = 100;
+// The name of the independent variable, always the parser's eighth.
+const std::string kVariableName = "x";
 // The formula part of a definition text is cut to this length.
 constexpr std::size_t kMaxFormulaLength = 500;
 
@@ -74,7 +76,7 @@ double RoundToDecimalSF(double value, int sigFig) {
   return std::nearbyint(value / n) * n;
 }
 
-CurveGenerator::CurveGenerator() { Parser.VName[8] = "x"; }
+CurveGenerator::CurveGenerator() { Parser.VName[8] = kVariableName; }
 
 void CurveGenerator::GetDependentVariable(const std::string& expression, int curveMode) {
   std::string formula = expression;
@@ -144,7 +146,7 @@ bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i
   const bool xOfY = Caption == " x =";
   if (xOfY) std::replace(eq.begin(), eq.end(), 'y', 'x');
 
-  Parser.VName[8] = "x";
+  Parser.VName[8] = kVariableName;
   Parser.ErrMsg.clear();
   try {
     Parser.SetExpression(eq);
@@ -216,7 +218,7 @@ bool CurveGenerator::RegenerateCurve(FigureModel& m, int i, UserQuestions& ui) {
 
   Parser.DetectVariables(UsersEquation, "x, y");
   ApplyCommonParameters(m, i, Parser);
-  Parser.VName[8] = "x";
+  Parser.VName[8] = kVariableName;
   try {
     GetLimitValue(m, i);
   } catch (const CurveLimitError& err) {

@@ -1,6 +1,8 @@
 #include "model/FigureModel.h"
 
 namespace {
+// Range texts of a curve that take the range of the axis.
+const std::string kWholeAxis = "0";
 constexpr std::int32_t kSeriesColors[10] = {0x000000, 0xFF0000, 0x0080FF, 0x00FF00, 0x0000FF,
                                             0x008080, 0x00FFFF, 0x008000, 0xFF8080, 0xFF0080};
 }
@@ -45,8 +47,8 @@ void FigureModel::SetInitialParameters() {
     MarkSize[i] = 1.5;
     Spline[i] = false;
     CurveMode[i] = 0;
-    CXmin[i] = "0";
-    CXmax[i] = "0";
+    CXmin[i] = kWholeAxis;
+    CXmax[i] = kWholeAxis;
     DataSeries[i].clear();
     TrimmedDataSeries[i] = 0;
     // A time stamp seen for the previous figure's file must not stand for
