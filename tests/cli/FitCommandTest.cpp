@@ -1,1 +1,178 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/cli/MiniJson.h"
+#include "tests/cli/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs "quillplot --fit ..." on data files written into a fresh folder.
+class FitCommandRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qp_fitcmd_" + std::to_string(getpid()) + "_" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    // y = 2 exp(-x/2) at x = 0, 0.5, .., 10; a third column of 10 y.
+    std::ofstream exp(Path("decay.txt"));
+    exp.precision(17);
+    exp << "x y 10y\n";
+    for (int k = 0; k <= 20; ++k) {
+      const double x = 0.5 * k, y = 2 * std::exp(-0.5 * x);
+      exp << x << ' ' << y << ' ' << 10 * y << '\n';
+    }
+    Write("line.txt", "1 3\n2 5\n3 7\n");
+    Write("zero.txt", "0 1\n1 2\n2 3\n");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+
+  ProgramRun Fit(std::vector<std::string> words) const {
+    words.insert(words.begin(), "--fit");
+    return RunProgram(QP_BINARY, words);
+  }
+  // The JSON object printed by a successful run.
+  static Json Output(const ProgramRun& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = JsonReader::Parse(run.out);
+    EXPECT_TRUE(json.has_value()) << run.out;
+    return json.value_or(Json{});
+  }
+  static std::vector<std::string> Keys(const Json& j) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j.members) keys.push_back(k);
+    return keys;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(FitCommandRun, NonlinearFitPrintsParametersRmsePassesPointsAndReport) {
+  const Json j = Output(Fit({"a*exp(-b*x)", Path("decay.txt")}));
+  EXPECT_EQ(Keys(j), (std::vector<std::string>{"parameters", "rmse", "passes", "points", "report"}));
+  EXPECT_EQ(Keys(j["parameters"]), (std::vector<std::string>{"a", "b"}));
+  EXPECT_NEAR(j["parameters"]["a"].number, 2, 1e-9);
+  EXPECT_NEAR(j["parameters"]["b"].number, 0.5, 1e-9);
+  EXPECT_LT(j["rmse"].number, 1e-10);
+  EXPECT_EQ(j["points"].number, 21);  // the header line is a missing point
+  const int passes = static_cast<int>(j["passes"].number);
+  EXPECT_GT(passes, 3);
+  EXPECT_LT(passes, 1000);
+  const std::string& report = j["report"].text;
+  EXPECT_EQ(report.rfind("y = a*exp(-b*x)\r\na = 2.0000000000\r\nb = 0.5000000000\r\n", 0), 0u) << report;
+  EXPECT_NE(report.find("Iterated " + std::to_string(passes) + " times."), std::string::npos) << report;
+}
+
+TEST_F(FitCommandRun, StartFixRangeColumnsAndIterationOptions) {
+  // A fixed parameter keeps its start value; parameters not given start at 1.
+  Json j = Output(Fit({"a*exp(-b*x)+c", Path("decay.txt"), "--start", "c=0.25,b=0.7", "--fix", "c"}));
+  EXPECT_EQ(j["parameters"]["c"].number, 0.25);
+  j = Output(Fit({"a*x+b", Path("line.txt"), "--fix", "a"}));
+  EXPECT_EQ(j["parameters"]["a"].number, 1);
+  EXPECT_NEAR(j["parameters"]["b"].number, 3, 1e-9);  // the best b for a slope of 1
+
+  j = Output(Fit({"a*exp(-b*x)", Path("decay.txt"), "--from", "2", "--to=4.5"}));
+  EXPECT_EQ(j["points"].number, 6);
+
+  j = Output(Fit({"a*exp(-b*x)", Path("decay.txt"), "--columns", "1,3"}));
+  EXPECT_NEAR(j["parameters"]["a"].number, 20, 1e-8);
+
+  j = Output(Fit({"a*exp(-b*x)", Path("decay.txt"), "--iterations", "20"}));
+  EXPECT_EQ(j["passes"].number, 22);  // three passes a step, the first past 20 stops, then the RMSE
+  EXPECT_NE(j["report"].text.find("Iterated 22 times."), std::string::npos);
+}
+
+TEST_F(FitCommandRun, QuestionsAndWarningsOfTheFitStayOffStandardError) {
+  // b has no influence: every step meets a singular matrix, and the fit goes on.
+  const Json j = Output(Fit({"a*x+0*b", Path("line.txt")}));
+  EXPECT_NEAR(j["parameters"]["a"].number, 34.0 / 14, 1e-9);  // sum of x y over sum of x squared
+}
+
+TEST_F(FitCommandRun, LinearRegressionPrintsABRAndReport) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{Path("line.txt"), "--linear", "0"},
+        std::vector<std::string>{"A * X + B", Path("line.txt"), "--linear=0"}}) {
+    const Json j = Output(Fit(words));
+    EXPECT_EQ(Keys(j), (std::vector<std::string>{"a", "b", "r", "report"}));
+    EXPECT_NEAR(j["a"].number, 2, 1e-12);
+    EXPECT_NEAR(j["b"].number, 1, 1e-12);
+    EXPECT_NEAR(j["r"].number, 1, 1e-12);
+    EXPECT_EQ(j["report"].text, "y = a * x + b\r\na = 2.0000000000\r\nb = 1.0000000000\r\nr =  1.0000000000\r\n");
+  }
+}
+
+TEST_F(FitCommandRun, FitsThatCannotBeDoneExitOneWithTheReason) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{Path("zero.txt"), "--linear", "2"},
+       "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
+       "another"},
+      {{Path("zero.txt"), "--linear", "4"},
+       "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another"},
+      {{"a*exp(-b*x)", Path("decay.txt"), "--from", "100"}, "No point of data series 1 lies between 100 and INF."},
+      {{"a*x+b", Path("decay.txt"), "--from", "1", "--to", "1"}, "The fit needs at least 2 points"},
+      {{"a*x", Path("decay.txt"), "--fix", "a"}, "Every parameter is fixed"},
+      {{"a*ln(x)", Path("zero.txt")}, "The formula cannot be evaluated at x = 0"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Fit(c.words);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("quillplot: " + c.message, 0), 0u) << run.err;
+  }
+}
+
+TEST_F(FitCommandRun, BadFormulaFileOrOptionExitTwoWithOneLine) {
+  Write("words.txt", "no numbers here\nat all\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"a*x+", Path("line.txt")},
+      {"a*x", Path("missing.txt")},
+      {"a*x", dir.string()},
+      {"a*x", Path("words.txt")},
+      {"a*x"},
+      {"a*x", Path("line.txt"), "extra"},
+      {"a*x", Path("line.txt"), "--bogus", "1"},
+      {"a*x", Path("line.txt"), "--columns", "0,2"},
+      {"a*x", Path("line.txt"), "--columns", "1"},
+      {"a*x", Path("line.txt"), "--start", "q=1"},
+      {"a*x", Path("line.txt"), "--start", "a"},
+      {"a*x", Path("line.txt"), "--fix", "x"},
+      {"a*x", Path("line.txt"), "--from", "two"},
+      {"a*x", Path("line.txt"), "--to"},
+      {"a*x", Path("line.txt"), "--iterations", "0"},
+      {Path("line.txt"), "--linear", "6"},
+      {"a*x^b", Path("line.txt"), "--linear", "0"},
+      {Path("line.txt"), "--linear", "0", "--start", "a=1"},
+  };
+  for (const auto& words : cases) {
+    const ProgramRun run = Fit(words);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(words);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("quillplot: ", 0), 0u) << run.err;
+  }
+}
+
+TEST_F(FitCommandRun, HelpSaysWhereParametersStart) {
+  const ProgramRun run = Fit({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("every parameter not given starts at 1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--linear K"), std::string::npos);
+}
+
+}  // namespace
