@@ -59,15 +59,14 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
   const int n = pts.size();
   std::vector<double> X(n), Y(n);
   for (int k = 0; k < n; ++k) {
-    const auto u = k;
-    if (const int message = DomainMessage(form, pts.x[u], pts.y[u])) {
+    if (const int message = DomainMessage(form, pts.x[k], pts.y[k])) {
       // The chosen form stays selected in the slot, as the dialog shows it.
       m.DataSeries[i] = kForms[form];
       m.ReadEnd[i] = form;
       return fail(msg[message]);
     }
-    X[u] = TransformX(form, pts.x[u]);
-    Y[u] = TransformY(form, pts.y[u]);
+    X[k] = TransformX(form, pts.x[k]);
+    Y[k] = TransformY(form, pts.y[k]);
   }
   if (n == 0) return fail(FitNoPointInRangeMessage(o, C_Xmin, C_Xmax));
   if (n < 2) return fail(FitTooFewPointsMessage(n, 2));

@@ -25,7 +25,8 @@ constexpr double kExactFitFloor = 1e-24;
 constexpr int kPointsForTwoThreads = 8192;
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + to.size())) s.replace(k, from.size(), to);
+  for (std::size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + to.size()))
+    s.replace(k, from.size(), to);
   return s;
 }
 
@@ -113,10 +114,8 @@ void TMarquadt::SetData(FitPoints points) {
   // Where the weight basis 0.001 * Yavg + |f1 - f0| is 0 (data of mean 0 and
   // a model value the step did not move), the same basis taken from the mean
   // size of y stands in; with every y equal to 0, the basis is 1.
-  const double floor = ndata > 0 ? 0.001 * sumAbs / ndata : 0;
-  weightFloor2_ = floor > 0 && floor * floor >= DBL_MIN ? floor * floor : 1;
-  ymod0_.assign(ndata, 0);
-  ymod_.assign(ndata, 0);
+  const double basisFloor = ndata > 0 ? 0.001 * sumAbs / ndata : 0;
+  weightFloor2_ = basisFloor * basisFloor >= DBL_MIN ? basisFloor * basisFloor : 1;
 }
 
 void TMarquadt::SetFixed(const std::array<bool, 9>& fixed) {
