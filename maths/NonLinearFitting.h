@@ -59,11 +59,13 @@ class TMarquadt {
   // The free parameters, in parameter order.
   const std::vector<int>& FreeParameters() const { return free_; }
 
-  // Runs the fit from `a`; on success `a` holds the fitted values. Stops after
-  // seven small changes of the sum of squares (then a final step with
-  // lambda = 0), or when numRMSEcall exceeds `maxPasses`; a refused trial that
-  // could not be evaluated is no change. Throws FitEvaluationError, leaving
-  // `a` unchanged, when the formula cannot be evaluated at the initial values.
+  // Runs the fit from `a`; on success `a` holds the fitted values. Stops when
+  // seven steps in a row brought no real progress (a refused step, or a change
+  // of the sum of squares below a small fraction of it, or a sum that is
+  // negligible against the data), then makes a final step with lambda = 0; or
+  // stops when numRMSEcall exceeds `maxPasses`. A refused trial that could not
+  // be evaluated is no step. Throws FitEvaluationError, leaving `a` unchanged,
+  // when the formula cannot be evaluated at the initial values.
   void Optimize(FitVector& a, double maxPasses);
 
   // One Levenberg-Marquardt step; lambda < 0 starts, lambda = 0 ends. A trial
