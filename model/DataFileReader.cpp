@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,49 +25,101 @@ constexpr int kRowNumberColumn = 79;
 
 enum class FileRead { Read, Empty, Failed };
 
-// Reads the whole file into `out`. A file that grows or shrinks while it is
-// read gives what was there; nothing but the bytes read is trusted.
-FileRead ReadWholeFileFast(const std::string& path, std::string& out, int& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return FileRead::Failed;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = errno != 0 ? errno : EISDIR;
-    ::close(fd);
-    return FileRead::Failed;
-  }
-  if (st.st_size <= 0) {
-    ::close(fd);
-    return FileRead::Empty;
-  }
-  out.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t have = 0;
-  while (true) {
-    if (have == out.size()) out.resize(out.size() + 65536);
-    const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+// The bytes of a whole file, in a buffer that is not cleared before it is
+// filled (the file's own size is the only cost).
+class FileBytes {
+ public:
+  std::string_view View() const { return {data_.get(), size_}; }
+
+  FileRead Read(const std::string& path, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       error = errno;
-      ::close(fd);
       return FileRead::Failed;
     }
-    if (got == 0) break;
-    have += static_cast<std::size_t>(got);
+    const FileRead result = ReadFrom(fd, error);
+    ::close(fd);
+    return result;
   }
-  ::close(fd);
-  out.resize(have);
-  return have == 0 ? FileRead::Empty : FileRead::Read;
-}
 
-// Number of lines: a last line without its line end still counts.
-int CountLines(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto ends = std::count(text.begin(), text.end(), '\n');
-  const long long lines = ends + (text.back() == '\n' ? 0 : 1);
-  return lines > 2147483647 ? 2147483647 : static_cast<int>(lines);
+ private:
+  FileRead ReadFrom(int fd, int& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      error = errno;
+      return FileRead::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      error = EISDIR;
+      return FileRead::Failed;
+    }
+    if (st.st_size <= 0) return FileRead::Empty;
+    // A file that grows while it is read gives what was there at its end.
+    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    size_ = 0;
+    while (true) {
+      if (size_ == capacity) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(bigger.get(), data_.get(), size_);
+        data_ = std::move(bigger);
+        capacity *= 2;
+      }
+      const ssize_t got = ::read(fd, data_.get() + size_, capacity - size_);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        return FileRead::Failed;
+      }
+      if (got == 0) break;
+      size_ += static_cast<std::size_t>(got);
+    }
+    return size_ == 0 ? FileRead::Empty : FileRead::Read;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
+struct BufferShape {
+  int lines = 0;        // a last line without its line end still counts
+  bool hasNul = false;  // some line holds a NUL byte
+};
+
+// Sixteen bytes compared at once (a GCC and Clang vector type): counting line
+// ends is the one pass over a whole file besides reading its lines.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+// Counts the lines and looks for NUL bytes in one pass.
+BufferShape Examine(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t j = 0;
+  long long newlines = 0;
+  Bytes16 nul = {};
+  const Bytes16 lineEnd = Bytes16{} + static_cast<unsigned char>('\n');
+  while (n - j >= 16) {
+    // Each lane counts up to 255 before the lanes are added up.
+    Bytes16 counts = {};
+    for (int k = 0; k < 255 && n - j >= 16; ++k, j += 16) {
+      Bytes16 w;
+      std::memcpy(&w, p + j, 16);
+      counts -= (Bytes16)(w == lineEnd);  // a match is all ones, that is -1
+      nul |= (Bytes16)(w == 0);
+    }
+    for (int lane = 0; lane < 16; ++lane) newlines += counts[lane];
+  }
+  bool hasNul = false;
+  for (int lane = 0; lane < 16; ++lane) hasNul = hasNul || nul[lane] != 0;
+  for (; j < n; ++j) {
+    newlines += p[j] == '\n';
+    hasNul = hasNul || p[j] == '\0';
+  }
+  BufferShape shape;
+  const long long lines = n == 0 ? 0 : newlines + (text.back() == '\n' ? 0 : 1);
+  shape.lines = lines > 2147483647 ? 2147483647 : static_cast<int>(lines);
+  shape.hasNul = hasNul;
+  return shape;
 }
 
 // Walks the lines of a buffer, dropping "\n" or "\r\n".
@@ -117,8 +171,8 @@ struct SeriesLayout {
   int erxl = 0, eryl = 0, erxh = 0, eryh = 0;
   int label = 0;
   bool contour = false;
-  bool commaLocale = false;
   bool bufferHasNul = false;
+  std::size_t fieldsUsed = 0;  // fields beyond the highest column read are not split off
 };
 
 // Output arrays of one series as plain pointers for the point loop.
@@ -128,14 +182,19 @@ struct PointSink {
   std::string* labels;
 };
 
+// Makes points 1..n of an array exist, or drops an array the series does not
+// use. Arrays that a line may leave partly unwritten start from zeros; x, y
+// and z are written for every point, so their old values need no clearing.
+enum class Fill { Zeros, Overwritten };
 template <typename T>
-T* Prepare(OneBased<T>& a, bool used, int n) {
+T* Prepare(OneBased<T>& a, bool used, int n, Fill fill = Fill::Zeros) {
   if (!used) {
     a.release();
     return nullptr;
   }
-  a.clear();
+  if (fill == Fill::Zeros) a.clear();
   a.resize(n);
+  if (a.raw().capacity() > 2 * a.raw().size() + 1024) a.shrink();
   return a.raw().data();
 }
 
@@ -148,11 +207,7 @@ class PointReader {
   bool Read(std::string_view line, int n) {
     const std::size_t k = static_cast<std::size_t>(n - 1);
     if (L_.bufferHasNul && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
-    if (L_.commaLocale) {
-      BlankSplit(line, fields_);
-    } else {
-      CommaTextSplit(line, fields_, scratch_);
-    }
+    count_ = SplitDataLine(line, L_.fieldsUsed, fields_, scratch_);
     double x = 0, y = 0, z = 0;
     if (L_.x == kRowNumberColumn) {
       x = n - 1;
@@ -192,16 +247,19 @@ class PointReader {
     S_.gy[k] = y;
     if (S_.gz != nullptr) S_.gz[k] = z;
     // A line without the label column keeps its point with an empty label.
-    if (L_.label > 0 && static_cast<std::size_t>(L_.label) <= fields_.size()) {
-      S_.labels[k] = DecodeFileText(fields_[static_cast<std::size_t>(L_.label) - 1]);
+    if (L_.label > 0 && static_cast<std::size_t>(L_.label) <= count_) {
+      S_.labels[k] = DecodeFileText(fields_[static_cast<std::size_t>(L_.label) - 1].text);
     }
     return true;
   }
 
  private:
   bool Number(int column, double& out) const {
-    if (column < 1 || static_cast<std::size_t>(column) > fields_.size()) return false;
-    return TryStrToFloatU(fields_[static_cast<std::size_t>(column) - 1], out);
+    if (column < 1 || static_cast<std::size_t>(column) > count_) return false;
+    const DataField& f = fields_[static_cast<std::size_t>(column) - 1];
+    if (!f.number) return false;
+    out = f.value;
+    return true;
   }
   static bool ConvertAt8(Converter& c, double& value) {
     c.parser.V[8] = value;
@@ -215,7 +273,8 @@ class PointReader {
   const SeriesLayout& L_;
   PointSink S_;
   Converter &cx_, &cy_, &cz_;
-  std::vector<std::string_view> fields_;
+  std::vector<DataField> fields_;
+  std::size_t count_ = 0;
   std::string scratch_;
 };
 
@@ -227,9 +286,9 @@ std::string TooManyPointsMessage() {
 
 bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable&) {
   if (i < 1 || i > NDS) return false;
-  std::string buffer;
+  FileBytes file;
   int error = 0;
-  switch (ReadWholeFileFast(path, buffer, error)) {
+  switch (file.Read(path, error)) {
     case FileRead::Empty: return false;  // the series keeps the points it had
     case FileRead::Failed:
       ui.Tell("\"" + path + "\": " + std::strerror(error), "Quillplot", MessageKind::Error);
@@ -237,7 +296,9 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
     case FileRead::Read: break;
   }
 
-  const int count = CountLines(buffer);
+  const std::string_view buffer = file.View();
+  const BufferShape shape = Examine(buffer);
+  const int count = shape.lines;
   if (m.ReadEnd[i] > count) m.ReadEnd[i] = count;
   const int last = m.ReadEnd[i] != 0 ? m.ReadEnd[i] : count;
   // Line numbers start at 1; a start below that means the first line.
@@ -266,13 +327,16 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
   layout.eryh = m.Yerhigh[i];
   layout.label = m.DLcol[i];
   layout.contour = !m.Scatter;
-  layout.commaLocale = DecimalSeparator() == ',';
-  layout.bufferHasNul = std::memchr(buffer.data(), '\0', buffer.size()) != nullptr;
+  for (int column : {layout.x == kRowNumberColumn ? 0 : layout.x, layout.y, layout.contour ? layout.z : 0, layout.erxl,
+                     layout.eryl, layout.erxh, layout.eryh, layout.label}) {
+    if (column > 0) layout.fieldsUsed = std::max(layout.fieldsUsed, static_cast<std::size_t>(column));
+  }
+  layout.bufferHasNul = shape.hasNul;
 
   PointSink sink{};
-  sink.gx = Prepare(m.GX[i], true, points);
-  sink.gy = Prepare(m.GY[i], true, points);
-  sink.gz = Prepare(m.GZ[i], layout.contour, points);
+  sink.gx = Prepare(m.GX[i], true, points, Fill::Overwritten);
+  sink.gy = Prepare(m.GY[i], true, points, Fill::Overwritten);
+  sink.gz = Prepare(m.GZ[i], layout.contour, points, Fill::Overwritten);
   sink.erxl = Prepare(m.Erxlow[i], layout.erxl > 0, points);
   sink.eryl = Prepare(m.Erylow[i], layout.eryl > 0, points);
   sink.erxh = Prepare(m.Erxhigh[i], layout.erxh > 0, points);

@@ -1,7 +1,9 @@
 #include "model/TextFields.h"
 
 #include <atomic>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <clocale>
 #include <cstring>
 #include <limits>
@@ -15,6 +17,31 @@ std::atomic<char> gSeparator{0};
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Blanks and control characters: every byte up to the blank's code.
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// End of an unquoted comma-text field: the first blank, control character or
+// comma at or after `p`. Eight bytes are tested at a time where the buffer
+// allows: a data line is mostly such fields.
+const char* UnquotedFieldEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    // Bytes below 0x21 (blank and controls) and bytes equal to ','; the
+    // lowest flagged byte is exact, which is all that is used.
+    const std::uint64_t low = (w - kOnes * 0x21) & ~w & kHighs;
+    const std::uint64_t c = w ^ (kOnes * ',');
+    const std::uint64_t comma = (c - kOnes) & ~c & kHighs;
+    const std::uint64_t hit = low | comma;
+    if (hit != 0) {
+      if constexpr (std::endian::native == std::endian::little) return p + std::countr_zero(hit) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && !IsBlankOrControl(*p) && *p != ',') ++p;
+  return p;
+}
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -229,73 +256,163 @@ double StrToFloatU(std::string_view s) {
   return v;
 }
 
-void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch) {
-  fields.clear();
+namespace {
+
+// Comma-text splitting, field by field: `scan(p, end)` finds the end of an
+// unquoted field starting at p, `emit(text)` takes each field. At most
+// `maxFields` fields are taken.
+template <typename Scan, typename Emit>
+void WalkCommaText(std::string_view line, std::string& scratch, std::size_t maxFields, Scan scan, Emit emit) {
   scratch.clear();
-  // Unquoted text never grows, so the views into `scratch` stay valid.
-  scratch.reserve(line.size());
   // Blanks and control characters at the end of the line are not separators.
   while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
-  const std::size_t n = line.size();
-  std::size_t j = 0;
-  while (j < n && IsBlankOrControl(line[j])) ++j;
-  while (j < n) {
-    if (line[j] == '"') {
-      ++j;
-      const std::size_t begin = j;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  std::size_t taken = 0;
+  while (p < end && IsBlankOrControl(*p)) ++p;
+  while (p < end && taken < maxFields) {
+    if (*p == '"') {
+      const char* const begin = ++p;
+      const char* close = end;
       bool doubled = false;
-      std::size_t end = n;
-      while (j < n) {
-        if (line[j] == '"') {
-          if (j + 1 < n && line[j + 1] == '"') {
-            doubled = true;
-            j += 2;
-            continue;
-          }
-          end = j;
-          ++j;
-          break;
+      for (; p < end; ++p) {
+        if (*p != '"') continue;
+        if (p + 1 < end && p[1] == '"') {
+          doubled = true;
+          ++p;
+          continue;
         }
-        ++j;
+        close = p++;
+        break;
       }
-      std::string_view inner = line.substr(begin, end - begin);
       if (!doubled) {
-        fields.push_back(inner);
+        emit(std::string_view(begin, static_cast<std::size_t>(close - begin)));
       } else {
+        // Unescaped text is never longer than the line, so one reservation
+        // keeps every view into `scratch` valid.
+        if (scratch.capacity() < line.size()) scratch.reserve(line.size());
         const std::size_t at = scratch.size();
-        for (std::size_t q = 0; q < inner.size(); ++q) {
-          scratch.push_back(inner[q]);
-          if (inner[q] == '"') ++q;
+        for (const char* q = begin; q < close; ++q) {
+          scratch.push_back(*q);
+          if (*q == '"') ++q;
         }
-        fields.emplace_back(scratch.data() + at, scratch.size() - at);
+        emit(std::string_view(scratch.data() + at, scratch.size() - at));
       }
     } else {
-      const std::size_t begin = j;
-      while (j < n && !IsBlankOrControl(line[j]) && line[j] != ',') ++j;
-      fields.push_back(line.substr(begin, j - begin));
+      const char* const begin = p;
+      p = scan(p, end);
+      emit(std::string_view(begin, static_cast<std::size_t>(p - begin)));
     }
-    while (j < n && IsBlankOrControl(line[j])) ++j;
-    if (j < n && line[j] == ',') {
-      if (j + 1 == n) fields.emplace_back();
-      ++j;
-      while (j < n && IsBlankOrControl(line[j])) ++j;
+    ++taken;
+    while (p < end && IsBlankOrControl(*p)) ++p;
+    if (p < end && *p == ',') {
+      if (p + 1 == end && taken < maxFields) {
+        emit(std::string_view());
+        ++taken;
+      }
+      ++p;
+      while (p < end && IsBlankOrControl(*p)) ++p;
     }
   }
 }
 
-void BlankSplit(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
+// Blank splitting, field by field, at most `maxFields` fields.
+template <typename Emit>
+void WalkBlanks(std::string_view line, std::size_t maxFields, Emit emit) {
   std::size_t j = 0;
   const std::size_t n = line.size();
-  while (true) {
+  for (std::size_t taken = 0; taken < maxFields; ++taken) {
     while (j < n && IsBlankOrControl(line[j])) ++j;
     if (j >= n) break;
     std::size_t k = j;
     const std::size_t limit = j + 99 < n ? j + 99 : n;
     while (k < limit && line[k] != ' ' && line[k] != '\t') ++k;
-    fields.push_back(line.substr(j, k - j));
+    emit(line.substr(j, k - j));
     j = k;
   }
+}
+
+constexpr std::size_t kAllFields = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch) {
+  fields.clear();
+  WalkCommaText(line, scratch, kAllFields, UnquotedFieldEnd, [&](std::string_view f) { fields.push_back(f); });
+}
+
+void BlankSplit(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  WalkBlanks(line, kAllFields, [&](std::string_view f) { fields.push_back(f); });
+}
+
+namespace {
+
+// Splits and converts through the field walkers; any line, any locale.
+std::size_t SplitDataLineSlowly(std::string_view line, std::size_t maxFields, std::vector<DataField>& fields,
+                                std::string& scratch) {
+  std::size_t count = 0;
+  const auto emit = [&](std::string_view text) {
+    if (count == fields.size()) fields.emplace_back();
+    DataField& f = fields[count++];
+    f.text = text;
+    f.number = TryStrToFloatU(text, f.value);
+  };
+  if (DecimalSeparator() == ',') {
+    WalkBlanks(line, maxFields, emit);
+  } else {
+    WalkCommaText(line, scratch, maxFields, UnquotedFieldEnd, emit);
+  }
+  return count;
+}
+
+}  // namespace
+
+std::size_t SplitDataLine(std::string_view line, std::size_t maxFields, std::vector<DataField>& fields,
+                          std::string& scratch) {
+  if (DecimalSeparator() == ',') return SplitDataLineSlowly(line, maxFields, fields, scratch);
+  // Comma-text splitting of unquoted fields, written out for speed: a field
+  // that starts like a number is handed to std::from_chars at once, and when
+  // the number ends where the field ends, that is the field and its value.
+  while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  std::size_t count = 0;
+  while (p < end && IsBlankOrControl(*p)) ++p;
+  while (p < end && count < maxFields) {
+    // Quoted fields are rare in data files; they take the general route.
+    if (*p == '"') return SplitDataLineSlowly(line, maxFields, fields, scratch);
+    if (count == fields.size()) fields.emplace_back();
+    DataField& f = fields[count++];
+    const char* const begin = p;
+    bool converted = false;
+    const char* lead = (*p == '-' && end - p > 1) ? p + 1 : p;
+    if (IsDigit(*lead) || *lead == '.') {
+      const auto r = std::from_chars(p, end, f.value);
+      if (r.ec == std::errc() && (r.ptr == end || IsBlankOrControl(*r.ptr) || *r.ptr == ',')) {
+        p = r.ptr;
+        converted = true;
+      }
+    }
+    if (converted) {
+      f.text = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      f.number = true;
+    } else {
+      p = UnquotedFieldEnd(p, end);
+      f.text = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      f.number = TryStrToFloatU(f.text, f.value);
+    }
+    while (p < end && IsBlankOrControl(*p)) ++p;
+    if (p < end && *p == ',') {
+      if (p + 1 == end && count < maxFields) {
+        if (count == fields.size()) fields.emplace_back();
+        fields[count++] = DataField{};
+      }
+      ++p;
+      while (p < end && IsBlankOrControl(*p)) ++p;
+    }
+  }
+  return count;
 }
 
 std::vector<std::string> CommaTextSplit(std::string_view line) {

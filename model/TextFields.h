@@ -4,6 +4,7 @@
 //
 // The decimal separator is the one of the process locale (LC_NUMERIC): a comma,
 // or a point for any other character. Tests switch it with SetDecimalSeparator.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,19 @@ std::vector<std::string> BlankSplit(std::string_view line);
 // (quoted fields with doubled quotes are unescaped into `scratch`).
 void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch);
 void BlankSplit(std::string_view line, std::vector<std::string_view>& fields);
+
+// One field of a data line and its number, when StrToFloatU converts it.
+struct DataField {
+  std::string_view text;
+  double value = 0;
+  bool number = false;
+};
+// Splits a data line as the locale asks (comma-text splitting with the point
+// separator, blank splitting with the comma) into at most `maxFields` fields
+// and converts each with StrToFloatU. Returns the number of fields, which are
+// fields[0..count); the list only grows. Views point into `line` or `scratch`.
+std::size_t SplitDataLine(std::string_view line, std::size_t maxFields, std::vector<DataField>& fields,
+                          std::string& scratch);
 
 // Text read from a file: kept as it is when it is valid UTF-8, otherwise each
 // byte is taken as a Latin-1 character and the result is UTF-8.

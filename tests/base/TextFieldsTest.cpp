@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,5 +315,67 @@ TEST(DecodeFileText, KeepsUtf8AndWidensOtherBytesAsLatin1) {
     EXPECT_EQ(DecodeFileText(c.bytes), c.text);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The data line splitter converts as it splits; it must give exactly the
+// fields and numbers of the plain splits followed by StrToFloatU.
+class SplitDataLineTest : public testing::TestWithParam<char> {
+ protected:
+  void SetUp() override { SetDecimalSeparator(GetParam()); }
+  void TearDown() override { SetDecimalSeparator('.'); }
+
+  void ExpectSameAsPlainSplit(const std::string& line, std::size_t maxFields) {
+    SCOPED_TRACE("line '" + line + "' max " + std::to_string(maxFields));
+    const Fields plain = GetParam() == ',' ? BlankSplit(line) : CommaTextSplit(line);
+    const std::size_t want = std::min(plain.size(), maxFields);
+    std::string scratch;
+    const std::size_t count = SplitDataLine(line, maxFields, fields_, scratch);
+    ASSERT_EQ(count, want);
+    for (std::size_t k = 0; k < count; ++k) {
+      EXPECT_EQ(fields_[k].text, plain[k]);
+      double v = 0;
+      const bool number = TryStrToFloatU(plain[k], v);
+      EXPECT_EQ(fields_[k].number, number) << plain[k];
+      if (number && fields_[k].number) {
+        EXPECT_EQ(fields_[k].value, v) << plain[k];
+      }
+    }
+  }
+
+  std::vector<DataField> fields_;
+};
+
+TEST_P(SplitDataLineTest, AgreesWithThePlainSplits) {
+  const char* const lines[] = {
+      "1.5, 2.5",     "1,5 2",          "  -3e2\t4.5E-1  ", "\"1.5\",\"2\"", "1,,3",     "1, ",
+      "x y",          "1.5e 2",         "1.2.3 4",          "0x10 5",       "+7 -8",    "-inf nan",
+      "1e400 1e-400", ".5 5. - .",      "1\x01" "2",        "\"a\"\"b\" 3", "1,234.5",  "12abc 3",
+      "",             "   ",            "7",                "1 2 3 4 5 6 7 8 9 10",
+  };
+  for (const char* line : lines) {
+    for (std::size_t maxFields : {std::size_t(1), std::size_t(2), std::size_t(79)}) {
+      ExpectSameAsPlainSplit(line, maxFields);
+    }
+  }
+}
+
+TEST_P(SplitDataLineTest, AgreesOnRandomLines) {
+  const char alphabet[] = "0123456789.,-+eE \t\"x";
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> length(0, 24), pick(0, sizeof alphabet - 2);
+  for (int k = 0; k < 3000; ++k) {
+    std::string line;
+    for (int n = length(rng); n > 0; --n) line += alphabet[pick(rng)];
+    ExpectSameAsPlainSplit(line, 79);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, SplitDataLineTest, testing::Values('.', ','),
+                         [](const testing::TestParamInfo<char>& info) {
+                           return std::string(info.param == ',' ? "Comma" : "Point");
+                         });
 
 }  // namespace
