@@ -1,5 +1,7 @@
 #include "maths/NonLinearFitting.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <system_error>
@@ -21,8 +23,9 @@ constexpr double kRelativeTolerance = 1e-9;
 // A sum of squares below this fraction of the sum of y² is an exact fit:
 // rounding leaves nothing to improve.
 constexpr double kExactFitFloor = 1e-24;
-// From this many points on, the sums run in two halves that two threads can share.
-constexpr int kPointsForTwoThreads = 8192;
+// Points of one chunk of the passes: a second thread shares a fit of more
+// than one chunk.
+constexpr int kChunkPoints = 4096;
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   for (std::size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + to.size()))
@@ -197,43 +200,55 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
     h[l] = ak != 0 ? ak * 1e-6 : 1e-5;
   }
 
-  // A large fit sums its points in two fixed halves, whether one thread or
-  // two do the work, so the result never depends on the threads.
-  const int split = ndata >= kPointsForTwoThreads ? ndata / 2 : ndata;
-  BlockSums first, second;
+  // The points are taken in fixed chunks, each summed in point order, and the
+  // chunk sums are added in chunk order: a second thread may take any of the
+  // chunks without changing a bit of the result, and takes more of them when
+  // this thread is slowed down.
+  const int chunks = (ndata + kChunkPoints - 1) / kChunkPoints;
+  std::vector<BlockSums> sums(chunks);
+  std::atomic<int> next{0};
+  auto work = [&](TMathsParser& parser) {
+    for (int c = next++; c < chunks; c = next++)
+      CoefficientBlock(parser, a, h, c * kChunkPoints, std::min(ndata, (c + 1) * kChunkPoints), sums[c]);
+  };
   bool done = false;
-  if (split < ndata && UseTwoThreads()) {
+  if (chunks > 1 && UseTwoThreads()) {
     try {
       TMathsParser parser2 = Parser;
-      std::thread worker([&] { CoefficientBlock(parser2, a, h, split, ndata, second); });
-      CoefficientBlock(Parser, a, h, 0, split, first);
+      std::thread worker([&] { work(parser2); });
+      work(Parser);
       worker.join();
       done = true;
     } catch (const std::system_error&) {
-      // No thread to be had: this one does both halves.
+      // No thread to be had: this one does every chunk.
     }
   }
-  if (!done) {
-    CoefficientBlock(Parser, a, h, 0, split, first);
-    if (split < ndata) CoefficientBlock(Parser, a, h, split, ndata, second);
-  }
+  if (!done) work(Parser);
 
-  // The failure one pass after the other would meet first.
-  if (second.failedPass >= 0 && (first.failedPass < 0 || second.failedPass < first.failedPass)) {
-    first.failedPass = second.failedPass;
-    first.failedPoint = second.failedPoint;
-  }
-  if (first.failedPass >= 0) {
-    numRMSEcall += first.failedPass + 1;
-    throw FitEvaluationError(data_.x[first.failedPoint]);
+  // The failure that one pass after the other over all points would meet first.
+  const BlockSums* failed = nullptr;
+  for (const BlockSums& b : sums)
+    if (b.failedPass >= 0 && (!failed || b.failedPass < failed->failedPass)) failed = &b;
+  if (failed) {
+    numRMSEcall += failed->failedPass + 1;
+    throw FitEvaluationError(data_.x[failed->failedPoint]);
   }
   numRMSEcall += mfit + 1;
 
-  objFunc = first.objFunc + second.objFunc;
+  objFunc = 0;
   for (int j = 1; j <= mfit; ++j) {
-    beta[j] = first.beta[j] + second.beta[j];
-    for (int k = 1; k <= j; ++k) alpha[j][k] = alpha[k][j] = first.alpha[j][k] + second.alpha[j][k];
+    beta[j] = 0;
+    for (int k = 1; k <= j; ++k) alpha[j][k] = 0;
   }
+  for (const BlockSums& b : sums) {
+    objFunc += b.objFunc;
+    for (int j = 1; j <= mfit; ++j) {
+      beta[j] += b.beta[j];
+      for (int k = 1; k <= j; ++k) alpha[j][k] += b.alpha[j][k];
+    }
+  }
+  for (int j = 2; j <= mfit; ++j)
+    for (int k = 1; k < j; ++k) alpha[k][j] = alpha[j][k];
 }
 
 void TMarquadt::mrqmin(FitVector& a) {
