@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,17 @@ bool ParseBool(const std::string& text) {
   if (lower == "true") return true;
   if (lower == "false") return false;
   return StrToFloat(s) != 0;
+}
+
+// A field of a 32-bit float variable: a value beyond its range would become
+// infinite and make the file that is written from it unreadable.
+// The largest float written with 15 digits reads back a hair above it.
+float NextSingle(std::string& cursor) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  const double v = NextFloat(cursor);
+  if (std::fabs(v) <= kMax) return static_cast<float>(v);
+  if (std::fabs(v) <= kMax * (1 + 1e-6)) return static_cast<float>(std::copysign(kMax, v));
+  throw ConversionError("the value is too large for its field");
 }
 
 class FieldList {
@@ -429,12 +441,12 @@ class FigureReader {
     for (int k = 1; k <= count; ++k) {
       m_.Legend[k] = Next();
       ParseNext([&](std::string& s) {
-        m_.LegendLspacing[k] = static_cast<float>(NextFloat(s));
-        m_.LegendXshift[k] = static_cast<float>(NextFloat(s));
-        m_.LegendYshift[k] = static_cast<float>(NextFloat(s));
+        m_.LegendLspacing[k] = NextSingle(s);
+        m_.LegendXshift[k] = NextSingle(s);
+        m_.LegendYshift[k] = NextSingle(s);
         if (V_ > 1.0) {
           m_.lblBorderType[k] = NextInt(s);
-          m_.lblMargin[k] = static_cast<float>(NextFloat(s));
+          m_.lblMargin[k] = NextSingle(s);
         }
       });
     }
@@ -451,17 +463,17 @@ class FigureReader {
     for (int a = 1; a <= count; ++a) {
       m_.ActiveArrow[a] = true;
       ParseNext([&](std::string& s) {
-        m_.ArrowStart[a][1] = static_cast<float>(NextFloat(s));
-        m_.ArrowStart[a][2] = static_cast<float>(NextFloat(s));
-        m_.ArrowDestination[a][1] = static_cast<float>(NextFloat(s));
-        m_.ArrowDestination[a][2] = static_cast<float>(NextFloat(s));
+        m_.ArrowStart[a][1] = NextSingle(s);
+        m_.ArrowStart[a][2] = NextSingle(s);
+        m_.ArrowDestination[a][1] = NextSingle(s);
+        m_.ArrowDestination[a][2] = NextSingle(s);
       });
       ParseNext([&](std::string& s) {
         m_.AHpaint[a] = static_cast<std::int8_t>(NextInt(s));
         m_.ALstyle[a] = static_cast<std::int8_t>(NextInt(s));
         m_.AHangle[a] = static_cast<std::int8_t>(NextInt(s));
-        m_.AHlength[a] = static_cast<float>(NextFloat(s));
-        m_.ALwidth[a] = static_cast<float>(NextFloat(s));
+        m_.AHlength[a] = NextSingle(s);
+        m_.ALwidth[a] = NextSingle(s);
         if (V_ > 1.4) m_.DrawBothHead[a] = NextInt(s) != 0;
       });
       Skip(1);

@@ -2,6 +2,7 @@
 // without a crash and without a write beyond the model's arrays.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "model/FigureFile.h"
@@ -157,6 +158,23 @@ TEST_F(FigureFileRobustness, TenMegabyteLines) {
   EXPECT_EQ(ErrorLine(ReplaceLine(text, title, huge), FigDir()), title);
   const int path = FindLine(text, "data/one.txt");
   EXPECT_EQ(ErrorLine(ReplaceLine(text, path, huge), FigDir()), path);
+}
+
+// A 32-bit float field beyond the float range would turn infinite and write
+// a file that no longer reads; the largest float itself survives.
+TEST_F(FigureFileRobustness, SingleFieldsBeyondTheFloatRange) {
+  const std::string text = WriteFigureText(*RichFigure(), FigDir());
+  const int legend = FindLine(text, "[b]Title\\n") + 1;
+  const int arrow = FindLine(text, "[Arrow]") + 3;
+  EXPECT_EQ(ErrorLine(ReplaceLine(text, legend, "4.5  1.5  -1E39  1  1.5"), FigDir()), legend);
+  EXPECT_EQ(ErrorLine(ReplaceLine(text, arrow, "0  1E300  0  0"), FigDir()), arrow);
+
+  auto m = RichFigure();
+  m->LegendXshift[1] = std::numeric_limits<float>::max();
+  m->ArrowStart[1][1] = -std::numeric_limits<float>::max();
+  auto back = Read(WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(back->LegendXshift[1], std::numeric_limits<float>::max());
+  EXPECT_EQ(back->ArrowStart[1][1], -std::numeric_limits<float>::max());
 }
 
 // A failed read keeps what was read before the fault.
