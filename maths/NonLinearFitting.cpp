@@ -172,6 +172,10 @@ void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, const
   for (int l = 0; l < mfit; ++l) d[l + 1] = deriv_[l].data();
   const double* y = data_.y.data();
   const double basis = 0.001 * Yavg;
+  // Local sums, which the compiler can keep apart from the arrays read.
+  FitMatrix alpha{};
+  FitVector beta{};
+  double objFunc = 0;
   for (int i = begin; i < end; ++i) {
     const double s = basis + std::fabs(f1[i] - f0[i]);
     double s2 = s * s;
@@ -180,12 +184,14 @@ void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, const
     const double r = y[i] - f0[i];
     for (int j = 1; j <= mfit; ++j) {
       const double wd = w * d[j][i];
-      auto& row = out.alpha[j];
-      for (int k = 1; k <= j; ++k) row[k] += wd * d[k][i];
-      out.beta[j] += r * wd;
+      for (int k = 1; k <= j; ++k) alpha[j][k] += wd * d[k][i];
+      beta[j] += r * wd;
     }
-    out.objFunc += r * r;
+    objFunc += r * r;
   }
+  out.alpha = alpha;
+  out.beta = beta;
+  out.objFunc = objFunc;
 }
 
 void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
