@@ -183,6 +183,7 @@ class FigureReader {
     if (at == std::string::npos || !TryStrToFloatU(header.substr(at + 4, 4), v))
       throw FigureFileError(0, "this is not a figure property file");
     V_ = v;
+    m_.FileVersion = v;
   }
 
   void ReadModeAndCount() {
@@ -197,7 +198,6 @@ class FigureReader {
     ParseNext([&](std::string& s) { count = StrToInt(WithoutBlanks(s)); });
     CheckCount(count, NDS, "data series");
     m_.SetInitialParameters();
-    m_.FileVersion = V_;
     m_.NumDataSeries = static_cast<std::int8_t>(count);
   }
 

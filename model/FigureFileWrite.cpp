@@ -56,6 +56,10 @@ std::string FormulaField(const std::string& formula, const char* identity) {
   return text.empty() ? identity : text;
 }
 
+// The field cursor takes a last field without a separator after it only up
+// to 99 characters; a longer one gets a blank behind it to be read whole.
+std::string LastField(const std::string& field) { return field.size() >= 99 ? field + " " : field; }
+
 std::string RangeField(const std::string& limit) {
   const std::string text = WithoutBlanks(limit);
   return text.empty() ? "0" : text;
@@ -141,10 +145,10 @@ class FigureWriter {
     Put(StyleCode(i) + "  " + FormatGeneral(width) + "  " + Int(m_.LineColor[i]) + " " + Int(m_.MarkStyle[i]) +
         "  " + FormatGeneral(m_.MarkSize[i]) + "  " + Int(m_.MarkColor[i]));
     Put(Int(m_.XConvert[i]) + "   " + FormulaField(m_.XConverter[i], "1*X+0") + "    " + Int(m_.YConvert[i]) +
-        "   " + FormulaField(m_.YConverter[i], "1*Y+0"));
+        "   " + LastField(FormulaField(m_.YConverter[i], "1*Y+0")));
     if (!FileExists(m_.DataSeries[i])) {
       Put(Int(m_.CurveMode[i]) + "  " + Int(m_.ObjDataSeries[i]) + "  " + FormatGeneral(m_.Precision[i]));
-      Put(RangeField(m_.CXmin[i]) + "  " + RangeField(m_.CXmax[i]));
+      Put(RangeField(m_.CXmin[i]) + "  " + LastField(RangeField(m_.CXmax[i])));
       std::string parameters, fixed;
       for (int k = 1; k <= 8; ++k) {
         parameters += FormatGeneral(m_.p[i][k]) + "  ";
@@ -167,7 +171,7 @@ class FigureWriter {
         Int(m_.MarkColor[i]));
     Put(Int(m_.XConvert[i]) + "   " + FormulaField(m_.XConverter[i], "1*X+0") + "    " + Int(m_.YConvert[i]) +
         "   " + FormulaField(m_.YConverter[i], "1*Y+0") + "    " + Int(m_.ZConvert[i]) + "   " +
-        FormulaField(m_.ZConverter[i], "1*Z+0"));
+        LastField(FormulaField(m_.ZConverter[i], "1*Z+0")));
     Put(FormatGeneral(m_.Zmax[i]) + "  " + FormatGeneral(m_.Zmin[i]) + "  " + Int(m_.Zdivision[i]));
   }
 

@@ -332,6 +332,23 @@ TEST_F(FigureFileTest, TextsThatWouldBreakTheLayout) {
   EXPECT_EQ(back->BIxshift, 10);
 }
 
+// The last field of a line is read whole only up to 99 characters unless a
+// separator follows it.
+TEST_F(FigureFileTest, LongFormulasAtTheEndOfALine) {
+  std::string formula = "Y";
+  while (formula.size() < 150) formula += "+Y*0.5";
+  auto m = RichFigure();
+  m->YConverter[1] = formula;
+  m->CXmax[3] = formula;
+  auto back = Read(WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(back->YConverter[1], formula);
+  EXPECT_EQ(back->CXmax[3], formula);
+  m->Scatter = false;
+  m->ZConverter[1] = formula;
+  back = Read(WriteFigureText(*m, FigDir()));
+  EXPECT_EQ(back->ZConverter[1], formula);
+}
+
 TEST_F(FigureFileTest, ContourFigureRoundTrip) {
   FigureModel m;
   m.SetInitialParameters();
