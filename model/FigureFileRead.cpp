@@ -100,12 +100,18 @@ bool ParseBool(const std::string& text) {
   return StrToFloat(s) != 0;
 }
 
+// A number field. Either decimal mark is accepted between two digits, so a
+// figure written where the decimal separator is a comma opens where it is a
+// point, and the other way round (blanks and tabs separate fields, so a comma
+// inside a field is always a decimal mark).
+double NextNumber(std::string& cursor) { return StrToFloatU(NextString(cursor)); }
+
 // A field of a 32-bit float variable: a value beyond its range would become
 // infinite and make the file that is written from it unreadable.
 // The largest float written with 15 digits reads back a hair above it.
 float NextSingle(std::string& cursor) {
   constexpr double kMax = std::numeric_limits<float>::max();
-  const double v = NextFloat(cursor);
+  const double v = NextNumber(cursor);
   if (std::fabs(v) <= kMax) return static_cast<float>(v);
   if (std::fabs(v) <= kMax * (1 + 1e-6)) return static_cast<float>(std::copysign(kMax, v));
   throw ConversionError("the value is too large for its field");
@@ -243,7 +249,7 @@ class FigureReader {
     });
     ParseNext([&](std::string& s) {
       SetStyle(i, NextInt(s));
-      m_.Line_Width[i] = NextFloat(s);
+      m_.Line_Width[i] = NextNumber(s);
       m_.LineColor[i] = NextInt(s);
       m_.MarkColor[i] = NextInt(s);
     });
@@ -256,8 +262,8 @@ class FigureReader {
       m_.ZConverter[i] = NextString(s);
     });
     ParseNext([&](std::string& s) {
-      m_.Zmax[i] = NextFloat(s);
-      m_.Zmin[i] = NextFloat(s);
+      m_.Zmax[i] = NextNumber(s);
+      m_.Zmin[i] = NextNumber(s);
       m_.Zdivision[i] = static_cast<std::int8_t>(NextInt(s));
     });
   }
@@ -275,21 +281,21 @@ class FigureReader {
     });
     ParseNext([&](std::string& s) {
       SetStyle(i, NextInt(s));
-      double width = NextFloat(s);
+      double width = NextNumber(s);
       m_.PaintBelow[i] = width >= 10;
       if (m_.PaintBelow[i]) width = WithoutPaintBelowCode(width);
       m_.Line_Width[i] = width;
       m_.LineColor[i] = NextInt(s);
       m_.MarkStyle[i] = NextInt(s);
-      m_.MarkSize[i] = NextFloat(s);
+      m_.MarkSize[i] = NextNumber(s);
       m_.MarkColor[i] = NextInt(s);
     });
     ParseNext([&](std::string& s) {
       if (V_ <= 1.39) {
-        m_.Xmult[i] = NextFloat(s);
-        m_.Xoffset[i] = NextFloat(s);
-        m_.Ymult[i] = NextFloat(s);
-        m_.Yoffset[i] = NextFloat(s);
+        m_.Xmult[i] = NextNumber(s);
+        m_.Xoffset[i] = NextNumber(s);
+        m_.Ymult[i] = NextNumber(s);
+        m_.Yoffset[i] = NextNumber(s);
         m_.XConverter[i] = FormatGeneral(m_.Xmult[i]) + "* X + " + FormatGeneral(m_.Xoffset[i]);
         m_.YConverter[i] = FormatGeneral(m_.Ymult[i]) + "* Y + " + FormatGeneral(m_.Yoffset[i]);
         m_.XConvert[i] = 1;
@@ -328,14 +334,14 @@ class FigureReader {
     ParseNext([&](std::string& s) {
       m_.CurveMode[i] = NextInt(s);
       m_.ObjDataSeries[i] = NextInt(s);
-      m_.Precision[i] = NextFloat(s);
+      m_.Precision[i] = NextNumber(s);
     });
     ParseNext([&](std::string& s) {
       m_.CXmin[i] = NextString(s);
       m_.CXmax[i] = NextString(s);
     });
     ParseNext([&](std::string& s) {
-      for (int k = 1; k <= count; ++k) m_.p[i][k] = NextFloat(s);
+      for (int k = 1; k <= count; ++k) m_.p[i][k] = NextNumber(s);
     });
     ParseNext([&](std::string& s) {
       const FieldList f(s);
@@ -392,7 +398,7 @@ class FigureReader {
       m_.Gwidth = NextInt(s);
       m_.Glmargin = NextInt(s);
       m_.Gtmargin = NextInt(s);
-      m_.FLine_Width = NextFloat(s);
+      m_.FLine_Width = NextNumber(s);
       m_.FontSize = NextInt(s);
       if (V_ > 1.4) {
         try {
@@ -415,13 +421,13 @@ class FigureReader {
     for (int a = 1; a <= 4; ++a) {
       Skip(1);  // section name
       ParseNext([&](std::string& s) {
-        m_.Gmax[a] = NextFloat(s);
-        m_.Gmin[a] = NextFloat(s);
+        m_.Gmax[a] = NextNumber(s);
+        m_.Gmin[a] = NextNumber(s);
         m_.Gdivision[a] = static_cast<std::int8_t>(NextInt(s));
         m_.Gminordivision[a] = static_cast<std::int8_t>(NextInt(s));
         m_.logarithm[a] = static_cast<std::int8_t>(NextInt(s));
-        m_.GnumeralsXshift[a] = NextFloat(s);
-        m_.GnumeralsYshift[a] = NextFloat(s);
+        m_.GnumeralsXshift[a] = NextNumber(s);
+        m_.GnumeralsYshift[a] = NextNumber(s);
         m_.GridLine[a] = static_cast<std::int8_t>(NextInt(s));
         if (a <= 2) m_.OriginDay[a] = V_ <= 1.0 ? 0 : NextInt(s);
         m_.Exponential[a] = static_cast<std::int8_t>(V_ <= 2.44 ? 3 : NextInt(s));
@@ -488,12 +494,12 @@ class FigureReader {
     Skip(1);  // "[Definite Integral]"
     ParseNext([&](std::string& s) {
       m_.Target_of_integral = NextInt(s);
-      m_.Int_ax = NextFloat(s);
-      m_.Int_bx = NextFloat(s);
+      m_.Int_ax = NextNumber(s);
+      m_.Int_bx = NextNumber(s);
       // Files of this version carry the y limits too; taking them keeps a
       // save and load of the same figure lossless.
-      if (V_ >= 2.9 && HasField(s)) m_.Int_ay = NextFloat(s);
-      if (V_ >= 2.9 && HasField(s)) m_.Int_by = NextFloat(s);
+      if (V_ >= 2.9 && HasField(s)) m_.Int_ay = NextNumber(s);
+      if (V_ >= 2.9 && HasField(s)) m_.Int_by = NextNumber(s);
     });
   }
 
@@ -506,7 +512,7 @@ class FigureReader {
       for (int k = 1; k <= count; ++k) m_.gvName[k] = f[k - 1];
     });
     ParseNext([&](std::string& s) {
-      for (int k = 1; k <= count; ++k) m_.gvValue[k] = NextFloat(s);
+      for (int k = 1; k <= count; ++k) m_.gvValue[k] = NextNumber(s);
     });
   }
 

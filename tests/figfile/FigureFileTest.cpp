@@ -427,3 +427,31 @@ TEST_F(FigureFileTest, ReaderDetails) {
 }
 
 }  // namespace
+
+namespace {
+// A figure written where the decimal separator is a point opens where it is a
+// comma, and the other way round: figures travel between users (and the
+// bundled samples are written with points).
+TEST_F(FigureFileTest, FigureOpensInTheOtherSeparator) {
+  for (char written : {'.', ','}) {
+    const char reading = written == '.' ? ',' : '.';
+    SCOPED_TRACE(written);
+    SetDecimalSeparator(written);
+    auto m = RichFigure();
+    const std::string text = WriteFigureText(*m, FigDir());
+    SetDecimalSeparator(reading);
+    std::unique_ptr<FigureModel> back;
+    ASSERT_NO_THROW(back = Read(text));
+    SetDecimalSeparator('.');
+    EXPECT_EQ(back->Line_Width[1], m->Line_Width[1]);
+    EXPECT_EQ(back->MarkSize[1], 2.25);
+    EXPECT_EQ(back->p[3][4], 3e-7);
+    EXPECT_EQ(back->FLine_Width, 0.35);
+    EXPECT_EQ(back->GnumeralsYshift[4], -1.25);
+    EXPECT_EQ(back->LegendXshift[7], 10.5f);
+    EXPECT_EQ(back->ArrowDestination[2][2], 1.5f);
+    EXPECT_EQ(back->Int_by, 2.5);
+    EXPECT_EQ(back->gvValue[2], -2e-9);
+  }
+}
+}  // namespace
