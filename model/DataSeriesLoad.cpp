@@ -53,9 +53,9 @@ bool SearchWithUser(FigureModel& m, int i, UserQuestions& ui, const MessageTable
   std::string figFolder = FolderOf(m.FigFileName[fig]);
   if (figFolder.empty()) figFolder = m.FigDir;
   const std::string text = "\"" + name + "\"" + msg[40] + "\"" + figFolder + "\"" + msg[41];
-  const Answer answer = ui.Ask(text, "Quillplot", Buttons::OKCancel, MessageKind::Warning);
+  // Either answer goes on to the file dialog; cancelling that gives up.
+  ui.Ask(text, "Quillplot", Buttons::OKCancel, MessageKind::Warning);
   m.Modified[fig] = 1;
-  if (answer != Answer::OK) return false;
 
   FileDialogRequest request;
   request.title = "Searching \"" + name + "\"";

@@ -41,7 +41,9 @@ Answer ScriptedQuestions::DefaultFor(Buttons b) const {
 
 void ScriptedQuestions::Note(const std::string& kind, const std::string& text, const std::string& caption) {
   log_.push_back({kind, text, caption});
-  if (echo_) std::fprintf(stderr, "quillplot: %s\n", OneLine(text).c_str());
+  // Only what a window would show as a message is echoed: the dialogs that
+  // follow a message have nothing to add to it.
+  if (echo_ && (kind == "ask" || kind == "tell")) std::fprintf(stderr, "quillplot: %s\n", OneLine(text).c_str());
 }
 
 int ScriptedQuestions::Count(const std::string& kind) const {

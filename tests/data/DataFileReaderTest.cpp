@@ -337,7 +337,7 @@ TEST_F(DataReader, OldDocumentsFolderMovesToTheCurrentOne) {
 TEST_F(DataReader, UserFindsTheFileWithTheSameName) {
   RecordingQuestions rec;
   const std::string elsewhere = Write("moved/data.txt", "1 2\n3 4\n");
-  rec.QueueAnswer(Answer::OK);
+  rec.QueueAnswer(Answer::Cancel);  // either answer to the notice goes on to the dialog
   rec.QueueFile(elsewhere);
   m.DataSeries[1] = "/no/such/folder/data.txt";
   LoadDataSeries(m, rec, msg);
