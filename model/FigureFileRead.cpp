@@ -25,52 +25,6 @@ namespace {
 constexpr std::size_t kMaxLineLength = 1 << 20;
 constexpr int kMaxStoredArrows = MaxUserArrows;
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t n;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;  // no surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return n;
-}
-
-// Text is UTF-8; bytes that do not form UTF-8 (files written in a Western
-// 8-bit code page) are taken as Latin-1 and re-encoded.
-std::string ToUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = Utf8SequenceLength(s, i);
-    if (n > 0) {
-      out.append(s.substr(i, n));
-      i += n;
-    } else {
-      const unsigned char c = static_cast<unsigned char>(s[i++]);
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -156,7 +110,7 @@ class FigureReader {
     if (r < 0 || r >= static_cast<int>(lines_.size())) throw FigureFileError(r, "the file ends before this line");
     const std::string_view line = lines_[static_cast<std::size_t>(r)];
     if (line.size() > kMaxLineLength) throw FigureFileError(r, "the line is too long");
-    return ToUtf8(line);
+    return DecodeFileText(line);
   }
   // Moves to the next line and returns its text.
   std::string Next() { return Line(++r_); }

@@ -9,34 +9,9 @@
 
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
+#include "model/TextFields.h"
 
 namespace {
-
-// True when s[i..] starts a well-formed UTF-8 sequence (no overlong forms,
-// no surrogates, nothing above U+10FFFF); its length goes to `length`.
-bool Utf8SequenceAt(std::string_view s, std::size_t i, std::size_t& length) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return false;
-  }
-  if (i + length > s.size()) return false;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return false;
-  for (std::size_t k = 2; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return false;
-  return true;
-}
 
 // A JSON string literal. Text is UTF-8; a byte that does not start a valid
 // sequence is taken as Latin-1, the way the program reads such text.
@@ -57,7 +32,7 @@ void AppendJsonString(std::string& out, std::string_view s) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else if (std::size_t n = 0; Utf8SequenceAt(s, i, n)) {
+    } else if (const std::size_t n = Utf8SequenceLength(s, i); n > 0) {
       out.append(s.substr(i, n));
       i += n;
     } else {

@@ -428,52 +428,52 @@ std::vector<std::string> BlankSplit(std::string_view line) {
   return {views.begin(), views.end()};
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + n > bytes.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  std::size_t j = 0;
-  while (j < n) {
-    const auto b = static_cast<unsigned char>(bytes[j]);
-    if (b < 0x80) {
-      ++j;
-      continue;
-    }
-    std::size_t extra = 0;
-    unsigned min = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1;
-      min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      min = 0x10000;
-    } else {
-      return false;
-    }
-    if (j + extra >= n) return false;
-    unsigned code = b & (0x3F >> extra);
-    for (std::size_t q = 1; q <= extra; ++q) {
-      const auto c = static_cast<unsigned char>(bytes[j + q]);
-      if ((c & 0xC0) != 0x80) return false;
-      code = (code << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and code points above U+10FFFF are not text.
-    if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-    j += extra + 1;
+  for (std::size_t j = 0; j < bytes.size();) {
+    const std::size_t n = Utf8SequenceLength(bytes, j);
+    if (n == 0) return false;
+    j += n;
   }
   return true;
 }
 
 std::string DecodeFileText(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
+  // Well-formed sequences stay; every other byte is a Latin-1 character.
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out.push_back(c);
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (const std::size_t n = Utf8SequenceLength(bytes, i); n > 0) {
+      out.append(bytes.substr(i, n));
+      i += n;
     } else {
+      const auto b = static_cast<unsigned char>(bytes[i++]);
       out.push_back(static_cast<char>(0xC0 | (b >> 6)));
       out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
     }

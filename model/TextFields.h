@@ -64,7 +64,10 @@ struct DataField {
 std::size_t SplitDataLine(std::string_view line, std::size_t maxFields, std::vector<DataField>& fields,
                           std::string& scratch);
 
-// Text read from a file: kept as it is when it is valid UTF-8, otherwise each
-// byte is taken as a Latin-1 character and the result is UTF-8.
+// Text read from a file as UTF-8: well-formed UTF-8 sequences are kept and
+// every other byte is taken as a Latin-1 character.
 std::string DecodeFileText(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
+// Length of the well-formed UTF-8 sequence starting at bytes[i] (no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);

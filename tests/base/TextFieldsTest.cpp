@@ -309,6 +309,7 @@ TEST(DecodeFileText, KeepsUtf8AndWidensOtherBytesAsLatin1) {
       {"\xc0\xaf", "\xc3\x80\xc2\xaf"},               // overlong form
       {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},   // surrogate
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},       // four-byte character
+      {"\xc3\xa9 \xb0" "C", "\xc3\xa9 \xc2\xb0" "C"},       // mixed: UTF-8 kept, Latin-1 widened
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
