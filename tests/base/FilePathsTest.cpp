@@ -7,9 +7,9 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -105,20 +105,8 @@ TEST(PathParts, FolderNameAndExtension) {
 
 class FileSystemTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("qp_paths_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(Path(name), std::ios::binary) << text;
-  }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  void Write(const std::string& name, const std::string& text) const { folder_.Write(name, text); }
   std::string Read(const std::string& name) const {
     std::string text;
     EXPECT_TRUE(ReadWholeFile(Path(name), text));
@@ -127,7 +115,8 @@ class FileSystemTest : public testing::Test {
   // Only the named files remain in the folder (no temporary left behind).
   int EntryCount() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
 
-  fs::path dir_;
+  TempFolder folder_{"qp_paths_"};
+  fs::path dir_ = folder_.Root();
 };
 
 TEST_F(FileSystemTest, ExistenceSizeAndTime) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,24 +13,11 @@ namespace {
 
 class IniFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qp_ini_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string WriteBytes(const std::string& name, const std::string& bytes) { return folder_.Write(name, bytes); }
+  static std::string ReadBytes(const fs::path& p) { return TempFolder::Read(p); }
 
-  std::string WriteBytes(const std::string& name, const std::string& bytes) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  static std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path dir_;
+  TempFolder folder_{"qp_ini_"};
+  fs::path dir_ = folder_.Root();
 };
 
 TEST_F(IniFileTest, SectionAndKeyNamesIgnoreLetterCase) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "model/IniFile.h"
 #include "model/Platform.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,20 +15,12 @@ namespace {
 
 class MessageTableTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qp_lng_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string WriteLanguageFile(const std::string& text, const std::string& name = "quillplot.lng") {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return folder_.Write(name, text);
   }
 
-  fs::path dir_;
+  TempFolder folder_{"qp_lng_"};
+  fs::path dir_ = folder_.Root();
 };
 
 TEST_F(MessageTableTest, BuiltInTextsStandAsTheProgramShowsThem) {

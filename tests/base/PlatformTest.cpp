@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,6 @@ namespace {
 // Sets environment variables for one test and puts the old values back.
 class PlatformTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qp_platform_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
       if (value)
@@ -29,7 +25,6 @@ class PlatformTest : public testing::Test {
       else
         unsetenv(name.c_str());
     }
-    fs::remove_all(dir_);
   }
   void SetEnv(const std::string& name, const std::optional<std::string>& value) {
     if (!saved_.count(name)) {
@@ -42,7 +37,8 @@ class PlatformTest : public testing::Test {
       unsetenv(name.c_str());
   }
 
-  fs::path dir_;
+  TempFolder folder_{"qp_platform_"};
+  fs::path dir_ = folder_.Root();
   std::map<std::string, std::optional<std::string>> saved_;
 };
 

@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -90,10 +91,7 @@ const std::vector<std::string> kSampleNames = {
     "Spline", "Error Bar", "Painted Curves", "Log Scale", "Extremely large or small values", "Data Labels",
     "Regression line", "ContourMap", "Legend", "Date", "Fitting"};
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadText(const fs::path& p) { return TempFolder::Read(p); }
 
 void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -141,14 +139,6 @@ void ExpectFigureShape(const Json& d) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qp_cli_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The program with a fixed locale and program folder, and a home of its own.
   ProgramRun Run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {},
                  const std::string& stdoutPath = "") const {
@@ -175,7 +165,8 @@ class ProgramTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(SamplesDir())) fs::copy_file(e.path(), to / e.path().filename());
   }
 
-  fs::path dir_;
+  TempFolder folder_{"qp_cli_"};
+  fs::path dir_ = folder_.Root();
 };
 
 void ExpectOneLine(const ProgramRun& run) {

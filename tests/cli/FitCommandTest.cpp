@@ -9,6 +9,7 @@
 
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +19,6 @@ namespace {
 class FitCommandRun : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qp_fitcmd_" + std::to_string(getpid()) + "_" +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     // y = 2 exp(-x/2) at x = 0, 0.5, .., 10; a third column of 10 y.
     std::ofstream exp(Path("decay.txt"));
     exp.precision(17);
@@ -32,10 +30,8 @@ class FitCommandRun : public testing::Test {
     Write("line.txt", "1 3\n2 5\n3 7\n");
     Write("zero.txt", "0 1\n1 2\n2 3\n");
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+  std::string Path(const std::string& name) const { return folder.Path(name); }
+  void Write(const std::string& name, const std::string& text) const { folder.Write(name, text); }
 
   ProgramRun Fit(std::vector<std::string> words) const {
     words.insert(words.begin(), "--fit");
@@ -55,7 +51,8 @@ class FitCommandRun : public testing::Test {
     return keys;
   }
 
-  fs::path dir;
+  TempFolder folder{"qp_fitcmd_"};
+  fs::path dir = folder.Root();
 };
 
 TEST_F(FitCommandRun, NonlinearFitPrintsParametersRmsePassesPointsAndReport) {

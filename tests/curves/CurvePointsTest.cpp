@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "model/FigureModel.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -354,14 +354,9 @@ TEST_F(CurveTest, RejectsSeriesNumbersOutsideTheArrays) {
 
 class IsFormulaCurveTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qp_curves_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(dir_);
-    m_ = std::make_unique<FigureModel>();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  void SetUp() override { m_ = std::make_unique<FigureModel>(); }
+  TempFolder folder_{"qp_curves_"};
+  fs::path dir_ = folder_.Root();
   std::unique_ptr<FigureModel> m_;
 };
 

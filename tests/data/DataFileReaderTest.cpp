@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "model/MessageTable.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,28 +28,15 @@ struct XY {
 class DataReader : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("qp_data_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
     m.SetInitialParameters();
     m.NumDataSeries = 1;
     m.FigFileName[0] = Path("figure.qpf");
     m.FigDir = dir_.string();
   }
-  void TearDown() override {
-    SetDecimalSeparator('.');
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { SetDecimalSeparator('.'); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  std::string Write(const std::string& name, const std::string& bytes) { return folder_.Write(name, bytes); }
 
   // Points the series at a new file holding `bytes` and loads the figure.
   void Load(const std::string& bytes, int i = 1) {
@@ -74,7 +60,8 @@ class DataReader : public testing::Test {
     }
   }
 
-  fs::path dir_;
+  TempFolder folder_{"qp_data_"};
+  fs::path dir_ = folder_.Root();
   FigureModel m;
   ScriptedQuestions ui;
   MessageTable msg;

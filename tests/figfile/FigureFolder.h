@@ -1,41 +1,25 @@
 #pragma once
 // A fresh folder that holds a figure and its data files for one test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
+#include "tests/support/TempFolder.h"
 
 class FigureFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() /
-            ("qp_figfile_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(root_ / "fig");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(root_ / "fig", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(root_, ec);
-  }
+  void SetUp() override { std::filesystem::create_directories(root_ / "fig"); }
 
   // The figure's folder; files of a test are named relative to the folder above it.
   std::string FigDir() const { return (root_ / "fig").string(); }
-  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+  std::string Path(const std::string& relative) const { return folder_.Path(relative); }
   // Creates a file (and its folders) under the test's root.
   std::string Touch(const std::string& relative, const std::string& text = "1 2\n") const {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return folder_.Write(relative, text);
   }
   // A model read from `text` with the figure in FigDir().
   std::unique_ptr<FigureModel> Read(const std::string& text) const {
@@ -112,7 +96,8 @@ class FigureFolder : public testing::Test {
     return owner;
   }
 
-  std::filesystem::path root_;
+  TempFolder folder_{"qp_figfile_"};
+  std::filesystem::path root_ = folder_.Root();
 };
 
 // Line k (from 0) of a text.

@@ -4,7 +4,6 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "maths/MathsParser.h"
 #include "model/TextFields.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -539,17 +539,11 @@ TEST(MathsParserMessages, BuiltInTexts) {
 
 class LanguageFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qp_parser_lng_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    file_ = (dir_ / "quillplot.lng").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+  void Write(const std::string& text) { folder_.Write("quillplot.lng", text); }
 
-  std::filesystem::path dir_;
-  std::string file_;
+  TempFolder folder_{"qp_parser_lng_"};
+  std::filesystem::path dir_ = folder_.Root();
+  std::string file_ = folder_.Path("quillplot.lng");
 };
 
 TEST_F(LanguageFileTest, MessagesReloadAtEachCompilation) {
