@@ -19,14 +19,19 @@ constexpr double kA = 2.5, kB = 0.3, kC = 1.2;
 // x runs over a small range so that no call can be folded or hoisted.
 inline double NextX(double x) { return x < 10.0 ? x + 0.001 : 0.0; }
 
-void BM_Evaluate(benchmark::State& state) {
-  TMathsParser p;
+// Compiles kFormula in x, with its constants a, b and c set.
+void CompileFormula(TMathsParser& p) {
   p.DetectVariables(kFormula, "x");
   p.VName[8] = "x";
   p.SetExpression(kFormula);
   p.V[1] = kA;
   p.V[2] = kB;
   p.V[3] = kC;
+}
+
+void BM_Evaluate(benchmark::State& state) {
+  TMathsParser p;
+  CompileFormula(p);
   double x = 0.0;
   for (auto _ : state) {
     p.V[8] = x;
@@ -41,12 +46,7 @@ BENCHMARK(BM_Evaluate);
 
 void BM_GetDoubleValue(benchmark::State& state) {
   TMathsParser p;
-  p.DetectVariables(kFormula, "x");
-  p.VName[8] = "x";
-  p.SetExpression(kFormula);
-  p.V[1] = kA;
-  p.V[2] = kB;
-  p.V[3] = kC;
+  CompileFormula(p);
   double x = 0.0;
   for (auto _ : state) {
     p.V[8] = x;
