@@ -655,6 +655,28 @@ void NameRandomVariables(TMathsParser& p) {
   Name(p, {{"x", 0.3}, {"y", -1.7}, {"ab", 2}});
 }
 
+// Any text either compiles or is refused with one of the parser's own
+// errors; what compiles must hold a sound list and give a finite value or none.
+void ExpectCompiledOrRefused(TMathsParser& p, const std::string& text) {
+  try {
+    p.SetExpression(text);
+  } catch (const EMissMatchingBracket&) {
+    return;
+  } catch (const ESyntaxError&) {
+    return;
+  } catch (const EConvertError&) {
+    return;
+  } catch (const ETooComplex&) {
+    return;
+  }
+  SCOPED_TRACE(text);
+  ExpectSoundList(p);
+  double out;
+  if (p.TryGetValue(out)) {
+    EXPECT_TRUE(std::isfinite(out));
+  }
+}
+
 TEST(MathsParserRobustness, RandomFormulasMatchTheirDirectValue) {
   RandomFormula formulas(2024);
   int compared = 0;
@@ -701,25 +723,9 @@ TEST(MathsParserRobustness, DamagedFormulasNeverBreakTheParser) {
         default: text[at] = c;
       }
     }
-    SCOPED_TRACE(text);
     TMathsParser p;
     NameRandomVariables(p);
-    try {
-      p.SetExpression(text);
-    } catch (const EMissMatchingBracket&) {
-      continue;
-    } catch (const ESyntaxError&) {
-      continue;
-    } catch (const EConvertError&) {
-      continue;
-    } catch (const ETooComplex&) {
-      continue;
-    }
-    ExpectSoundList(p);
-    double out;
-    if (p.TryGetValue(out)) {
-      EXPECT_TRUE(std::isfinite(out));
-    }
+    ExpectCompiledOrRefused(p, text);
   }
 }
 
@@ -747,23 +753,7 @@ TEST(MathsParserRobustness, RandomTextNeverBreaksTheParser) {
     p.V[1] = 0.3;
     p.V[2] = -1.7;
     p.V[3] = 2;
-    try {
-      p.SetExpression(text);
-    } catch (const EMissMatchingBracket&) {
-      continue;
-    } catch (const ESyntaxError&) {
-      continue;
-    } catch (const EConvertError&) {
-      continue;
-    } catch (const ETooComplex&) {
-      continue;
-    }
-    SCOPED_TRACE(text);
-    ExpectSoundList(p);
-    double out;
-    if (p.TryGetValue(out)) {
-      EXPECT_TRUE(std::isfinite(out));
-    }
+    ExpectCompiledOrRefused(p, text);
   }
 }
 
