@@ -55,10 +55,19 @@ void CheckSplitter(std::string_view text) {
   }
 }
 
-const std::string& TempFile() {
-  static const std::string path =
+// The file every input is written to; removed when the process ends.
+struct ScratchFile {
+  std::string path =
       (std::filesystem::temp_directory_path() / ("qp_fuzz_data_" + std::to_string(::getpid()) + ".txt")).string();
-  return path;
+  ~ScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
+const std::string& TempFile() {
+  static const ScratchFile file;
+  return file.path;
 }
 
 }  // namespace
