@@ -2,9 +2,12 @@
 // that moved are looked for (documents folder, figure folder, then the user),
 // and the reload command also reads the values of "Quillplot.msg".
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <exception>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "maths/CurvePoints.h"
 #include "model/DataFileReader.h"
@@ -88,10 +91,65 @@ std::vector<std::string> TextLines(const std::string& text) {
   return lines;
 }
 
+// What reading one file tells the user, kept until every file has been read,
+// so files can be read side by side and the messages still come in series
+// order. Reading a file only ever tells; it asks nothing.
+class DeferredMessages : public UserQuestions {
+ public:
+  struct Message {
+    std::string text, caption;
+    MessageKind kind;
+  };
+  Answer Ask(const std::string& text, const std::string& caption, Buttons, MessageKind kind, int) override {
+    Tell(text, caption, kind);
+    return Answer::Cancel;
+  }
+  void Tell(const std::string& text, const std::string& caption, MessageKind kind) override {
+    messages_.push_back({text, caption, kind});
+  }
+  std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> ReceiveString(const std::string&, const std::string&, const std::string&,
+                                           const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickRow(const std::string&, const std::vector<std::string>&) override { return std::nullopt; }
+  void SetClipboardText(const std::string&) override {}
+
+  void Replay(UserQuestions& ui) const {
+    for (const Message& message : messages_) ui.Tell(message.text, message.caption, message.kind);
+  }
+
+ private:
+  std::vector<Message> messages_;
+};
+
+// Reads the files of the given series, on as many threads as the machine has
+// cores (each series' arrays belong to one thread alone), then tells what the
+// reads had to say.
+void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg) {
+  std::vector<DeferredMessages> told(series.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t k = next++; k < series.size(); k = next++) {
+      const int i = series[k];
+      ReadDataFile(m, i, m.DataSeries[i], told[k], msg);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min<std::size_t>(cores, series.size()) - (series.empty() ? 0 : 1);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (const DeferredMessages& messages : told) messages.Replay(ui);
+}
+
 }  // namespace
 
 void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
   const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
+  std::vector<int> files;
   for (int i = 1; i <= count; ++i) {
     if (!FileExists(m.DataSeries[i])) {
       if (IsFormulaCurve(m, i)) {
@@ -115,8 +173,9 @@ void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) 
         continue;
       }
     }
-    ReadDataFile(m, i, m.DataSeries[i], ui, msg);
+    files.push_back(i);
   }
+  ReadFiles(m, files, ui, msg);
   // Only a data file has a folder to offer; a formula's text has none.
   if (m.DS >= 1 && m.DS <= NDS && FileExists(m.DataSeries[m.DS])) m.DefDataDir = FolderOf(m.DataSeries[m.DS]);
 }

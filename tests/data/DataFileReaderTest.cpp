@@ -251,6 +251,23 @@ TEST_F(DataReader, ConverterThatDoesNotCompileIsToldAndItsSeriesIsMissing) {
   ExpectPoints({{5, 6}}, 2);
 }
 
+// Files are read side by side; what they tell still comes in series order.
+TEST_F(DataReader, MessagesOfManySeriesComeInSeriesOrder) {
+  m.NumDataSeries = 12;
+  for (int i = 1; i <= 12; ++i) {
+    m.DataSeries[i] = Write("s" + std::to_string(i) + ".txt", std::to_string(i) + " 1\n");
+    m.XConvert[i] = 1;
+    m.XConverter[i] = "((x+" + std::to_string(i) + ")";
+  }
+  LoadDataSeries(m, ui, msg);
+  ASSERT_EQ(ui.Count("tell"), 12);
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(ui.Log()[i - 1].text.find("((x+" + std::to_string(i) + ")"), std::string::npos);
+    EXPECT_EQ(m.NumData[i], 1);
+  }
+}
+
 TEST_F(DataReader, ContourModeReadsAndConvertsZ) {
   m.Scatter = false;
   m.Z[1] = 3;
