@@ -35,8 +35,8 @@ std::string AbsolutePath(const std::string& path) {
 
 // One headless run: the model, the message table of the interface language,
 // and questions answered Cancel or No with one line on standard error each.
-struct Session {
-  Session() : model(std::make_unique<FigureModel>()), ui(true) {
+struct HeadlessRun {
+  HeadlessRun() : model(std::make_unique<FigureModel>()), ui(true) {
     model->AppPath = FindAppPath();
     model->MyDocDir = DocumentsFolder();
     msg.SetLanguage(LanguageFilePath(model->AppPath));
@@ -49,7 +49,7 @@ struct Session {
 
 // Reads figure 0 from `path`. Every failure leaves one line on standard
 // error: the reader's own message when it gave one, else ours.
-bool LoadFigure(Session& s, const std::string& path) {
+bool LoadFigure(HeadlessRun& s, const std::string& path) {
   const std::string absolute = AbsolutePath(path);
   std::error_code ec;
   const fs::file_status status = fs::status(absolute, ec);
@@ -82,7 +82,7 @@ int PrintJson(const FigureModel& m) {
 }
 
 int Dump(const std::string& figure) {
-  Session s;
+  HeadlessRun s;
   if (!LoadFigure(s, figure)) return 1;
   return PrintJson(*s.model);
 }
@@ -93,7 +93,7 @@ bool IsDefaultFigure(const std::string& appPath, const std::string& path) {
 }
 
 int Resave(const std::string& in, const std::string& out) {
-  Session s;
+  HeadlessRun s;
   FigureModel& m = *s.model;
   // The default figure is the template of every new figure.
   if (IsDefaultFigure(m.AppPath, out)) {
@@ -113,7 +113,7 @@ int Resave(const std::string& in, const std::string& out) {
 
 int Open(const Command& c) {
   if (c.fileKind == FileKind::None) {
-    Session s;
+    HeadlessRun s;
     if (!LoadFigure(s, s.model->AppPath + "Default.qpf")) return 1;
     return PrintJson(*s.model);
   }

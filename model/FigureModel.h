@@ -1,5 +1,5 @@
 #pragma once
-// The state of the figure being edited and of the editing session.
+// The state of the figure being edited and of the program around it.
 //
 // Every window, reader, writer and drawing step works on one FigureModel.
 // Names, element widths and index ranges are the program's vocabulary and
