@@ -1,0 +1,14 @@
+#pragma once
+// The Symbol font encoding: text set in the "Symbol" font names its Greek
+// letters and mathematical signs by plain character codes (a for alpha, D for
+// Delta, 0xB1 for plus-minus). Systems without that font draw such text with
+// an ordinary face, so it is translated to the Unicode characters it stands for.
+#include <string>
+
+// The Unicode character that code `c` of the Symbol encoding stands for; codes
+// the encoding leaves empty come back unchanged.
+char32_t SymbolToUnicode(unsigned char c);
+
+// Translates UTF-8 text written in the Symbol encoding: characters up to
+// U+00FF are taken as Symbol codes, all others are kept. Returns UTF-8.
+std::string SymbolTextToUnicode(const std::string& text);
