@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "Components/ColorHelpers.h"
@@ -10,10 +9,10 @@
 
 namespace {
 
+// Pixel positions stay within the range of int however far a line reaches.
 int RoundToInt(double v) {
-  if (!(v > -2e9)) return v != v ? 0 : -2000000000;
-  if (v > 2e9) return 2000000000;
-  return static_cast<int>(std::lround(v));
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, -2e9, 2e9)));
 }
 
 // Whole pattern units are drawn only where they can be seen: no device is
@@ -97,11 +96,14 @@ void TStyleLine::MoveTo(int x, int y) {
 
 // Dashes (odd elements) are drawn, gaps (even elements) only move the pen.
 void TStyleLine::Draw(int k, double x, double y) {
+  if (k % 2 == 0) return Move(x, y);
   pen_ = {RoundToInt(x), RoundToInt(y)};
-  if (k % 2 == 1)
-    Canvas->LineTo(pen_.x, pen_.y);
-  else
-    Canvas->MoveTo(pen_.x, pen_.y);
+  Canvas->LineTo(pen_.x, pen_.y);
+}
+
+void TStyleLine::Move(double x, double y) {
+  pen_ = {RoundToInt(x), RoundToInt(y)};
+  Canvas->MoveTo(pen_.x, pen_.y);
 }
 
 void TStyleLine::LineTo(int x, int y) {
@@ -127,7 +129,6 @@ void TStyleLine::LineTo(int x, int y) {
       const double rem = Pattern[k] - PPoint + 1;
       if (L < rem) {
         Draw(k, x, y);
-        pen_ = {x, y};
         PPoint += RoundToInt(L);
         PPattern = k;
         return;
@@ -153,7 +154,7 @@ void TStyleLine::LineTo(int x, int y) {
   const auto jumpTo = [&](double unit) {
     px = startX + unit * UnitLength * ux;
     py = startY + unit * UnitLength * uy;
-    Draw(2, px, py);
+    Move(px, py);
   };
   if (first > 0) jumpTo(first);
   for (double n = first; n < last; ++n) {
@@ -178,7 +179,7 @@ void TStyleLine::LineTo(int x, int y) {
     L -= Pattern[k];
   }
   // Rounding left a sliver past the last element: end on the point itself.
-  Draw(2, x, y);
+  Move(x, y);
   PPattern = PPoint = 1;
 }
 

@@ -46,7 +46,9 @@ class TStyleLine {
  private:
   double PixelsPerPoint() const { return PixelsPerInch / 72.0; }
   void SetPixels(const std::vector<int>& pixels);
+  // Ends element k at (x, y): a dash draws, a gap moves.
   void Draw(int k, double x, double y);
+  void Move(double x, double y);
 
   PixelPoint pen_;
 };
