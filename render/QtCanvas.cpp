@@ -1,1 +1,173 @@
-// (to be written)
+#include "render/QtCanvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Qt::PenStyle ToQtStyle(PenStyle style) {
+  switch (style) {
+    case PenStyle::Solid: return Qt::SolidLine;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Clear: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+// The area covered by a right- and bottom-exclusive rectangle, corners in any order.
+QRect Area(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+               QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
+QPolygon ToPolygon(const std::vector<PixelPoint>& points) {
+  QPolygon poly(static_cast<int>(points.size()));
+  for (std::size_t k = 0; k < points.size(); ++k)
+    poly.setPoint(static_cast<int>(k), points[k].x, points[k].y);
+  return poly;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter, int pixelsPerInch)
+    : painter_(painter),
+      ppi_(pixelsPerInch > 0 ? pixelsPerInch
+                             : (painter.device() ? painter.device()->logicalDpiY() : 96)) {
+  ApplyPen();
+  ApplyBrush();
+  SetFont(font_);
+}
+
+void QtCanvas::ApplyPen() {
+  QPen pen(ToQColor(penColor_));
+  pen.setWidth(std::max(1, penWidth_));
+  pen.setStyle(ToQtStyle(penStyle_));
+  // Thick lines end and join round, thin ones stay on their pixels.
+  pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
+  pen.setJoinStyle(penWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+  painter_.setPen(pen);
+}
+
+void QtCanvas::ApplyBrush() {
+  painter_.setBrush(brushStyle_ == BrushStyle::Solid ? QBrush(ToQColor(brushColor_))
+                                                     : QBrush(Qt::NoBrush));
+}
+
+void QtCanvas::SetPen(std::int32_t color, int width, PenStyle style) {
+  penColor_ = color;
+  penWidth_ = width;
+  penStyle_ = style;
+  ApplyPen();
+}
+
+void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
+  brushColor_ = color;
+  brushStyle_ = style;
+  ApplyBrush();
+}
+
+void QtCanvas::SetFont(const CanvasFont& font) {
+  font_ = font;
+  qfont_ = QFont(QString::fromStdString(font.name));
+  // Points through the device's resolution, so a 10-point font keeps its
+  // physical size on the screen image, the printer page and a PDF alike.
+  qfont_.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * ppi_ / 72.0))));
+  qfont_.setBold(font.bold);
+  qfont_.setItalic(font.italic);
+  qfont_.setUnderline(font.underline);
+}
+
+void QtCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
+
+void QtCanvas::LineTo(int x, int y) {
+  painter_.drawLine(penPos_, QPoint(x, y));
+  penPos_ = QPoint(x, y);
+}
+
+void QtCanvas::Polyline(const std::vector<PixelPoint>& points) {
+  if (points.empty()) return;
+  painter_.drawPolyline(ToPolygon(points));
+  penPos_ = QPoint(points.back().x, points.back().y);
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const QRect area = Area(x1, y1, x2, y2);
+  if (area.isEmpty()) return;
+  if (brushStyle_ == BrushStyle::Solid) painter_.fillRect(area, ToQColor(brushColor_));
+  if (penStyle_ == PenStyle::Clear) return;
+  // A 1-pixel outline along the outermost pixels of the area.
+  painter_.save();
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(area.adjusted(0, 0, -1, -1));
+  painter_.restore();
+}
+
+void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  if (brushStyle_ == BrushStyle::Solid) painter_.fillRect(Area(x1, y1, x2, y2), ToQColor(brushColor_));
+}
+
+void QtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
+  const QRect r = Area(x1, y1, x2, y2);
+  if (r.isEmpty()) return;
+  const QColor c = ToQColor(brushColor_);
+  painter_.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+  painter_.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+  painter_.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+  painter_.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+}
+
+void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  const QRect area = Area(x1, y1, x2, y2);
+  if (area.isEmpty()) return;
+  painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
+}
+
+void QtCanvas::Polygon(const std::vector<PixelPoint>& points) {
+  if (points.empty()) return;
+  painter_.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics metrics(qfont_, painter_.device());
+  painter_.save();
+  painter_.translate(x, y);
+  if (font_.orientation != 0) painter_.rotate(-font_.orientation / 10.0);
+  if (brushStyle_ == BrushStyle::Solid)
+    painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()),
+                      ToQColor(brushColor_));
+  painter_.setFont(qfont_);
+  painter_.setPen(ToQColor(font_.color));
+  painter_.drawText(QPoint(0, metrics.ascent()), s);
+  painter_.restore();
+}
+
+int QtCanvas::TextWidth(const std::string& text) {
+  const QFontMetrics metrics(qfont_, painter_.device());
+  return metrics.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtCanvas::TextHeight(const std::string& text) {
+  return QFontMetrics(qfont_, painter_.device()).height();
+}
+
+void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {
+  if (picture.empty() ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return;
+  const QImage image(picture.rgba.data(), picture.width, picture.height, picture.width * 4,
+                     QImage::Format_RGBA8888);
+  painter_.drawImage(Area(x1, y1, x2, y2), image);
+}

@@ -1,1 +1,221 @@
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cstdlib>
+
+#include "render/QtCanvas.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+class QtCanvasTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_canvas";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // Lives for the whole run: fonts and paint devices need it until exit.
+      new QGuiApplication(argc, argv);
+    }
+  }
+
+  QtCanvasTest() : image_(120, 120, QImage::Format_RGB32) { image_.fill(Qt::white); }
+
+  QRgb At(int x, int y) const { return image_.pixel(x, y) | 0xFF000000; }
+
+  // The box of all pixels that are not white; empty when there are none.
+  QRect Inked() const {
+    QRect box;
+    for (int y = 0; y < image_.height(); ++y)
+      for (int x = 0; x < image_.width(); ++x)
+        if (At(x, y) != kWhite) box |= QRect(x, y, 1, 1);
+    return box;
+  }
+
+  QImage image_;
+};
+
+}  // namespace
+
+TEST_F(QtCanvasTest, RectanglesExcludeTheirRightAndBottomEdges) {
+  {
+    QPainter painter(&image_);
+    QtCanvas c(painter);
+    c.SetPen(0x0000FF, 1, PenStyle::Solid);  // red
+    c.SetBrush(0xFF0000, BrushStyle::Solid);  // blue
+    c.Rectangle(10, 10, 20, 20);
+    c.SetBrush(0x00FF00, BrushStyle::Solid);  // green
+    c.FillRect(30, 10, 40, 20);
+    c.FrameRect(50, 10, 60, 20);
+    c.SetBrush(0x00FF00, BrushStyle::Clear);
+    c.Rectangle(70, 10, 80, 20);
+  }
+  const QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
+  EXPECT_EQ(At(10, 10), red);
+  EXPECT_EQ(At(19, 19), red);
+  EXPECT_EQ(At(15, 15), blue);
+  EXPECT_EQ(At(20, 15), kWhite);
+  EXPECT_EQ(At(15, 20), kWhite);
+
+  EXPECT_EQ(At(30, 10), green);
+  EXPECT_EQ(At(39, 19), green);
+  EXPECT_EQ(At(40, 19), kWhite);
+  EXPECT_EQ(At(39, 20), kWhite);
+
+  EXPECT_EQ(At(50, 10), green);  // the frame takes the brush colour
+  EXPECT_EQ(At(59, 19), green);
+  EXPECT_EQ(At(55, 15), kWhite);
+  EXPECT_EQ(At(60, 15), kWhite);
+
+  EXPECT_EQ(At(70, 10), red);  // clear brush: outline only
+  EXPECT_EQ(At(75, 15), kWhite);
+  EXPECT_EQ(At(80, 15), kWhite);
+}
+
+TEST_F(QtCanvasTest, LinesEllipsesAndPolygonsUseThePenAndBrush) {
+  {
+    QPainter painter(&image_);
+    QtCanvas c(painter);
+    c.SetPen(0x000000, 1, PenStyle::Solid);
+    c.MoveTo(10, 50);
+    c.LineTo(100, 50);
+    c.SetPen(0x000000, 1, PenStyle::Clear);
+    c.LineTo(100, 90);  // a clear pen draws nothing but still moves
+    c.SetPen(0x000000, 0, PenStyle::Solid);
+    c.SetBrush(0xFF0000, BrushStyle::Solid);
+    c.Ellipse(10, 60, 40, 90);
+    c.Polygon({{60, 60}, {100, 60}, {60, 100}});
+  }
+  EXPECT_EQ(At(10, 50), 0xFF000000);
+  EXPECT_EQ(At(60, 50), 0xFF000000);
+  EXPECT_EQ(At(100, 70), kWhite);
+  EXPECT_EQ(At(25, 75), 0xFF0000FF);  // ellipse centre
+  EXPECT_EQ(At(11, 61), kWhite);      // outside the ellipse, inside its box
+  EXPECT_EQ(At(65, 65), 0xFF0000FF);  // inside the triangle
+  EXPECT_EQ(At(95, 95), kWhite);      // beyond its hypotenuse
+}
+
+TEST_F(QtCanvasTest, TextSitsBelowAndRightOfItsTopLeftCorner) {
+  int width = 0, height = 0;
+  {
+    QPainter painter(&image_);
+    QtCanvas c(painter);
+    CanvasFont font;
+    font.size = 20;
+    font.color = 0x000000;
+    c.SetFont(font);
+    c.SetBrush(0x00FFFF, BrushStyle::Solid);  // yellow cell
+    width = c.TextWidth("Hg");
+    height = c.TextHeight("Hg");
+    c.TextOut(20, 30, "Hg");
+  }
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(Inked(), QRect(20, 30, width, height));
+  EXPECT_EQ(At(20, 30), 0xFFFFFF00);  // the cell's corner shows the background
+  int ink = 0;
+  for (int y = 30; y < 30 + height; ++y)
+    for (int x = 20; x < 20 + width; ++x) ink += qGray(At(x, y)) < 100;
+  EXPECT_GT(ink, 20);
+}
+
+TEST_F(QtCanvasTest, TurnedTextRunsUpwardFromItsOrigin) {
+  int width = 0, height = 0;
+  {
+    QPainter painter(&image_);
+    QtCanvas c(painter);
+    CanvasFont font;
+    font.size = 14;
+    font.orientation = 900;
+    c.SetFont(font);
+    c.SetBrush(0xFFFFFF, BrushStyle::Clear);
+    width = c.TextWidth("HHH");
+    height = c.TextHeight("HHH");
+    c.TextOut(40, 100, "HHH");
+  }
+  const QRect ink = Inked();
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.left(), 40);
+  EXPECT_LT(ink.right(), 40 + height);
+  EXPECT_LE(ink.bottom(), 100);
+  EXPECT_GE(ink.top(), 100 - width);
+  EXPECT_GT(ink.height(), ink.width());  // runs up, not across
+}
+
+TEST_F(QtCanvasTest, FontPointsFollowTheDeviceResolution) {
+  image_.setDotsPerMeterX(7559);  // 192 pixels per inch
+  image_.setDotsPerMeterY(7559);
+  QPainter painter(&image_);
+  QtCanvas fine(painter);
+  QtCanvas coarse(painter, 96);
+  EXPECT_EQ(fine.PixelsPerInch(), 192);
+  CanvasFont font;
+  font.size = 12;
+  fine.SetFont(font);
+  coarse.SetFont(font);
+  EXPECT_NEAR(fine.TextHeight("x"), 2 * coarse.TextHeight("x"), 2);
+  EXPECT_NEAR(fine.TextWidth("wide text"), 2 * coarse.TextWidth("wide text"), 4);
+}
+
+TEST_F(QtCanvasTest, StretchDrawScalesThePictureIntoTheRectangle) {
+  RasterImage picture;
+  picture.width = 2;
+  picture.height = 2;
+  picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255,  //
+                  0, 0, 255, 255, 0, 0, 0, 255};
+  {
+    QPainter painter(&image_);
+    QtCanvas c(painter);
+    c.StretchDraw(10, 10, 30, 30, picture);
+    RasterImage broken = picture;
+    broken.rgba.resize(3);  // too short for its size: skipped, not read past
+    c.StretchDraw(50, 50, 70, 70, broken);
+  }
+  EXPECT_EQ(At(14, 14), 0xFFFF0000);
+  EXPECT_EQ(At(25, 14), 0xFF00FF00);
+  EXPECT_EQ(At(14, 25), 0xFF0000FF);
+  EXPECT_EQ(At(25, 25), 0xFF000000);
+  EXPECT_EQ(At(30, 30), kWhite);
+  EXPECT_EQ(At(60, 60), kWhite);
+}
+
+TEST_F(QtCanvasTest, PdfAndSvgKeepTextAsText) {
+  TempFolder folder("qp_qtcanvas_");
+  const std::string text = "Quillplot axis";
+  CanvasFont font;
+  font.size = 12;
+  {
+    QPdfWriter pdf(QString::fromStdString(folder.Path("figure.pdf")));
+    QPainter painter(&pdf);
+    QtCanvas c(painter);
+    c.SetFont(font);
+    c.SetBrush(0xFFFFFF, BrushStyle::Clear);
+    c.TextOut(100, 100, text);
+    c.Rectangle(50, 50, 500, 300);
+  }
+  {
+    QSvgGenerator svg;
+    svg.setFileName(QString::fromStdString(folder.Path("figure.svg")));
+    svg.setSize(QSize(400, 300));
+    QPainter painter(&svg);
+    QtCanvas c(painter);
+    c.SetFont(font);
+    c.TextOut(10, 10, text);
+  }
+  const std::string pdf = TempFolder::Read(folder.Path("figure.pdf"));
+  EXPECT_TRUE(pdf.starts_with("%PDF"));
+  EXPECT_NE(pdf.find("/FontFile2"), std::string::npos);  // an embedded TrueType font
+  EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
+  EXPECT_EQ(pdf.find("/Type3"), std::string::npos);  // not drawn as glyph pictures
+  const std::string svg = TempFolder::Read(folder.Path("figure.svg"));
+  EXPECT_NE(svg.find("<text"), std::string::npos);
+  EXPECT_NE(svg.find(text), std::string::npos);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The canvas over a QPainter: the screen image (QImage), PNG, PDF
+// (QPdfWriter), SVG (QSvgGenerator) and the printer all draw through it.
+//
+// Coordinates are device pixels with no painter transform. Rectangles and
+// ellipses exclude their right and bottom edges; text is placed by the
+// top-left corner of its cell and turned about that corner; font sizes are
+// points, turned into pixels through the device's resolution.
+#include <QFont>
+#include <QPoint>
+
+#include "render/Canvas.h"
+
+class QPainter;
+
+class QtCanvas : public Canvas {
+ public:
+  // The painter must be active on its device for the canvas's lifetime.
+  // pixelsPerInch 0 takes the device's vertical resolution.
+  explicit QtCanvas(QPainter& painter, int pixelsPerInch = 0);
+
+  void SetPen(std::int32_t color, int width, PenStyle style) override;
+  void SetBrush(std::int32_t color, BrushStyle style) override;
+  void SetFont(const CanvasFont& font) override;
+
+  std::int32_t PenColor() const override { return penColor_; }
+  int PenWidth() const override { return penWidth_; }
+  PenStyle GetPenStyle() const override { return penStyle_; }
+  std::int32_t BrushColor() const override { return brushColor_; }
+  BrushStyle GetBrushStyle() const override { return brushStyle_; }
+  const CanvasFont& Font() const override { return font_; }
+
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Polyline(const std::vector<PixelPoint>& points) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void FillRect(int x1, int y1, int x2, int y2) override;
+  void FrameRect(int x1, int y1, int x2, int y2) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Polygon(const std::vector<PixelPoint>& points) override;
+  void TextOut(int x, int y, const std::string& text) override;
+  int TextWidth(const std::string& text) override;
+  int TextHeight(const std::string& text) override;
+  void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
+
+  int PixelsPerInch() const { return ppi_; }
+
+ private:
+  void ApplyPen();
+  void ApplyBrush();
+
+  QPainter& painter_;
+  int ppi_;
+  std::int32_t penColor_ = 0x000000;
+  int penWidth_ = 1;
+  PenStyle penStyle_ = PenStyle::Solid;
+  std::int32_t brushColor_ = 0xFFFFFF;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  CanvasFont font_;
+  QFont qfont_;
+  QPoint penPos_;
+};
