@@ -1,134 +1,85 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Components/HyperText.h"
 #include "Components/SymbolFont.h"
 #include "model/FigureModel.h"
+#include "render/RecordingCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// A canvas that records text output with fixed metrics: every character is
-// half the point size wide, a line is the point size plus 2 high.
-class TextCanvas : public Canvas {
- public:
-  struct Text {
-    int x, y;
-    std::string text;
-    CanvasFont font;
-  };
-  std::vector<Text> texts;
-
-  void SetPen(std::int32_t, int, PenStyle) override {}
-  void SetBrush(std::int32_t color, BrushStyle style) override { brushColor_ = color, brushStyle_ = style; }
-  void SetFont(const CanvasFont& font) override { font_ = font; }
-  std::int32_t PenColor() const override { return 0; }
-  int PenWidth() const override { return 1; }
-  PenStyle GetPenStyle() const override { return PenStyle::Solid; }
-  std::int32_t BrushColor() const override { return brushColor_; }
-  BrushStyle GetBrushStyle() const override { return brushStyle_; }
-  const CanvasFont& Font() const override { return font_; }
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Rectangle(int, int, int, int) override {}
-  void FillRect(int, int, int, int) override {}
-  void FrameRect(int, int, int, int) override {}
-  void Ellipse(int, int, int, int) override {}
-  void Polygon(const std::vector<PixelPoint>&) override {}
-  void TextOut(int x, int y, const std::string& text) override { texts.push_back({x, y, text, font_}); }
-  int TextWidth(const std::string& text) override {
-    int chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    return chars * static_cast<int>(font_.size) / 2;
-  }
-  int TextHeight(const std::string&) override { return static_cast<int>(font_.size) + 2; }
-  void StretchDraw(int, int, int, int, const RasterImage&) override {}
-
- private:
-  std::int32_t brushColor_ = 0xFFFFFF;
-  BrushStyle brushStyle_ = BrushStyle::Solid;
-  CanvasFont font_;
-};
+// An expected text-out line of the recording canvas.
+std::string Line(int x, int y, const std::string& text, const std::string& font = "Arial 10",
+                 std::int32_t color = 0, int orient = 0) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%06X", static_cast<unsigned>(color));
+  return "text " + std::to_string(x) + "," + std::to_string(y) + " '" + text + "' font=" + font +
+         " color=" + hex + " orient=" + std::to_string(orient) + " bg=clear";
+}
 
 // A 600-pixel screen makes the size tags scale by 1.1; with base size 10 the
 // largest size is 11 points, so plain text sits 1 pixel above its cell top
-// (2 pixels lift, 1 pixel lowered for the 11-point base line).
+// (2 pixels lift, 1 pixel lowered for the 11-point base line). At 72 pixels
+// per inch a 10-point character is 6 pixels wide (5.5 rounded) and a line
+// 12 high; 7 points give 4 and 8.
 class HyperTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    canvas.SetPixelsPerInch(72);
     canvas.SetFont(CanvasFont{});
     ht.TargetCanvas = &canvas;
     ht.ScreenHeightPixels = 600;
     ht.DefaultFontSize = 10;
   }
-  TextCanvas canvas;
+  void Restart() {
+    canvas.Clear();
+    canvas.SetFont(CanvasFont{});
+  }
+  RecordingCanvas canvas;
   THyperText ht;
-};
-
-struct Drawn {
-  int x, y;
-  std::string text;
-  double size;
-  bool bold = false, italic = false;
-  std::int32_t color = 0;
-  std::string font = "Arial";
 };
 
 struct MarkupCase {
   std::string markup;
-  std::vector<Drawn> drawn;
+  std::vector<std::string> drawn;
   int xEnd, yEnd;
 };
 
 TEST_F(HyperTextTest, DrawsSegmentsAtTheirPositionsAndFonts) {
   const std::vector<MarkupCase> cases = {
-      {"abc", {{0, -1, "abc", 10}}, 15, 12},
-      {"x[^]2", {{0, -1, "x", 10}, {5, -1, "2", 7}}, 8, 12},
-      {"10[^]3", {{0, -1, "10", 10}, {10, -1, "3", 7}}, 13, 12},
-      {"10[^][^]3", {{0, -1, "10", 10}, {10, -2, "3", 7}}, 13, 12},
-      {"x[_]2", {{0, -1, "x", 10}, {5, 4, "2", 7}}, 8, 12},
-      {"x[_]2[_]3", {{0, -1, "x", 10}, {5, 4, "2", 7}, {8, 5, "3", 7}}, 11, 12},
-      {"x[^]2[-]y", {{0, -1, "x", 10}, {5, -1, "2", 7}, {8, -1, "y", 10}}, 13, 12},
-      {"[b]x[/b]y", {{0, -1, "x", 10, true}, {5, -1, "y", 10}}, 10, 12},
-      {"[i]x[/i]y", {{0, -1, "x", 10, false, true}, {5, -1, "y", 10}}, 10, 12},
-      {"[b][i]x[ ]y", {{0, -1, "x", 10, true, true}, {5, -1, "y", 10}}, 10, 12},
-      {"[bold]", {{0, -1, "ld] ", 10, true}}, 20, 12},
-      {"a@[b]c", {{0, -1, "a[b]c", 10}}, 25, 12},
-      {"abc[x]def", {{0, -1, "abc", 10}}, 15, 12},
-      {"ab[i]", {{0, -1, "ab", 10}, {10, -1, " ", 10, false, true}}, 15, 12},
-      {"a[~]b[~]c[.]d",
-       {{0, -1, "a", 10}, {5, -3, "b", 10}, {10, -5, "c", 10}, {15, -3, "d", 10}}, 20, 12},
-      {"[R]red[K]k", {{0, -1, "red", 10, false, false, 0x0000FF}, {15, -1, "k", 10}}, 20, 12},
-      {"[r]a[v]b", {{0, -1, "a", 10, false, false, 0, "Times New Roman"}, {5, -1, "b", 10, false, false, 0, "Verdana"}},
-       10, 12},
+      {"abc", {Line(0, -1, "abc")}, 17, 12},
+      {"x[^]2", {Line(0, -1, "x"), Line(6, -1, "2", "Arial 7")}, 10, 12},
+      {"10[^]3", {Line(0, -1, "10"), Line(11, -1, "3", "Arial 7")}, 15, 12},
+      {"10[^][^]3", {Line(0, -1, "10"), Line(11, -2, "3", "Arial 7")}, 15, 12},
+      {"x[_]2", {Line(0, -1, "x"), Line(6, 4, "2", "Arial 7")}, 10, 12},
+      {"x[_]2[_]3", {Line(0, -1, "x"), Line(6, 4, "2", "Arial 7"), Line(10, 5, "3", "Arial 7")}, 14, 12},
+      {"x[^]2[-]y", {Line(0, -1, "x"), Line(6, -1, "2", "Arial 7"), Line(10, -1, "y")}, 16, 12},
+      {"[b]x[/b]y", {Line(0, -1, "x", "Arial 10 bold"), Line(6, -1, "y")}, 12, 12},
+      {"[i]x[/i]y", {Line(0, -1, "x", "Arial 10 italic"), Line(6, -1, "y")}, 12, 12},
+      {"[b][i]x[ ]y", {Line(0, -1, "x", "Arial 10 bold italic"), Line(6, -1, "y")}, 12, 12},
+      {"[bold]", {Line(0, -1, "ld] ", "Arial 10 bold")}, 22, 12},
+      {"a@[b]c", {Line(0, -1, "a[b]c")}, 28, 12},
+      {"abc[x]def", {Line(0, -1, "abc")}, 17, 12},
+      {"ab[i]", {Line(0, -1, "ab"), Line(11, -1, " ", "Arial 10 italic")}, 17, 12},
+      {"a[~]b[~]c[.]d", {Line(0, -1, "a"), Line(6, -3, "b"), Line(12, -5, "c"), Line(18, -3, "d")}, 24, 12},
+      {"[R]red[K]k", {Line(0, -1, "red", "Arial 10", 0x0000FF), Line(17, -1, "k")}, 23, 12},
+      {"[r]a[v]b", {Line(0, -1, "a", "Times New Roman 10"), Line(6, -1, "b", "Verdana 10")}, 12, 12},
       // Symbol text is raised by a tenth of its size and drawn as Unicode.
-      {"[s]p", {{0, -2, "\u03C0", 10, false, false, 0, "Symbol"}}, 5, 12},
+      {"[s]p", {Line(0, -2, "\u03C0", "Symbol 10")}, 6, 12},
       // [3] is 11 points here and so is the base line: nothing is lowered.
-      {"a[3]b", {{0, -1, "a", 10}, {5, -2, "b", 11}}, 10, 13},
+      {"a[3]b", {Line(0, -1, "a"), Line(6, -2, "b", "Arial 11")}, 12, 13},
       // An unknown tag only recomputes size and position.
-      {"a[?]b", {{0, -1, "a", 10}, {5, -1, "b", 10}}, 10, 12},
+      {"a[?]b", {Line(0, -1, "a"), Line(6, -1, "b")}, 12, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.markup);
-    canvas.texts.clear();
-    canvas.SetFont(CanvasFont{});
+    Restart();
     ht.Write(c.markup, 0, 0, 0);
-    ASSERT_EQ(canvas.texts.size(), c.drawn.size());
-    for (std::size_t k = 0; k < c.drawn.size(); ++k) {
-      const auto& got = canvas.texts[k];
-      const auto& want = c.drawn[k];
-      SCOPED_TRACE(want.text);
-      EXPECT_EQ(got.x, want.x);
-      EXPECT_EQ(got.y, want.y);
-      EXPECT_EQ(got.text, want.text);
-      EXPECT_EQ(got.font.size, want.size);
-      EXPECT_EQ(got.font.bold, want.bold);
-      EXPECT_EQ(got.font.italic, want.italic);
-      EXPECT_EQ(got.font.color, want.color);
-      EXPECT_EQ(got.font.name, want.font);
-    }
+    EXPECT_EQ(canvas.DrawingLines(), c.drawn);
     EXPECT_EQ(ht.x_end, c.xEnd);
     EXPECT_EQ(ht.y_end, c.yEnd);
   }
@@ -147,96 +98,85 @@ TEST_F(HyperTextTest, ReportsTheFinalVerticalMode) {
 TEST_F(HyperTextTest, SizeTagsFollowTheScreenHeight) {
   ht.ScreenHeightPixels = 1080;  // magqt = 1.4416
   ht.Write("[3]a", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 1u);
-  EXPECT_EQ(canvas.texts[0].font.size, 14);
   // The base size 10 also scales to 14, so only the 2-pixel lift is left.
-  EXPECT_EQ(canvas.texts[0].y, -2);
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{Line(0, -2, "a", "Arial 14")});
 }
 
 TEST_F(HyperTextTest, LargestSizeTagLowersSmallerTextToOneBaseLine) {
-  ht.Write("a[9]B", 0, 0, 0);  // [9]: trunc(24 x 1.1) = 26 points
-  ASSERT_EQ(canvas.texts.size(), 2u);
-  EXPECT_EQ(canvas.texts[0].y, -2 + 16);  // caller's 10 points, lowered by 26 - 10
-  EXPECT_EQ(canvas.texts[1].font.size, 26);
-  EXPECT_EQ(canvas.texts[1].y, -2);
-  EXPECT_EQ(ht.y_end, 28);
+  // [9] is trunc(24 x 1.1) = 26 points: the caller's 10-point text is
+  // lowered by 26 - 10 pixels so that both stand on one base line.
+  ht.Write("a[9]B", 0, 0, 0);
+  EXPECT_EQ(canvas.DrawingLines(), (std::vector<std::string>{Line(0, 14, "a"), Line(6, -2, "B", "Arial 26")}));
+  EXPECT_EQ(ht.y_end, 30);
   // An escaped tag takes no part in the pre-scan.
-  canvas.texts.clear();
-  canvas.SetFont(CanvasFont{});
+  Restart();
   ht.Write("a@[9]B", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 1u);
-  EXPECT_EQ(canvas.texts[0].y, -1);
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{Line(0, -1, "a[9]B")});
 }
 
 TEST_F(HyperTextTest, ShadowIsDrawnFirstInGreyAndPersists) {
   canvas.SetFont(CanvasFont{.color = 0x0000FF});
   ht.Write("a[#]b", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 3u);
-  EXPECT_EQ(canvas.texts[0].text, "a");  // the first segment is never shadowed
-  EXPECT_EQ(canvas.texts[1].font.color, 0x999999);
-  EXPECT_EQ(canvas.texts[1].x, 5 + 1);  // s = 10 div 6 = 1
-  EXPECT_EQ(canvas.texts[1].y, 1 - 1);
-  EXPECT_EQ(canvas.texts[2].font.color, 0x0000FF);
-  EXPECT_EQ(canvas.texts[2].x, 5);
+  // The first segment is never shadowed; the shadow is offset by 10 div 6.
+  EXPECT_EQ(canvas.DrawingLines(),
+            (std::vector<std::string>{Line(0, -1, "a", "Arial 10", 0x0000FF), Line(7, 0, "b", "Arial 10", 0x999999),
+                                      Line(6, -1, "b", "Arial 10", 0x0000FF)}));
   EXPECT_TRUE(ht.Shadow);
 
-  canvas.texts.clear();
+  canvas.Clear();
   ht.Write("x[b]y", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 3u);
-  EXPECT_EQ(canvas.texts[1].font.color, 0x999999);
+  ASSERT_EQ(canvas.DrawingLines().size(), 3u);
+  EXPECT_EQ(canvas.DrawingLines()[1], Line(7, 0, "y", "Arial 10 bold", 0x999999));
 
-  canvas.texts.clear();
+  canvas.Clear();
   ht.Write("x[/#]y", 0, 0, 0);
-  EXPECT_EQ(canvas.texts.size(), 2u);
+  EXPECT_EQ(canvas.DrawingLines().size(), 2u);
   EXPECT_FALSE(ht.Shadow);
 }
 
 TEST_F(HyperTextTest, ColourTagsDependOnBackgroundAndMonochrome) {
   ht.BGcolor = 0x800000;
   ht.Write("[K]k", 0, 0, 0);
-  EXPECT_EQ(canvas.texts.back().font.color, 0xFFFFFF);
+  EXPECT_EQ(canvas.Font().color, 0xFFFFFF);
 
   ht.Monochrome = true;
   canvas.SetFont(CanvasFont{.color = 0x123456});
   ht.Write("[R]red", 0, 0, 0);
-  EXPECT_EQ(canvas.texts.back().font.color, 0x123456);
+  EXPECT_EQ(canvas.DrawingLines().back(), Line(0, -1, "red", "Arial 10", 0x123456));
 }
 
 TEST_F(HyperTextTest, DoubleByteFontTagsNeedTheirCharacterSet) {
   ht.FontNameG = "Gothic Face";
   ht.FontNameM = "Mincho Face";
   ht.Write("[g]a", 0, 0, 0);
-  EXPECT_EQ(canvas.texts.back().font.name, "Arial");
+  EXPECT_EQ(canvas.Font().name, "Arial");
+  EXPECT_EQ(canvas.Font().charset, 1);
   ht.LANG = 128;
-  ht.Write("[g]a[m]b", 0, 0, 0);
-  EXPECT_EQ(canvas.texts[canvas.texts.size() - 2].font.name, "Gothic Face");
-  EXPECT_EQ(canvas.texts.back().font.name, "Mincho Face");
-  EXPECT_EQ(canvas.texts.back().font.charset, 0);
+  ht.Write("[g]a", 0, 0, 0);
+  EXPECT_EQ(canvas.Font().name, "Gothic Face");
+  ht.Write("[m]b", 0, 0, 0);
+  EXPECT_EQ(canvas.Font().name, "Mincho Face");
+  EXPECT_EQ(canvas.Font().charset, 0);
 }
 
 TEST_F(HyperTextTest, TurnedTextRunsUpward) {
   ht.Write("ab[b]c", 100, 100, 90);
-  ASSERT_EQ(canvas.texts.size(), 2u);
-  EXPECT_EQ(canvas.texts[0].font.orientation, 900);
-  // The downward offset of -1 moves text sideways, the advance goes up.
-  EXPECT_EQ(canvas.texts[0].x, 99);
-  EXPECT_EQ(canvas.texts[0].y, 100);
-  EXPECT_EQ(canvas.texts[1].x, 99);
-  EXPECT_EQ(canvas.texts[1].y, 90);
+  // The downward offset of -1 moves text sideways; the advance goes up.
+  EXPECT_EQ(canvas.DrawingLines(), (std::vector<std::string>{Line(99, 100, "ab", "Arial 10", 0, 900),
+                                                             Line(99, 89, "c", "Arial 10 bold", 0, 900)}));
   EXPECT_EQ(ht.x_end, 112);
-  EXPECT_EQ(ht.y_end, 85);
+  EXPECT_EQ(ht.y_end, 83);
 }
 
 TEST_F(HyperTextTest, PrintingScalesSizesAndOffsets) {
   ht.Printing = true;
   ht.MagPrint = 2.0;
   ht.Write("a[b]b[^]c", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 3u);
-  // Base 10 / mag 2 = 5; lift 2 x 2 x 3 = 12; base line (11 - 5) x 2 x 3 = 36.
-  EXPECT_EQ(canvas.texts[0].y, 24);
-  EXPECT_EQ(canvas.texts[1].font.size, 10);
-  EXPECT_EQ(canvas.texts[1].y, 24);
-  EXPECT_EQ(canvas.texts[2].font.size, 6);  // trunc(trunc(5 x 0.7) x 2)
+  // Base 10 / mag 2 = 5 points unmagnified; lift 2 x 2 x 3 = 12 pixels; base
+  // line (11 - 5) x 2 x 3 = 36 pixels; superscript trunc(trunc(5 x 0.7) x 2).
+  EXPECT_EQ(canvas.DrawingLines(),
+            (std::vector<std::string>{Line(0, 24, "a"), Line(6, 24, "b", "Arial 10 bold"),
+                                      Line(12, 24, "c", "Arial 6 bold")}));
 }
 
 TEST_F(HyperTextTest, MeasuringGivesTheDrawnExtentWithoutDrawing) {
@@ -244,15 +184,14 @@ TEST_F(HyperTextTest, MeasuringGivesTheDrawnExtentWithoutDrawing) {
   for (int angle : {0, 90}) {
     for (const auto& text : texts) {
       SCOPED_TRACE(text);
-      canvas.SetFont(CanvasFont{});
+      Restart();
       ht.AllowWrite = true;
       ht.Write(text, 10, 20, angle);
       const int xEnd = ht.x_end, yEnd = ht.y_end;
-      canvas.texts.clear();
-      canvas.SetFont(CanvasFont{});
+      Restart();
       ht.AllowWrite = false;
       ht.Write(text, 10, 20, angle);
-      EXPECT_TRUE(canvas.texts.empty());
+      EXPECT_TRUE(canvas.DrawingLines().empty());
       EXPECT_EQ(ht.x_end, xEnd);
       EXPECT_EQ(ht.y_end, yEnd);
     }
@@ -262,9 +201,11 @@ TEST_F(HyperTextTest, MeasuringGivesTheDrawnExtentWithoutDrawing) {
 TEST_F(HyperTextTest, MeasureLeavesCanvasAndShadowAlone) {
   canvas.SetFont(CanvasFont{.name = "Verdana", .size = 12});
   canvas.SetBrush(0x00FF00, BrushStyle::Solid);
+  canvas.Clear();
   const auto extent = ht.Measure("[b][#]ab[3]c", 0);
-  EXPECT_TRUE(canvas.texts.empty());
-  EXPECT_GT(extent.x, 0);
+  EXPECT_TRUE(canvas.DrawingLines().empty());
+  // "ab" in 12 points is 13 wide, "c" in 11 points 6; 12 points are 14 high.
+  EXPECT_EQ(extent, (THyperText::Extent{19, 14}));
   EXPECT_EQ(canvas.Font(), (CanvasFont{.name = "Verdana", .size = 12}));
   EXPECT_EQ(canvas.GetBrushStyle(), BrushStyle::Solid);
   EXPECT_FALSE(ht.Shadow);
@@ -283,26 +224,24 @@ TEST_F(HyperTextTest, MalformedMarkupEndsCleanly) {
                                           "]", "[[[[", "]]]]", "[x",  "[@[", "[\xE2\x82\xAC]x",
                                           "a[\xC3", "\xFF[b]\xFE", std::string("a\0[b]c", 6)};
   for (const auto& text : texts) {
-    canvas.texts.clear();
-    canvas.SetFont(CanvasFont{});
+    Restart();
     ht.Write(text, 0, 0, 0);
     EXPECT_GE(ht.x_end, 0) << text;
   }
   // A tag character of several bytes is taken whole: the euro sign is the
   // tag, its closing bracket is skipped and only x is drawn.
-  canvas.texts.clear();
+  Restart();
   ht.Write("[\xE2\x82\xAC]x", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 1u);
-  EXPECT_EQ(canvas.texts[0].text, "x");
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{Line(0, -1, "x")});
   // [/z] is no closing tag: [/z opens a segment that draws "]q".
-  canvas.texts.clear();
+  Restart();
   ht.Write("[/z]q", 0, 0, 0);
-  ASSERT_EQ(canvas.texts.size(), 1u);
-  EXPECT_EQ(canvas.texts[0].text, "]q");
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{Line(0, -1, "]q")});
 }
 
 TEST_F(HyperTextTest, AbsurdMagnificationDoesNotBreakTheArithmetic) {
   for (double mag : {0.0, -1.0, 1e300}) {
+    Restart();
     ht.MagScreen = mag;
     ht.Write("a[b]b[^]c", 0, 0, 0);
     EXPECT_GE(ht.x_end, 0) << mag;
@@ -339,10 +278,11 @@ class WriteHyperTextTest : public ::testing::Test {
     m.FontSize = 10;
     m.AllowWrite = true;
     m.GSwidth = 300;
+    canvas.SetPixelsPerInch(72);
     ht.TargetCanvas = &canvas;
     context.ScreenHeightPixels = 600;
   }
-  TextCanvas canvas;
+  RecordingCanvas canvas;
   THyperText ht;
   FigureModel m;
   HyperTextContext context;
@@ -356,14 +296,14 @@ TEST_F(WriteHyperTextTest, GrowsTheBoxOfAHorizontalLegend) {
   m.yo[6] = 40;
   m.LegendWithIndicator[6] = true;
   WriteHyperText(ht, m, context, "abc", 50, 40, 0, 3.0);
-  // x_end = 65, y_end = 52; margin 3 px per side; indicator 300 div 10.
-  EXPECT_EQ(m.lblWidth[6], 6 + 15 + 30);
+  // x_end = 67, y_end = 52; margin 3 px per side; indicator 300 div 10.
+  EXPECT_EQ(m.lblWidth[6], 6 + 17 + 30);
   EXPECT_EQ(m.lblHeight[6], 12 + 6);
   EXPECT_EQ(m.lblLeft[6], 50 - 3 - 30);
   EXPECT_EQ(m.lblTop[6], 40 - 3);
   // A shorter line keeps the wider box.
   WriteHyperText(ht, m, context, "a", 50, 40, 0, 3.0);
-  EXPECT_EQ(m.lblWidth[6], 51);
+  EXPECT_EQ(m.lblWidth[6], 53);
 }
 
 TEST_F(WriteHyperTextTest, SetsTheBoxOfATurnedTitle) {
@@ -371,10 +311,10 @@ TEST_F(WriteHyperTextTest, SetsTheBoxOfATurnedTitle) {
   m.xo[4] = 20;
   m.yo[4] = 200;
   WriteHyperText(ht, m, context, "abc", 20, 200, 1, 3.0);
-  EXPECT_EQ(m.lblHeight[4], 15);
+  EXPECT_EQ(m.lblHeight[4], 17);
   EXPECT_EQ(m.lblWidth[4], 12);
   EXPECT_EQ(m.lblLeft[4], 20);
-  EXPECT_EQ(m.lblTop[4], 185);
+  EXPECT_EQ(m.lblTop[4], 183);
 }
 
 TEST_F(WriteHyperTextTest, ConfiguresFromTheModelAndHidesDisabledAxisTitles) {
@@ -386,7 +326,7 @@ TEST_F(WriteHyperTextTest, ConfiguresFromTheModelAndHidesDisabledAxisTitles) {
   m.lblWidth[2] = 55;
   const auto mode = WriteHyperText(ht, m, context, "a[^]2", 0, 0, 0, 3.0);
   EXPECT_EQ(mode, -1);
-  EXPECT_TRUE(canvas.texts.empty());
+  EXPECT_TRUE(canvas.DrawingLines().empty());
   EXPECT_TRUE(ht.Monochrome);
   EXPECT_EQ(ht.BGcolor, 0x800000);
   EXPECT_EQ(m.lblWidth[3], 0);
