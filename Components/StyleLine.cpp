@@ -187,7 +187,8 @@ void SetLineProperty(::Canvas& target, TStyleLine& ObjectStyleLine, double a, in
                      const FigureModel& m, bool onScreen, bool grayScale) {
   ObjectStyleLine.Canvas = &target;
   const double width = std::trunc(a * m.Line_Width[i]);
-  ObjectStyleLine.SetWidth(width > 1000 ? 1000 : (width < 1 ? 1 : static_cast<int>(width)));
+  // Kept to what a pen can be: a wild scale must not overflow the pixel width.
+  ObjectStyleLine.SetWidth(!(width >= 1) ? 1 : static_cast<int>(std::min(width, 1000.0)));
 
   // A: the line width in screen pixels at 100 %. It is kept within 1..127,
   // its range as stored: a wrapped or zero value would give a pattern that

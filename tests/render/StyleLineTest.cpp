@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -196,6 +197,19 @@ TEST_F(PatternWalk, ZeroLengthSegmentChangesNothing) {
   EXPECT_EQ(line.PPoint, 4);
 }
 
+TEST_F(PatternWalk, ANewPatternStartsItsOwnRhythm) {
+  line.SetPattern({12, 4, 4, 4, 4, 4});
+  line.MoveTo(0, 0);
+  line.LineTo(30, 0);  // stops inside the last gap
+  EXPECT_EQ(line.PPattern, 6);
+  line.SetPattern({4, 2});
+  EXPECT_EQ(line.PPattern, 1);
+  EXPECT_EQ(line.PPoint, 1);
+  Drawn();
+  line.LineTo(35, 0);
+  EXPECT_EQ(Drawn(), (Lines{"line 30,0 34,0"}));
+}
+
 TEST_F(PatternWalk, SolidStyleDrawsPlainLines) {
   line.SetStyle(lsSolid);
   line.MoveTo(0, 0);
@@ -301,6 +315,17 @@ TEST_F(LineProperty, WidthFollowsTheScale) {
   SetLineProperty(canvas, line, 14.2, 1, m, false, false);
   EXPECT_EQ(line.Width, 14);
   EXPECT_EQ(canvas.PenWidth(), 14);
+}
+
+TEST_F(LineProperty, AWildScaleGivesAUsablePen) {
+  m.LineStyle[1] = 2;
+  for (double a : {std::nan(""), -5.0, 1e300}) {
+    TStyleLine fresh;
+    SetLineProperty(canvas, fresh, a, 1, m, true, false);
+    EXPECT_GE(fresh.Width, 1) << a;
+    EXPECT_LE(fresh.Width, 1000) << a;
+    EXPECT_GT(fresh.UnitLength, 0) << a;
+  }
 }
 
 TEST_F(LineProperty, AScaleWithoutScreenResolutionStillGivesAPattern) {
