@@ -171,3 +171,14 @@ void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& pi
                      QImage::Format_RGBA8888);
   painter_.drawImage(Area(x1, y1, x2, y2), image);
 }
+
+bool QtCanvas::CopyRect(int x1, int y1, int x2, int y2, const QtCanvas& source, int sx1, int sy1,
+                        int sx2, int sy2) {
+  QPaintDevice* device = source.painter_.device();
+  if (device == nullptr || device->devType() != QInternal::Image) return false;
+  // A copy first: the source may be the very image being painted on.
+  const QImage part = static_cast<QImage*>(device)->copy(Area(sx1, sy1, sx2, sy2));
+  if (part.isNull()) return false;
+  painter_.drawImage(Area(x1, y1, x2, y2), part);
+  return true;
+}

@@ -44,6 +44,12 @@ class QtCanvas : public Canvas {
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
 
   int PixelsPerInch() const { return ppi_; }
+  // Copies the pixels of a rectangle of another canvas (or this one) into a
+  // rectangle here, scaled when the sizes differ; both right- and
+  // bottom-exclusive. The source must paint on a QImage; returns false
+  // and draws nothing otherwise.
+  bool CopyRect(int x1, int y1, int x2, int y2, const QtCanvas& source, int sx1, int sy1,
+                int sx2, int sy2);
 
  private:
   void ApplyPen();

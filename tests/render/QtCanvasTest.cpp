@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -185,6 +186,32 @@ TEST_F(QtCanvasTest, StretchDrawScalesThePictureIntoTheRectangle) {
   EXPECT_EQ(At(25, 25), 0xFF000000);
   EXPECT_EQ(At(30, 30), kWhite);
   EXPECT_EQ(At(60, 60), kWhite);
+}
+
+TEST_F(QtCanvasTest, CopyRectTakesPixelsFromAnImageCanvasOnly) {
+  QImage source(40, 40, QImage::Format_RGB32);
+  source.fill(Qt::white);
+  QPainter sourcePainter(&source);
+  QtCanvas from(sourcePainter);
+  from.SetBrush(0xFF0000, BrushStyle::Solid);
+  from.FillRect(10, 10, 20, 20);
+  {
+    QPainter painter(&image_);
+    QtCanvas to(painter);
+    EXPECT_TRUE(to.CopyRect(0, 0, 20, 20, from, 10, 10, 20, 20));  // doubled
+    EXPECT_TRUE(to.CopyRect(50, 50, 60, 60, to, 0, 0, 10, 10));    // within one image
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    QPainter svgPainter(&svg);
+    QtCanvas vector(svgPainter);
+    EXPECT_FALSE(to.CopyRect(80, 80, 90, 90, vector, 0, 0, 10, 10));
+  }
+  EXPECT_EQ(At(0, 0), 0xFF0000FF);
+  EXPECT_EQ(At(19, 19), 0xFF0000FF);
+  EXPECT_EQ(At(20, 20), kWhite);
+  EXPECT_EQ(At(59, 59), 0xFF0000FF);
+  EXPECT_EQ(At(85, 85), kWhite);
 }
 
 TEST_F(QtCanvasTest, PdfAndSvgKeepTextAsText) {
