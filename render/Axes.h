@@ -12,9 +12,8 @@
 #include <string>
 
 #include "model/FigureModel.h"
+#include "Components/HyperText.h"
 #include "render/Canvas.h"
-
-class THyperText;
 
 // ---- Value to pixel ----
 
@@ -68,16 +67,22 @@ std::string NumeralText(FigureModel& m, int k, int i);
 
 // The canvas of one pass with its scale a (device pixels per mm) and the
 // zoom relative to 100 % (a / a0 on the screen image, magp on paper).
+// `lang` is the interface language's character set for double-byte font
+// names; the numeral font ends the drop shadow of `hyperText` when given.
 struct AxisSurface {
   Canvas& canvas;
   double a = 1;
   double zoom = 1;
   bool screen = true;
+  int lang = 0;
+  THyperText* hyperText = nullptr;
 };
 
-// Writes one line of mark-up with its top-left at (x, y) on the pass canvas
-// (the main window's mark-up writer in the program).
+// Writes one line of mark-up with its top-left at (x, y) on the pass canvas.
 using MarkupWriter = std::function<void(const std::string& text, int x, int y)>;
+// The program's writer: the main window's mark-up renderer, horizontal, at
+// scale a. The references must outlive the writer.
+MarkupWriter HyperTextWriter(THyperText& hyperText, FigureModel& m, const HyperTextContext& context, double a);
 
 // Which axes have series on them (the enabled axis commands), 1..4.
 using AxisActivity = std::array<bool, 5>;
@@ -85,17 +90,14 @@ using AxisActivity = std::array<bool, 5>;
 // state given in `current`.
 AxisActivity ActiveAxes(const FigureModel& m, AxisActivity current);
 
-// Puts the numeral font on the canvas (character set from `lang` when the
-// font name is a double-byte one) and ends the drop shadow of `hyperText`.
-void SetDefaultFont(const FigureModel& m, const AxisSurface& s, int lang = 0, THyperText* hyperText = nullptr);
+// Puts the numeral font on the canvas.
+void SetDefaultFont(const FigureModel& m, const AxisSurface& s);
 
-// Numerals of all active axes whose numerals are visible (none in the
-// mathematics style).
-void DrawNumerals(FigureModel& m, const AxisSurface& s, const AxisActivity& active,
-                  const MarkupWriter& write, int lang = 0);
-// The O, x and y labels of the mathematics style when AutoOxy is set.
-void DrawMathLabels(const FigureModel& m, const AxisSurface& s, const MarkupWriter& write,
-                    int lang = 0);
+// Numerals of all active axes whose numerals are visible; in the
+// mathematics style only the O, x and y labels (when AutoOxy is set).
+void DrawNumerals(FigureModel& m, const AxisSurface& s, const AxisActivity& active, const MarkupWriter& write);
+// The O, x and y labels of the mathematics style.
+void DrawMathLabels(const FigureModel& m, const AxisSurface& s, const MarkupWriter& write);
 // Horizontal stripes between alternate division lines of the left axis.
 void DrawStripes(const FigureModel& m, Canvas& c);
 // The frame rectangle.

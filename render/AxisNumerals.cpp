@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Components/HyperText.h"
 #include "render/Axes.h"
 
 namespace {
@@ -32,7 +31,7 @@ bool IsDoubleByteName(const std::string& name) {
 
 int CeilF(float v) { return static_cast<int>(std::ceil(v)); }
 
-void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write, int lang) {
+void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write) {
   Canvas& c = s.canvas;
   const int n = Divisions(m, k);
   const bool logarithmic = m.logarithm[k] == 1;
@@ -46,7 +45,7 @@ void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
     y = CeilF(static_cast<float>(s.a * (m.GnumeralsYshift[k] - m.LegendLspacing[1] * 1.2)) +
               static_cast<float>(m.GStmargin));
   for (int i = 0; i <= n; ++i) {
-    SetDefaultFont(m, s, lang);
+    SetDefaultFont(m, s);
     const std::string text = NumeralText(m, k, i);
     std::string centering = text;
     if (!date && logarithmic) centering = "1011";
@@ -55,12 +54,12 @@ void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
     const float line = static_cast<float>(std::ceil(static_cast<double>(i) * m.GSwidth / n)) +
                        static_cast<float>(m.GSlmargin) - w;
     const int x = CeilF(a * static_cast<float>(m.GnumeralsXshift[k]) + line);
-    SetDefaultFont(m, s, lang);
+    SetDefaultFont(m, s);
     write(text, x, y);
   }
 }
 
-void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write, int lang) {
+void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write) {
   Canvas& c = s.canvas;
   const int n = Divisions(m, k);
   const bool logarithmic = m.logarithm[k] == 1;
@@ -68,7 +67,7 @@ void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
   const bool exponential = !logarithmic && m.Exponential[k] != 0;
   // The widest numeral sets the column: fixed-point numerals are aligned on
   // their right ends.
-  SetDefaultFont(m, s, lang);
+  SetDefaultFont(m, s);
   int widest = 0;
   for (int i = 0; i <= n; ++i) {
     const std::string probe = logarithmic ? "100" : exponential ? " d.dx10 " : NumeralText(m, k, i);
@@ -76,7 +75,7 @@ void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
   }
   const float W = static_cast<float>(widest);
   for (int i = 0; i <= n; ++i) {
-    SetDefaultFont(m, s, lang);
+    SetDefaultFont(m, s);
     const std::string text = NumeralText(m, k, i);
     const float r = logarithmic || exponential ? 0.0f : W - static_cast<float>(c.TextWidth(text));
     const float line = static_cast<float>(std::ceil(static_cast<double>(i) * m.GSheight / n)) +
@@ -102,22 +101,28 @@ bool CanNumber(const FigureModel& m, int k) {
 
 }  // namespace
 
-void SetDefaultFont(const FigureModel& m, const AxisSurface& s, int lang, THyperText* hyperText) {
+void SetDefaultFont(const FigureModel& m, const AxisSurface& s) {
   CanvasFont font;
   if (!m.FontName.empty()) font.name = m.FontName;
   const double zoom = s.screen ? s.zoom : static_cast<double>(static_cast<float>(s.zoom));
   font.size = std::trunc(m.FontSize * zoom + 0.01);
-  font.charset = IsDoubleByteName(font.name) ? lang : 1;
+  font.charset = IsDoubleByteName(font.name) ? s.lang : 1;
   font.color = m.BGcolor == 0xFFFFFF ? 0x000000 : 0xFFFFFF;
   s.canvas.SetFont(font);
-  if (hyperText) hyperText->Shadow = false;
+  if (s.hyperText) s.hyperText->Shadow = false;
 }
 
-void DrawMathLabels(const FigureModel& m, const AxisSurface& s, const MarkupWriter& write, int lang) {
+MarkupWriter HyperTextWriter(THyperText& hyperText, FigureModel& m, const HyperTextContext& context, double a) {
+  return [&hyperText, &m, &context, a](const std::string& text, int x, int y) {
+    WriteHyperText(hyperText, m, context, text, x, y, 0, a);
+  };
+}
+
+void DrawMathLabels(const FigureModel& m, const AxisSurface& s, const MarkupWriter& write) {
   const double xRange = m.Gmax[AxisXb] - m.Gmin[AxisXb];
   const double yRange = m.Gmax[AxisYl] - m.Gmin[AxisYl];
   if (xRange == 0 || yRange == 0) return;  // no origin to place them by
-  SetDefaultFont(m, s, lang);
+  SetDefaultFont(m, s);
   // Font size in pixels of this pass: a / a0 is the pass's zoom.
   const double q = m.a0 > 0 ? s.a * m.FontSize / m.a0 : s.zoom * m.FontSize;
   const int ox = static_cast<int>(std::ceil(m.GSwidth * (-m.Gmin[AxisXb] / xRange) - q * 1.2)) + m.GSlmargin;
@@ -128,15 +133,14 @@ void DrawMathLabels(const FigureModel& m, const AxisSurface& s, const MarkupWrit
   write("y", ox, static_cast<int>(std::ceil(q * 0.3)) + m.GStmargin);
 }
 
-void DrawNumerals(FigureModel& m, const AxisSurface& s, const AxisActivity& active, const MarkupWriter& write,
-                  int lang) {
+void DrawNumerals(FigureModel& m, const AxisSurface& s, const AxisActivity& active, const MarkupWriter& write) {
   if (m.For_Math) {
-    if (m.AutoOxy) DrawMathLabels(m, s, write, lang);
+    if (m.AutoOxy) DrawMathLabels(m, s, write);
     return;
   }
   for (int k = AxisXb; k <= AxisYr; ++k) {
     if (!active[k] || !m.NumVisible[k] || !CanNumber(m, k)) continue;
-    if (k == AxisXb || k == AxisXt) DrawXNumerals(m, s, k, write, lang);
-    else DrawYNumerals(m, s, k, write, lang);
+    if (k == AxisXb || k == AxisXt) DrawXNumerals(m, s, k, write);
+    else DrawYNumerals(m, s, k, write);
   }
 }

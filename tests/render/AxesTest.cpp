@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/TextFields.h"
@@ -305,6 +306,24 @@ TEST_F(AxesTest, LeftNumeralsAreRightAlignedAndRightNumeralsLeftAligned) {
   EXPECT_EQ(right[1], (Written{"50", 362, 133}));
 }
 
+TEST_F(AxesTest, NumeralsReachTheCanvasThroughTheMarkupRenderer) {
+  THyperText hyperText;
+  const HyperTextContext context;
+  m.AllowWrite = true;
+  hyperText.TargetCanvas = &canvas;
+  surface.hyperText = &hyperText;
+  m.Gdivision[AxisXb] = 1;
+  DrawNumerals(m, surface, {false, true, false, false, false}, HyperTextWriter(hyperText, m, context, surface.a));
+  // The renderer places the glyphs within the line; the numeral's column is ours.
+  std::vector<std::pair<int, std::string>> texts;
+  for (const std::string& line : canvas.DrawingLines()) {
+    int x = 0, y = 0;
+    char text[32] = {};
+    if (std::sscanf(line.c_str(), "text %d,%d '%31[^']'", &x, &y, text) == 3) texts.emplace_back(x, text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::pair<int, std::string>>{{47, "0"}, {347, "1"}}));
+}
+
 TEST_F(AxesTest, HiddenInactiveAndMathematicsAxesDrawNoNumerals) {
   m.NumVisible[AxisXb] = false;
   std::vector<Written> w = Numerals({false, true, false, true, false});
@@ -324,17 +343,22 @@ TEST_F(AxesTest, MathematicsStyleWritesTheOriginAndAxisLetters) {
 
 TEST_F(AxesTest, NumeralFontFollowsZoomBackgroundAndDoubleByteNames) {
   surface.zoom = 1.5;
-  SetDefaultFont(m, surface, 128);
+  surface.lang = 128;
+  THyperText hyperText;
+  hyperText.Shadow = true;
+  surface.hyperText = &hyperText;
+  SetDefaultFont(m, surface);
+  EXPECT_FALSE(hyperText.Shadow);
   EXPECT_EQ(canvas.Font().size, 15);
   EXPECT_EQ(canvas.Font().charset, 1);
   EXPECT_EQ(canvas.Font().color, 0x000000);
   m.BGcolor = 0x800000;
   m.FontName = "\xEF\xBC\xAD Gothic";  // a full-width letter leads the name
   surface.zoom = 1.0;
-  SetDefaultFont(m, surface, 128);
+  SetDefaultFont(m, surface);
   EXPECT_EQ(canvas.Font().charset, 1);  // positions 2, 2, 4, 8 hold narrow characters
   m.FontName = "\xE6\x98\x8E\xE6\x9C\x9D";  // two CJK characters
-  SetDefaultFont(m, surface, 128);
+  SetDefaultFont(m, surface);
   EXPECT_EQ(canvas.Font().charset, 128);
   EXPECT_EQ(canvas.Font().color, 0xFFFFFF);
 }
