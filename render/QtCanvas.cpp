@@ -38,6 +38,14 @@ QPolygon ToPolygon(const std::vector<PixelPoint>& points) {
   return poly;
 }
 
+// Whole pixels of a font; a size of NaN, below a pixel or absurdly large (a
+// corrupt figure file) still gives a font the rasteriser can cope with.
+int FontPixels(double pixels) {
+  constexpr double kLargest = 10000;
+  if (!std::isfinite(pixels) || pixels < 1) return 1;
+  return static_cast<int>(std::lround(std::min(pixels, kLargest)));
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QPainter& painter, int pixelsPerInch)
@@ -82,7 +90,7 @@ void QtCanvas::SetFont(const CanvasFont& font) {
   qfont_ = QFont(QString::fromStdString(font.name));
   // Points through the device's resolution, so a 10-point font keeps its
   // physical size on the screen image, the printer page and a PDF alike.
-  qfont_.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * ppi_ / 72.0))));
+  qfont_.setPixelSize(FontPixels(font.size * ppi_ / 72.0));
   qfont_.setBold(font.bold);
   qfont_.setItalic(font.italic);
   qfont_.setUnderline(font.underline);

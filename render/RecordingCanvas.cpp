@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -59,6 +60,16 @@ std::string Quoted(const std::string& text) {
     }
   }
   return out + "'";
+}
+
+// A fake metric rounded to whole pixels; a font size of NaN or beyond the
+// pixel range (a corrupt figure file) gives 0 or the limit, never garbage.
+int Metric(double v) {
+  if (!std::isfinite(v)) return 0;
+  v = std::round(v);
+  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -153,12 +164,11 @@ void MeasuringCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int MeasuringCanvas::TextWidth(const std::string& text) {
-  return static_cast<int>(
-      std::lround(Utf8CharacterCount(text) * font_.size * ppi_ / 72.0 * 0.55));
+  return Metric(Utf8CharacterCount(text) * font_.size * ppi_ / 72.0 * 0.55);
 }
 
 int MeasuringCanvas::TextHeight(const std::string& text) {
-  return static_cast<int>(std::lround(font_.size * ppi_ / 72.0 * 1.15));
+  return Metric(font_.size * ppi_ / 72.0 * 1.15);
 }
 
 void MeasuringCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {

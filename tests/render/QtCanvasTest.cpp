@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cmath>
 #include <cstdlib>
 
 #include "render/QtCanvas.h"
@@ -164,6 +165,12 @@ TEST_F(QtCanvasTest, FontPointsFollowTheDeviceResolution) {
   coarse.SetFont(font);
   EXPECT_NEAR(fine.TextHeight("x"), 2 * coarse.TextHeight("x"), 2);
   EXPECT_NEAR(fine.TextWidth("wide text"), 2 * coarse.TextWidth("wide text"), 4);
+  for (double corrupt : {std::nan(""), -5.0, 0.0}) {
+    font.size = corrupt;
+    coarse.SetFont(font);
+    EXPECT_GT(coarse.TextHeight("x"), 0) << corrupt;
+    coarse.TextOut(5, 5, "x");
+  }
 }
 
 TEST_F(QtCanvasTest, StretchDrawScalesThePictureIntoTheRectangle) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "render/RecordingCanvas.h"
 
 TEST(RecordingCanvas, WritesEachCallAsOneLineWithTheStateItWasDrawnWith) {
@@ -69,6 +72,8 @@ TEST(RecordingCanvas, FakeMetricsFollowSizeResolutionAndCharacterCount) {
       {10, 96, "", 0, 15},
       {12, 72, "\xC3\xA9t\xC3\xA9", 20, 14},  // "été": three characters in five bytes
       {10, 300, "x", 23, 48},
+      {std::nan(""), 96, "x", 0, 0},  // a corrupt size measures nothing
+      {1e300, 96, "x", std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
   };
   for (const MetricsCase& m : cases) {
     for (int kind = 0; kind < 2; ++kind) {
