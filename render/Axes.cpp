@@ -16,9 +16,10 @@ int ClampedTrunc(double v) {
 
 double AxisLimit(const FigureModel& m, int k, double v) { return m.logarithm[k] == 1 ? std::log10(v) : v; }
 
-int Divisions(const FigureModel& m, int k) { return std::max<int>(1, m.Gdivision[k]); }
 
 }  // namespace
+
+int AxisDivisions(const FigureModel& m, int k) { return std::max<int>(1, m.Gdivision[k]); }
 
 int XAxisOf(const FigureModel& m, int i) { return m.Xb[i] != 0 ? AxisXb : AxisXt; }
 int YAxisOf(const FigureModel& m, int i) { return m.Yl[i] != 0 ? AxisYl : AxisYr; }
@@ -50,11 +51,11 @@ PixelPoint MapToDevice(const FigureModel& m, int kx, int ky, double x, double y)
 int StickLength(const FigureModel& m) { return std::min(m.GSwidth, m.GSheight) / 30; }
 
 int DivisionX(const FigureModel& m, int k, int i) {
-  return m.GSlmargin + static_cast<int>(std::ceil(static_cast<double>(i) * m.GSwidth / Divisions(m, k)));
+  return m.GSlmargin + static_cast<int>(std::ceil(static_cast<double>(i) * m.GSwidth / AxisDivisions(m, k)));
 }
 
 int DivisionY(const FigureModel& m, int k, int i) {
-  return m.GStmargin + static_cast<int>(std::ceil(static_cast<double>(i) * m.GSheight / Divisions(m, k)));
+  return m.GStmargin + static_cast<int>(std::ceil(static_cast<double>(i) * m.GSheight / AxisDivisions(m, k)));
 }
 
 AxisActivity ActiveAxes(const FigureModel& m, AxisActivity current) {

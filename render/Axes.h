@@ -15,6 +15,10 @@
 #include "Components/HyperText.h"
 #include "render/Canvas.h"
 
+// Major divisions of axis k; a stored count below 1 counts as 1.
+int AxisDivisions(const FigureModel& m, int k);
+inline bool IsXAxis(int k) { return k == AxisXb || k == AxisXt; }
+
 // ---- Value to pixel ----
 
 // The axes series i is drawn against: Xb when its Xb column is set, else Xt;

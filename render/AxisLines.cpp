@@ -7,7 +7,6 @@
 
 namespace {
 
-int Divisions(const FigureModel& m, int k) { return std::max<int>(1, m.Gdivision[k]); }
 
 int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
 
@@ -46,7 +45,7 @@ void Tick(Canvas& c, const Side& side, int along, int from, int length) {
 
 void MinorTicks(const FigureModel& m, Canvas& c, const Side& side, const TickPens& pens, int i) {
   const int k = side.k;
-  const int n = Divisions(m, k);
+  const int n = AxisDivisions(m, k);
   const int span = side.horizontal ? m.GSwidth : m.GSheight;
   const int half = StickLength(m) / 2;
   // The left axis's minor ticks reach one pixel further, as they always have.
@@ -72,7 +71,7 @@ void SideTicks(const FigureModel& m, Canvas& c, const Side& side, const TickPens
   const bool primary = k == AxisXb || k == AxisYl;
   const bool grid = m.GridLine[primary ? k : k - 1] == 1;
   const int stick = StickLength(m);
-  for (int i = 0; i < Divisions(m, k); ++i) {
+  for (int i = 0; i < AxisDivisions(m, k); ++i) {
     const int at = side.horizontal ? DivisionX(m, k, i) : DivisionY(m, k, i);
     if (i > 0 && grid && primary) {
       c.SetPen(pens.color, 1, PenStyle::Dot);
@@ -98,7 +97,7 @@ void DrawStripes(const FigureModel& m, Canvas& c) {
   if (m.StripeColor == m.BGcolor || m.StripeColor == 0xFFFFFF) return;
   c.SetPen(m.StripeColor, c.PenWidth(), c.GetPenStyle());
   c.SetBrush(m.StripeColor, BrushStyle::Solid);
-  const int n = Divisions(m, AxisYl);
+  const int n = AxisDivisions(m, AxisYl);
   const double h = static_cast<double>(m.GSheight) / n;
   for (int j = n - 2; j >= 0; j -= 2)
     c.Rectangle(m.GSlmargin, Ceil((j + 1) * h) + m.GStmargin, m.GSlmargin + m.GSwidth, Ceil(j * h) + m.GStmargin);

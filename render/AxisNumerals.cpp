@@ -9,7 +9,6 @@
 
 namespace {
 
-int Divisions(const FigureModel& m, int k) { return std::max<int>(1, m.Gdivision[k]); }
 
 // A double-byte font name is recognised by a wide character at any of a few
 // sample positions (1-based character positions len/4, len/3, len/2, len).
@@ -33,7 +32,7 @@ int CeilF(float v) { return static_cast<int>(std::ceil(v)); }
 
 void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write) {
   Canvas& c = s.canvas;
-  const int n = Divisions(m, k);
+  const int n = AxisDivisions(m, k);
   const bool logarithmic = m.logarithm[k] == 1;
   const bool date = m.OriginDay[k] > 0;
   const float a = static_cast<float>(s.a);
@@ -61,7 +60,7 @@ void DrawXNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
 
 void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWriter& write) {
   Canvas& c = s.canvas;
-  const int n = Divisions(m, k);
+  const int n = AxisDivisions(m, k);
   const bool logarithmic = m.logarithm[k] == 1;
   if (!logarithmic) DecideExponential(m, k);
   const bool exponential = !logarithmic && m.Exponential[k] != 0;
@@ -95,7 +94,7 @@ void DrawYNumerals(FigureModel& m, const AxisSurface& s, int k, const MarkupWrit
 // Logarithmic numerals of a range that reaches zero or below have no
 // exponent to print.
 bool CanNumber(const FigureModel& m, int k) {
-  if (m.logarithm[k] != 1 || ((k == AxisXb || k == AxisXt) && m.OriginDay[k] > 0)) return true;
+  if (m.logarithm[k] != 1 || (IsXAxis(k) && m.OriginDay[k] > 0)) return true;
   return m.Gmin[k] > 0 && m.Gmax[k] > 0;
 }
 
@@ -140,7 +139,7 @@ void DrawNumerals(FigureModel& m, const AxisSurface& s, const AxisActivity& acti
   }
   for (int k = AxisXb; k <= AxisYr; ++k) {
     if (!active[k] || !m.NumVisible[k] || !CanNumber(m, k)) continue;
-    if (k == AxisXb || k == AxisXt) DrawXNumerals(m, s, k, write);
+    if (IsXAxis(k)) DrawXNumerals(m, s, k, write);
     else DrawYNumerals(m, s, k, write);
   }
 }

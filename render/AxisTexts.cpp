@@ -10,9 +10,7 @@
 
 namespace {
 
-int Divisions(const FigureModel& m, int k) { return m.Gdivision[k] < 1 ? 1 : m.Gdivision[k]; }
 
-bool IsXAxis(int k) { return k == AxisXb || k == AxisXt; }
 
 std::string WithSeparator(std::string s) {
   for (char& ch : s)
@@ -79,7 +77,7 @@ void DecideExponential(FigureModel& m, int k) {
 }
 
 std::string NumeralText(FigureModel& m, int k, int i) {
-  const int n = Divisions(m, k);
+  const int n = AxisDivisions(m, k);
   const double step = (m.Gmax[k] - m.Gmin[k]) / n;
   const double value = IsXAxis(k) ? m.Gmin[k] + i * step : m.Gmax[k] - i * step;
   if (IsXAxis(k) && m.OriginDay[k] > 0) return FormatDateSerial(value + m.OriginDay[k], m.DateFormat);
