@@ -384,11 +384,16 @@ TEST_F(AxesTest, NoStripesInWhiteInTheBackgroundColourOrWithOneDivision) {
   EXPECT_TRUE(canvas.DrawingLines().empty());
 }
 
-TEST_F(AxesTest, FrameIsSilverAndOnScreenOnlyWithoutWidth) {
+TEST_F(AxesTest, FrameContrastsWithTheBackgroundAndIsSilverOnScreenOnlyWithoutWidth) {
   DrawFrame(m, surface);
   EXPECT_EQ(canvas.DrawingLines(),
             (std::vector<std::string>{"rect 50,40 352,242 pen=0x000000 w=2 solid brush=0xFFFFFF clear"}));
   EXPECT_EQ(canvas.GetBrushStyle(), BrushStyle::Solid);
+  canvas.Clear();
+  m.BGcolor = 0x800000;
+  DrawFrame(m, surface);
+  EXPECT_EQ(canvas.DrawingLines(),
+            (std::vector<std::string>{"rect 50,40 352,242 pen=0xFFFFFF w=2 solid brush=0xFFFFFF clear"}));
   canvas.Clear();
   m.For_Math = true;
   DrawFrame(m, surface);
