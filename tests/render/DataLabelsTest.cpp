@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/FigureModel.h"
+#include "render/DataLabels.h"
+#include "render/RecordingCanvas.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Frame 100 x 100 at (10, 20); marks of half-size 2. Labels in 9-point
+// text measure 14 pixels high (margin 3) and "ab" 13 pixels wide.
+class DataLabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.NumDataSeries = 1;
+    m.GSwidth = m.GSheight = 100;
+    m.GSlmargin = 10;
+    m.GStmargin = 20;
+    m.MarkStyle[1] = 1;
+    m.MarkSize[1] = 4;
+    m.DLcol[1] = 3;
+    m.DLsize[1] = 9;
+  }
+
+  struct Point {
+    int xs, ys;
+    std::string label;
+  };
+  void SetPoints(const std::vector<Point>& points) {
+    const int n = static_cast<int>(points.size());
+    m.NumData[1] = n;
+    m.GX[1].resize(n, 1.0);
+    m.GXs[1].resize(n);
+    m.GYs[1].resize(n);
+    m.DataLabels[1].resize(n);
+    for (int j = 1; j <= n; ++j) {
+      m.GXs[1][j] = points[j - 1].xs;
+      m.GYs[1][j] = points[j - 1].ys;
+      m.DataLabels[1][j] = points[j - 1].label;
+    }
+  }
+
+  Lines Texts() {
+    canvas.Clear();
+    DrawDataLabels(canvas, {}, 1, m);
+    Lines out;
+    for (const std::string& l : canvas.Lines())
+      if (l.rfind("text ", 0) == 0) out.push_back(l.substr(0, l.find(" font=")));
+    return out;
+  }
+
+  FigureModel m;
+  RecordingCanvas canvas;
+};
+
+struct PlaceCase {
+  const char* name;
+  int height, xs, ys;
+  std::string text;
+};
+
+TEST_F(DataLabelTest, FirstPlaceInsideTheFrameIsUsed) {
+  const PlaceCase cases[] = {
+      {"below, centred", 100, 50, 50, "text 54,75 'ab'"},
+      {"above, near the bottom edge", 100, 50, 5, "text 54,96 'ab'"},
+      {"left, in a low frame", 20, 50, 10, "text 42,23 'ab'"},
+      {"right, in a low frame at the left edge", 20, 5, 10, "text 20,23 'ab'"},
+  };
+  for (const PlaceCase& c : cases) {
+    m.GSheight = c.height;
+    SetPoints({{c.xs, c.ys, "ab"}});
+    EXPECT_EQ(Texts(), Lines{c.text}) << c.name;
+  }
+}
+
+TEST_F(DataLabelTest, LabelThatWouldTouchAnotherMarkGoesAbove) {
+  // The second mark sits just below the first: [58, 62] x [88, 92].
+  SetPoints({{50, 50, "ab"}, {50, 30, "ab"}});
+  EXPECT_EQ(Texts(), (Lines{"text 54,51 'ab'", "text 54,95 'ab'"}));
+  EXPECT_EQ(m.DLleft[1], 54);
+  EXPECT_EQ(m.DLtop[1], 51);
+  EXPECT_EQ(m.DLwidth[1], 13);
+  EXPECT_EQ(m.DLheight[1], 14);
+}
+
+TEST_F(DataLabelTest, LabelIsKeptClearOfEarlierLabels) {
+  // Side by side: the second label below would hold a corner of the first.
+  SetPoints({{50, 50, "ab"}, {60, 50, "ab"}});
+  EXPECT_EQ(Texts(), (Lines{"text 54,75 'ab'", "text 64,51 'ab'"}));
+}
+
+TEST_F(DataLabelTest, LabelWiderThanTheFrameIsNeverWritten) {
+  SetPoints({{50, 50, std::string(20, 'w')}});
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(m.DLleft[1], 0);
+  EXPECT_EQ(m.DLtop[1], 0);
+  EXPECT_EQ(m.DLwidth[1], 132);
+  EXPECT_EQ(m.DLheight[1], 14);
+}
+
+TEST_F(DataLabelTest, LabelsArePlainTextInTheInterfaceFont) {
+  SetPoints({{50, 50, "<b>x</b>"}});
+  canvas.Clear();
+  DrawDataLabels(canvas, {.a = 1, .zoom = 1.5, .fontName = "Tahoma", .charset = 0}, 1, m);
+  EXPECT_EQ(canvas.Font().name, "Tahoma");
+  EXPECT_EQ(canvas.Font().charset, 0);
+  EXPECT_EQ(canvas.Font().size, 14);  // 9 points x 1.5, rounded up
+  EXPECT_EQ(canvas.GetBrushStyle(), BrushStyle::Clear);
+  bool written = false;
+  for (const std::string& l : canvas.Lines()) written = written || l.find("'<b>x</b>'") != std::string::npos;
+  EXPECT_TRUE(written);
+}
+
+TEST_F(DataLabelTest, NothingWithoutMarksOrLabelColumn) {
+  SetPoints({{50, 50, "ab"}});
+  m.DLcol[1] = 0;
+  EXPECT_TRUE(Texts().empty());
+  m.DLcol[1] = 3;
+  m.MarkStyle[1] = 0;
+  EXPECT_TRUE(Texts().empty());
+}
+
+}  // namespace
