@@ -11,7 +11,7 @@ namespace {
 
 using Int64 = std::int64_t;
 
-int CeilToPixels(double v) { return !(v > 0) ? 0 : static_cast<int>(std::min(std::ceil(v), 100000.0)); }
+int CeilClamped(double v) { return !(v > 0) ? 0 : static_cast<int>(std::min(std::ceil(v), 100000.0)); }
 
 bool Contains(Int64 left, Int64 top, Int64 width, Int64 height, double x, double y) {
   return x >= left && x <= left + width && y >= top && y <= top + height;
@@ -37,7 +37,11 @@ bool CheckDataLabel(const FigureModel& m, int j, int lm, int i) {
                                                      {double(R), double(B)},
                                                      {double(L), double(B)},
                                                      {L + m.DLwidth[j] * 0.5, T + m.DLheight[j] * 0.5}}};
+  // A label that found no place holds (0, 0) and was not written; unless
+  // the frame itself reaches that corner it must not keep others away.
+  const bool originInFrame = m.GSlmargin <= 0 && m.GStmargin <= 0;
   for (int e = 1; e < j; ++e) {
+    if (!originInFrame && m.DLleft[e] == 0 && m.DLtop[e] == 0) continue;
     for (const auto& p : probes)
       if (Contains(m.DLleft[e], m.DLtop[e], m.DLwidth[e], m.DLheight[e], p[0], p[1])) return false;
   }
@@ -54,7 +58,8 @@ bool CheckDataLabel(const FigureModel& m, int j, int lm, int i) {
 }
 
 void WriteDataLabels(Canvas& TargetCanvas, int Xm, int Ym, int lm, int i, int j, FigureModel& m) {
-  const std::string& S = j <= m.DataLabels[i].size() ? m.DataLabels[i][j] : std::string();
+  static const std::string none;
+  const std::string& S = j <= m.DataLabels[i].size() ? m.DataLabels[i][j] : none;
   for (auto* list : {&m.DLleft, &m.DLtop, &m.DLwidth, &m.DLheight}) list->ensure(j);
   const int w = TargetCanvas.TextWidth(S), h = TargetCanvas.TextHeight(S);
   m.DLwidth[j] = w;
@@ -88,12 +93,12 @@ void DrawDataLabels(Canvas& TargetCanvas, const DataLabelSurface& s, int i, Figu
   CanvasFont font = TargetCanvas.Font();
   font.name = s.fontName;
   font.charset = s.charset;
-  font.size = CeilToPixels(m.DLsize[i] * s.zoom);
+  font.size = CeilClamped(m.DLsize[i] * s.zoom);
   font.bold = font.italic = font.underline = false;
   font.orientation = 0;
   TargetCanvas.SetFont(font);
   TargetCanvas.SetBrush(TargetCanvas.BrushColor(), BrushStyle::Clear);
-  const int lm = CeilToPixels(s.a * m.MarkSize[i] * 0.5);
+  const int lm = CeilClamped(s.a * m.MarkSize[i] * 0.5);
   const int n = PositionedCount(m, i);
   for (int j = 1; j <= n; ++j) {
     WriteDataLabels(TargetCanvas, m.GSlmargin + m.GXs[i][j], m.GStmargin + m.GSheight - m.GYs[i][j], lm, i, j, m);

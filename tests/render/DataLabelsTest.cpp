@@ -102,6 +102,15 @@ TEST_F(DataLabelTest, LabelWiderThanTheFrameIsNeverWritten) {
   EXPECT_EQ(m.DLheight[1], 14);
 }
 
+TEST_F(DataLabelTest, UnplacedLabelKeepsNoOtherAway) {
+  // Frame close to the corner: the first label finds no place and holds
+  // [0, 132] x [0, 14], which covers the second label's place below.
+  m.GSlmargin = 2;
+  m.GStmargin = 2;
+  SetPoints({{50, 50, std::string(20, 'w')}, {10, 95, "ab"}});
+  EXPECT_EQ(Texts(), Lines{"text 6,12 'ab'"});
+}
+
 TEST_F(DataLabelTest, LabelsArePlainTextInTheInterfaceFont) {
   SetPoints({{50, 50, "<b>x</b>"}});
   canvas.Clear();
