@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/FigureModel.h"
@@ -74,6 +75,31 @@ TEST_F(DataLabelTest, FirstPlaceInsideTheFrameIsUsed) {
     m.GSheight = c.height;
     SetPoints({{c.xs, c.ys, "ab"}});
     EXPECT_EQ(Texts(), Lines{c.text}) << c.name;
+  }
+}
+
+struct BlockedCase {
+  const char* name;
+  std::vector<std::pair<int, int>> marks;  // device centres of the other marks
+  std::string text;
+};
+
+TEST_F(DataLabelTest, MarksOfTheSeriesPushTheLabelToLaterPlaces) {
+  // The labelled mark is at (60, 70); A..E each block some of its places.
+  const std::pair<int, int> A{60, 85}, B{60, 55}, C{48, 70}, D{72, 70}, E{72, 82};
+  const BlockedCase cases[] = {
+      {"below right", {A, B, C, D}, "text 65,75 'ab'"},
+      {"right, raised", {A, B, C, {72, 61}, E}, "text 65,65 'ab'"},
+      {"left, raised", {A, B, {48, 61}, D, E}, "text 42,65 'ab'"},
+      {"below left", {A, B, C, D, E}, "text 42,75 'ab'"},
+  };
+  for (const BlockedCase& c : cases) {
+    std::vector<Point> points{{50, 50, "ab"}};
+    for (const auto& [x, y] : c.marks) points.push_back({x - 10, 120 - y, ""});
+    SetPoints(points);
+    const Lines texts = Texts();
+    ASSERT_FALSE(texts.empty()) << c.name;
+    EXPECT_EQ(texts[0], c.text) << c.name;
   }
 }
 

@@ -165,6 +165,29 @@ TEST_F(SeriesLineTest, PaintBelowFillsDownToTheZeroRowBeyondTheFrame) {
   EXPECT_TRUE(sawPolygon);
 }
 
+TEST_F(SeriesLineTest, GrayScaleGraysTheLineAndItsArea) {
+  m.PaintBelow[1] = true;
+  SetPoints({{10, 20}, {20, 40}});
+  Draw({.grayScale = true});
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "polygon 20,120 30,120 30,80 20,100 pen=0x%06X",
+                static_cast<unsigned>(GetLighterColor(0x0000FF, 0.5f, true)));
+  char pen[32];
+  std::snprintf(pen, sizeof pen, "pen=0x%06X", static_cast<unsigned>(GetGrayColor(0x0000FF)));
+  int checked = 0;
+  for (const std::string& l : canvas.Lines()) {
+    if (l.rfind("polygon", 0) == 0) {
+      EXPECT_EQ(l.rfind(expected, 0), 0u) << l;
+      ++checked;
+    }
+    if (l.rfind("line", 0) == 0) {
+      EXPECT_NE(l.find(pen), std::string::npos) << l;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2);
+}
+
 TEST_F(SeriesLineTest, CurveOfXAgainstYIsFilledTowardTheLeftEdge) {
   m.PaintBelow[1] = true;
   m.DataSeries[1] = "x = sin(y)";
