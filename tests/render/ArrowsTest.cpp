@@ -176,6 +176,17 @@ TEST_F(ArrowsTest, PaperPatternScalesWithTheScreenResolution) {
   EXPECT_EQ(Dashes(canvas).size(), 50u);
 }
 
+TEST_F(ArrowsTest, ArrowsKeepTheirFractionsWhenTheFrameMoves) {
+  m.GSlmargin = 130;
+  m.GStmargin = 20;
+  m.GSwidth = 200;
+  Draw();
+  EXPECT_EQ(m.P1[1].X, 130);
+  EXPECT_EQ(m.P1[1].Y, 170);
+  EXPECT_EQ(m.P2[1].X, 330);
+  EXPECT_EQ(m.P2[1].Y, 170);
+}
+
 TEST_F(ArrowsTest, NavyBackgroundReversesTheColour) {
   m.BGcolor = 0x800000;
   Draw(0x0000FF);

@@ -91,10 +91,10 @@ TEST_F(LegendsTest, SlotAnchorsShiftsAndBoxes) {
       {6, 2.5f, -1, 1, 314, 200, 310, 196, 15, 23},
       {1, 0, 2, 0, 297, 438, 297, 438, 7, 15},
   };
+  const FigureModel blank = m;
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.slot);
-    FigureModel fresh = m;
-    std::swap(m, fresh);
+    m = blank;
     m.Legend[c.slot] = "T\\n";
     m.NumLegend = std::max(5, c.slot);
     m.LegendXshift[c.slot] = c.xshift;
@@ -107,6 +107,25 @@ TEST_F(LegendsTest, SlotAnchorsShiftsAndBoxes) {
     EXPECT_EQ(m.lblTop[c.slot], c.top);
     EXPECT_EQ(m.lblWidth[c.slot], c.width);
     EXPECT_EQ(m.lblHeight[c.slot], c.height);
+  }
+}
+
+TEST_F(LegendsTest, TitlesAndLegendsFollowTheFrame) {
+  m.Legend[1] = "T\\n";
+  m.Legend[4] = "Y\\n";
+  m.Legend[6] = "L\\n";
+  m.NumLegend = 6;
+  Draw();
+  const std::vector<Written> before = Texts(canvas);
+  canvas.Clear();
+  m.GSlmargin += 30;
+  m.GStmargin += 10;
+  Draw();
+  const std::vector<Written> after = Texts(canvas);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t n = 0; n < after.size(); ++n) {
+    EXPECT_EQ(after[n].x, before[n].x + 30) << after[n].text;
+    EXPECT_EQ(after[n].y, before[n].y + 10) << after[n].text;
   }
 }
 
