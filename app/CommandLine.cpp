@@ -25,7 +25,7 @@ bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
-// Options that take a fixed number of operands: --help, --version, --dump, --resave.
+// Options that take a fixed number of operands: --help, --version, --dump, --resave, --export.
 Command FixedOption(const std::string& option, std::vector<std::string> operands) {
   struct Rule {
     const char* name;
@@ -38,6 +38,7 @@ Command FixedOption(const std::string& option, std::vector<std::string> operands
       {"--version", CommandKind::Version, 0, "takes no operands"},
       {"--dump", CommandKind::Dump, 1, "takes one figure file"},
       {"--resave", CommandKind::Resave, 2, "takes an input and an output figure file"},
+      {"--export", CommandKind::Export, 2, "takes an output file (.png, .pdf or .svg) and a figure file"},
   };
   for (const Rule& r : rules) {
     if (option != r.name) continue;
@@ -94,6 +95,7 @@ std::string UsageText() {
   return "Usage: quillplot [FIGURE.qpf] [print]\n"
          "       quillplot --dump FIGURE.qpf\n"
          "       quillplot --resave IN.qpf OUT.qpf\n"
+         "       quillplot --export OUT.png|OUT.pdf|OUT.svg FIGURE.qpf\n"
          "       quillplot --fit FORMULA DATAFILE [--columns X,Y] [--start a=1,b=0.5] [--fix c]\n"
          "                 [--from X] [--to X] [--iterations N] [--linear K]\n"
          "       quillplot --help | --version\n"
@@ -105,6 +107,8 @@ std::string UsageText() {
          "  --dump FIGURE.qpf    the same: the figure and its data as one JSON object\n"
          "  --resave IN OUT      read a figure and write it again as OUT, in the current\n"
          "                       format, with its paths relative to the folder of OUT\n"
+         "  --export OUT FIGURE  draw a figure into a PNG image (at 200 % zoom or more), or\n"
+         "                       a PDF or SVG page at the printer scale, without a window\n"
          "  --fit FORMULA FILE   fit a formula to the columns of a data file and print the\n"
          "                       result as JSON (parameters start at 1 unless --start\n"
          "                       gives them; 'quillplot --fit --help' says more)\n"

@@ -8,6 +8,7 @@ enum class CommandKind {
   Version,  // --version
   Dump,     // --dump FIGURE: the figure model as JSON
   Resave,   // --resave IN OUT: read a figure and write it again
+  Export,   // --export OUT FIGURE: draw a figure into a PNG, PDF or SVG file
   Fit,      // --fit ...: handed on word for word
   Open,     // [FILE] [print]: a file as the window would open it
   Error,    // words that make no command; `error` says why

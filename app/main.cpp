@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExportCommand.h"
 #include "app/FigureCommands.h"
 #include "app/FitCommand.h"
 #include "model/TextFields.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     case CommandKind::Version:
       std::cout << VersionText() << '\n';
       return std::cout.flush() ? 0 : 1;
+    case CommandKind::Export:
+      return RunExportCommand(argc, argv, command.operands.at(0), command.operands.at(1));
     case CommandKind::Fit:
       return RunFitCommand(command.operands);
     case CommandKind::Error:

@@ -239,11 +239,12 @@ void PngAppend(png_structp png, png_bytep data, png_size_t length) {
 
 void PngFlush(png_structp) {}
 
-bool EncodePng(PngWriteState& s, const RasterImage& image) {
+bool EncodePng(PngWriteState& s, const RasterImage& image, unsigned pixelsPerMetre) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_write_fn(s.png, &s, PngAppend, PngFlush);
   png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (pixelsPerMetre > 0) png_set_pHYs(s.png, s.info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
   png_write_info(s.png, s.info);
   s.rows.resize(static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) s.rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4;
@@ -321,6 +322,10 @@ bool ReadJpeg(const std::string& path, RasterImage& image, std::string* error) {
 }
 
 bool WritePng(const std::string& path, const RasterImage& image, std::string* error) {
+  return WritePng(path, image, 0, error);
+}
+
+bool WritePng(const std::string& path, const RasterImage& image, unsigned pixelsPerMetre, std::string* error) {
   std::string reason;
   if (image.width <= 0 || image.height <= 0) {
     SetError(error, path + ": the picture has no pixels");
@@ -338,7 +343,7 @@ bool WritePng(const std::string& path, const RasterImage& image, std::string* er
     SetError(error, path + ": out of memory");
     return false;
   }
-  const bool encoded = EncodePng(s, image);
+  const bool encoded = EncodePng(s, image, pixelsPerMetre);
   png_destroy_write_struct(&s.png, &s.info);
   if (!encoded) {
     SetError(error, path + ": " + s.reason);

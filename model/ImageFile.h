@@ -10,3 +10,7 @@ bool ReadPng(const std::string& path, RasterImage& image, std::string* error = n
 bool ReadJpeg(const std::string& path, RasterImage& image, std::string* error = nullptr);
 // Writes RGBA rows as a PNG file without time stamps (deterministic bytes).
 bool WritePng(const std::string& path, const RasterImage& image, std::string* error = nullptr);
+// The same with the resolution recorded (pHYs, pixels per metre; 0 records none),
+// so other programs show the picture at the size it was drawn for.
+bool WritePng(const std::string& path, const RasterImage& image, unsigned pixelsPerMetre,
+              std::string* error = nullptr);

@@ -1,0 +1,202 @@
+#include "render/DrawFigure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "Components/Marks.h"
+#include "maths/IntegralTool.h"
+#include "maths/Interpolation.h"
+#include "render/Geometry.h"
+
+namespace {
+
+constexpr std::int32_t CrossHairColor = 0xC0C0C0;
+constexpr std::int32_t DefaultBrushColor = 0x808000;
+
+bool IsLog(const FigureModel& m, int k) { return m.logarithm[k] != 0; }
+
+// 64-bit float to a 32-bit position, truncating toward zero; values beyond
+// the 32-bit range (a point far outside a tiny axis range) saturate.
+std::int32_t TruncPosition(double v) { return TruncPixels(v); }
+
+// Frame-relative offset of v on axis k, rounded up; NaN when the axis
+// cannot place it (empty range, or not positive on a logarithmic axis).
+double CrossHairOffset(const FigureModel& m, int k, double v, int extent) {
+  double lo = m.Gmin[k], hi = m.Gmax[k];
+  if (IsLog(m, k)) {
+    if (!(v > 0 && lo > 0 && hi > 0)) return std::numeric_limits<double>::quiet_NaN();
+    v = std::log10(v);
+    lo = std::log10(lo);
+    hi = std::log10(hi);
+  }
+  if (hi == lo) return std::numeric_limits<double>::quiet_NaN();
+  return std::ceil((v - lo) * extent / (hi - lo));
+}
+
+// Up to 15 significant digits, the shortest form that shows them.
+std::string GeneralText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15G", v);
+  return buf;
+}
+
+// The series' data file without its folder, then ": " and its time stamp
+// without the seconds; the time is left out when the file is not there.
+std::string FileStampText(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string text = (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
+  std::error_code ec;
+  const auto stamp = std::filesystem::last_write_time(path, ec);
+  if (ec) return text;
+  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      stamp - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return text;
+  char buf[64];
+  const std::size_t n = std::strftime(buf, sizeof buf, "%x %X", &local);
+  std::string when(buf, n);
+  if (when.size() >= 3) when.resize(when.size() - 3);
+  return text + when;
+}
+
+void DrawSeriesMarks(FigureModel& m, Canvas& c, double a, int i, const DrawContext& context) {
+  if (m.MarkStyle[i] != 0) PlotSeriesMarks(c, a, i, m, context.grayScale);
+}
+
+}  // namespace
+
+void DrawBackgroundPicture(const FigureModel& m, Canvas& TargetCanvas, double mag) {
+  const RasterImage& picture = !m.BMP.empty() ? m.BMP : m.JPG;
+  if (picture.empty()) return;
+  const std::int32_t cx = m.GSlmargin + m.GSwidth / 2 + TruncPixels(m.BIxshift * mag);
+  const std::int32_t cy = m.GStmargin + m.GSheight / 2 + TruncPixels(m.BIyshift * mag);
+  const float halfWidth = static_cast<float>(m.BIwidth) * 0.5f;
+  const float halfHeight = static_cast<float>(m.BIheight) * 0.5f;
+  const std::int32_t hw = TruncPixels(halfWidth * mag);
+  const std::int32_t hh = TruncPixels(halfHeight * mag);
+  TargetCanvas.StretchDraw(cx - hw, cy - hh, cx + hw, cy + hh, picture);
+}
+
+bool NeedsPointPositions(const FigureModel& m, int i) {
+  return m.MarkStyle[i] != 0 || m.Xerlow[i] > 0 || m.Yerlow[i] > 0 || !m.Scatter;
+}
+
+void SetPointPositions(FigureModel& m, int i) {
+  SetMappingLimits(m, i);
+  const int kx = XAxisOf(m, i), ky = YAxisOf(m, i);
+  const bool logX = IsLog(m, kx), logY = IsLog(m, ky);
+  const int n = std::min({m.NumData[i], m.GX[i].size(), m.GY[i].size()});
+  if (m.GXs[i].size() < n) m.GXs[i].resize(n);
+  if (m.GYs[i].size() < n) m.GYs[i].resize(n);
+  const double xRange = m.GXmax - m.GXmin, yRange = m.GYmax - m.GYmin;
+  for (int j = 1; j <= n; ++j) {
+    double x = m.GX[i][j], y = m.GY[i][j];
+    if (FigureModel::IsMissing(x)) continue;
+    if ((logX && x <= 0) || (logY && y <= 0)) {
+      m.GXs[i][j] = TruncPixels(2.0 * m.GSwidth);
+      m.GYs[i][j] = TruncPixels(2.0 * m.GSheight);
+      continue;
+    }
+    if (logX) x = std::log10(x);
+    if (logY) y = std::log10(y);
+    // An empty axis range would divide by zero: such points lie nowhere.
+    m.GXs[i][j] = xRange != 0 ? TruncPosition(m.GSwidth * (x - m.GXmin) / xRange) : TruncPixels(2.0 * m.GSwidth);
+    m.GYs[i][j] = yRange != 0 ? TruncPosition(m.GSheight * (y - m.GYmin) / yRange) : TruncPixels(2.0 * m.GSheight);
+  }
+}
+
+bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::string, 3>& status) {
+  if (m.ShowValue != 1 || m.Fig != m.NumFigure || m.SelectedDS == 0) return false;
+  const int s = m.SelectedDS, n = m.SelectedDataNumber;
+  // A selection left over from a series that has since shrunk names no point.
+  if (s < 1 || s > m.NumDataSeries || n < 1 || n > std::min({m.NumData[s], m.GX[s].size(), m.GY[s].size()}))
+    return false;
+  const double x = m.GX[s][n], y = m.GY[s][n];
+  if (FigureModel::IsMissing(x)) return false;
+  TargetCanvas.SetPen(CrossHairColor, 1, TargetCanvas.GetPenStyle());
+  const double px = CrossHairOffset(m, XAxisOf(m, s), x, m.GSwidth);
+  if (std::isfinite(px)) {
+    const int lx = m.GSlmargin + TruncPixels(px);
+    TargetCanvas.MoveTo(lx, m.GStmargin);
+    TargetCanvas.LineTo(lx, m.GStmargin + m.GSheight);
+  }
+  const double py = CrossHairOffset(m, YAxisOf(m, s), y, m.GSheight);
+  if (std::isfinite(py)) {
+    const int ly = m.GStmargin + m.GSheight - TruncPixels(py);
+    TargetCanvas.MoveTo(m.GSlmargin, ly);
+    TargetCanvas.LineTo(m.GSlmargin + m.GSwidth, ly);
+  }
+  status[0] = "x = " + GeneralText(x);
+  status[1] = "y = " + GeneralText(y);
+  const bool labelled = n <= m.DataLabels[s].size() && !m.DataLabels[s][n].empty();
+  status[2] = labelled ? m.DataLabels[s][n] : FileStampText(m.DataSeries[s]);
+  m.Modified[m.NumFigure] = 0;
+  return true;
+}
+
+PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
+  PassSummary summary;
+
+  // Spline curves: rebuilt at the end of the series list.
+  SetSplineCurves(m, context.ui, context.msg);
+  // Everything from here on is written, not only measured.
+  m.AllowWrite = true;
+
+  // Under auto refresh the old frame interior is wiped first, with the
+  // frame values the previous pass left.
+  if (context.autoRefresh && context.onScreenImage) {
+    TargetCanvas.SetPen(m.BGcolor, 1, PenStyle::Solid);
+    TargetCanvas.SetBrush(m.BGcolor, BrushStyle::Solid);
+    TargetCanvas.FillRect(m.GSlmargin, m.GStmargin, m.GSlmargin + m.GSwidth + 2, m.GStmargin + m.GSheight + 2);
+  }
+
+  const double mag = m.a0 > 0 ? a / m.a0 : 1.0;
+  SetPassGeometry(m, a);
+
+  TargetCanvas.SetBrush(DefaultBrushColor, BrushStyle::Solid);
+  TargetCanvas.SetPen(TargetCanvas.PenColor(), TargetCanvas.PenWidth(), PenStyle::Solid);
+  context.hyperText.TargetCanvas = &TargetCanvas;
+  context.hyperText.Printing = !context.onScreenImage;
+  context.hyperText.MagPrint = m.magp;
+
+  DrawBackgroundPicture(m, TargetCanvas, mag);
+
+  const AxisSurface surface{TargetCanvas, a, ZoomRelative(m, a, context.onScreenImage), context.onScreenImage,
+                            context.lang, &context.hyperText};
+  const MarkupWriter write = HyperTextWriter(context.hyperText, m, context.textContext, a);
+  // In the mathematics style this writes the O, x and y labels only.
+  DrawNumerals(m, surface, ActiveAxes(m, context.activeAxes), write);
+  DrawStripes(m, TargetCanvas);
+
+  for (int i = 1; i <= m.NumDataSeries; ++i)
+    if (NeedsPointPositions(m, i)) SetPointPositions(m, i);
+
+  CalculateIntegralAfterLoad(m, context.ui);
+
+  if (m.Scatter) {
+    for (int i = 1; i <= m.NumDataSeries; ++i) {
+      if (m.Spline[i]) continue;
+      SetMappingLimits(m, i);
+      DrawSeriesMarks(m, TargetCanvas, a, i, context);
+    }
+    // Marks of splined series lie on top of every line, their own curve included.
+    for (int i = 1; i <= m.NumDataSeries; ++i)
+      if (m.Spline[i]) DrawSeriesMarks(m, TargetCanvas, a, i, context);
+  }
+
+  DrawFrame(m, surface);
+  DrawTicks(m, surface);
+  if (m.For_Math) SetMathAxisArrows(m);
+
+  m.MouseUpEnabled = 1;
+  summary.crossHairDrawn = DrawSelectedPoint(m, TargetCanvas, summary.status);
+
+  ResetScreenGeometry(m);
+  return summary;
+}

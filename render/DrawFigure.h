@@ -1,0 +1,68 @@
+#pragma once
+// The drawing pass: the whole current figure of the model drawn on one
+// surface at one scale, in a fixed order from the background picture up
+// to the arrows. Nothing is kept between passes; what the pass leaves
+// behind is in the model (point positions, spline slots, screen geometry)
+// and in the returned summary.
+#include <array>
+#include <string>
+
+#include "Components/HyperText.h"
+#include "model/FigureModel.h"
+#include "render/Axes.h"
+#include "render/Canvas.h"
+
+class MessageTable;
+class UserQuestions;
+
+// What a pass needs beyond the model: the main window's renderer, its
+// check marks and where questions go.
+struct DrawContext {
+  DrawContext(UserQuestions& questions, const MessageTable& messages, THyperText& renderer)
+      : ui(questions), msg(messages), hyperText(renderer) {}
+
+  UserQuestions& ui;
+  const MessageTable& msg;
+  THyperText& hyperText;
+  // The target is the screen image (sizes relative to a / a0, the frame
+  // cleared under auto refresh) rather than the printer or an export page.
+  bool onScreenImage = true;
+  bool autoRefresh = false;  // "&Auto Refresh"
+  bool grayScale = false;    // "Glay Scale"
+  int lang = 0;              // character set of the interface language
+  HyperTextContext textContext;
+  AxisActivity activeAxes{true, true, true, true, true};
+};
+
+struct PassSummary {
+  // False when a later step ended the pass early.
+  bool completed = true;
+  // "Show the mesh" stays visible only after a pass that drew a contour map.
+  bool showMesh = false;
+  // Status panels 2, 3 and 4: empty, or the read-out of the selected point.
+  std::array<std::string, 3> status;
+  bool crossHairDrawn = false;
+};
+
+// One drawing pass at `a` device pixels per mm. The caller sets GSlmargin
+// and GStmargin for the surface first; at the end all four frame values
+// are back in screen pixels.
+PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context);
+
+// ---- Steps of the pass, exposed for the pass's callers and tests ----
+
+// The background picture centred on the frame, its own pixel size at 100 %
+// zoom, moved by BIxshift / BIyshift screen pixels at 100 %.
+void DrawBackgroundPicture(const FigureModel& m, Canvas& TargetCanvas, double mag);
+
+// GXs / GYs of series i: frame-relative pixels, y upward. Points zero or
+// negative on a logarithmic axis go to (2 GSwidth, 2 GSheight), outside the
+// frame; missing points are left untouched.
+void SetPointPositions(FigureModel& m, int i);
+
+// Whether series i needs point positions in this pass.
+bool NeedsPointPositions(const FigureModel& m, int i);
+
+// The grey cross-hair through the selected point and its status texts;
+// false when there is no selected point to show.
+bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::string, 3>& status);

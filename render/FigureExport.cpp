@@ -1,0 +1,211 @@
+#include "render/FigureExport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "model/FigureModel.h"
+#include "model/ImageFile.h"
+#include "render/DrawFigure.h"
+#include "render/Geometry.h"
+#include "render/QtCanvas.h"
+
+namespace {
+
+// A run without a screen takes a display 1080 pixels high.
+constexpr int HeadlessScreenHeight = 1080;
+// Fonts of the screen image are sized at the usual 96 pixels per inch.
+constexpr int ScreenPixelsPerInch = 96;
+// The largest image or page side we try to make; beyond it a corrupt frame
+// size would ask for gigabytes.
+constexpr int MaxSidePixels = 20000;
+
+QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+std::string LowerExtension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext;
+}
+
+void EnsureScaleFactors(FigureModel& m) {
+  if (!(m.a0 > 0)) InitScaleFactors(m, HeadlessScreenHeight);
+  UpdateScreenScale(m);
+  ResetScreenGeometry(m);
+}
+
+// Runs one pass with the program's renderer set up as the main window has it.
+void RunPass(FigureModel& m, Canvas& canvas, double a, bool onScreenImage, UserQuestions& ui,
+             const MessageTable& msg) {
+  THyperText hyperText;
+  hyperText.BGcolor = m.BGcolor;
+  hyperText.MagScreen = m.mags;
+  DrawContext context{ui, msg, hyperText};
+  context.onScreenImage = onScreenImage;
+  context.textContext.ScreenHeightPixels = HeadlessScreenHeight;
+  DrawFigure(m, canvas, a, context);
+}
+
+// The area of the image that holds the figure: the extents the legends
+// step records for every open figure, or, before any were recorded, the
+// frame with room for its numerals and titles around it.
+PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
+  PixelRect r{100000, 100000, 0, 0};
+  bool any = false;
+  for (int f = 0; f <= m.NumFigure && f < static_cast<int>(m.GTwidth.size()); ++f) {
+    if (m.GTwidth[f] <= 0 || m.GTheight[f] <= 0) continue;
+    any = true;
+    r.x1 = std::min(r.x1, m.GTlmargin[f]);
+    r.y1 = std::min(r.y1, m.GTtmargin[f]);
+    r.x2 = std::max(r.x2, m.GTlmargin[f] + m.GTwidth[f]);
+    r.y2 = std::max(r.y2, m.GTtmargin[f] + m.GTheight[f]);
+  }
+  if (!any) r = DisplayZoomWipeRect(m);
+  r.x1 = std::clamp(r.x1, 0, imageWidth);
+  r.x2 = std::clamp(r.x2, 0, imageWidth);
+  r.y1 = std::clamp(r.y1, 0, imageHeight);
+  r.y2 = std::clamp(r.y2, 0, imageHeight);
+  if (r.x2 <= r.x1 || r.y2 <= r.y1) r = {0, 0, imageWidth, imageHeight};
+  return r;
+}
+
+// Through a temporary file renamed over `path`: a failed write leaves
+// neither a truncated file nor a damaged older one.
+bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
+  const std::string temp = path + ".part";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.constData(), bytes.size());
+  if (out) out.close();
+  std::error_code ec;
+  if (out) std::filesystem::rename(temp, path, ec);
+  if (!out || ec) {
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
+               std::string& error) {
+  const double keptZoom = m.mags;
+  // The image is made at 200 % display zoom or more.
+  m.mags = std::max(static_cast<float>(m.mags), 2.0f);
+  UpdateScreenScale(m);
+  ResetScreenGeometry(m);
+  const ScreenImageSize size = ChangePanelSize(m, false, 0, 0);
+  const int width = std::clamp(size.width, 1, MaxSidePixels);
+  const int height = std::clamp(size.height, 1, MaxSidePixels);
+
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(ToQColor(BackgroundColor(m)));
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QtCanvas canvas(painter, ScreenPixelsPerInch);
+    RunPass(m, canvas, m.asc, true, ui, msg);
+  }
+  const PixelRect r = FigureExtent(m, width, height);
+  const double scale = m.asc;
+
+  m.mags = keptZoom;
+  UpdateScreenScale(m);
+  ResetScreenGeometry(m);
+
+  const QImage part = image.copy(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1).convertToFormat(QImage::Format_RGBA8888);
+  RasterImage raster;
+  raster.width = part.width();
+  raster.height = part.height();
+  raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
+  for (int y = 0; y < raster.height; ++y)
+    std::copy_n(part.constScanLine(y), raster.width * 4, raster.rgba.data() + static_cast<std::size_t>(y) * raster.width * 4);
+  const auto pixelsPerMetre = static_cast<unsigned>(std::lround(scale * 1000.0));
+  return WritePng(outPath, raster, pixelsPerMetre, &error);
+}
+
+bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQuestions& ui,
+                  const MessageTable& msg, std::string& error) {
+  const double ap = UpdatePrinterScale(m);
+  // The page is the paper of the figure; without one, the frame with room around it.
+  double pageWidthMm = m.Pwidth, pageHeightMm = m.Pheight;
+  if (!(pageWidthMm > 0) || !(pageHeightMm > 0)) {
+    pageWidthMm = m.Glmargin + m.Gwidth * 4.0 / 3.0;
+    pageHeightMm = m.Gtmargin + m.Gheight * 1.5 + 100.0 / std::max(m.asc, 1.0);
+  }
+  const int width = std::clamp(CeilPixels(pageWidthMm * ap), 1, MaxSidePixels);
+  const int height = std::clamp(CeilPixels(pageHeightMm * ap), 1, MaxSidePixels);
+  const int dpi = static_cast<int>(std::lround(ap * 25.4));
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool drawn = false;
+  SetPrinterMargins(m);
+  if (pdf) {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(dpi);
+    writer.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (painter.begin(&writer)) {
+      QtCanvas canvas(painter, dpi);
+      RunPass(m, canvas, ap, false, ui, msg);
+      drawn = painter.end();
+    }
+  } else {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(dpi);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setTitle("Quillplot figure");
+    QPainter painter;
+    if (painter.begin(&generator)) {
+      QtCanvas canvas(painter, dpi);
+      RunPass(m, canvas, ap, false, ui, msg);
+      drawn = painter.end();
+    }
+  }
+  ResetScreenGeometry(m);
+  if (!drawn) {
+    error = "cannot draw the figure for " + outPath;
+    return false;
+  }
+  return WriteBytes(outPath, bytes, error);
+}
+
+}  // namespace
+
+ExportFormat ExportFormatOf(const std::string& path) {
+  const std::string ext = LowerExtension(path);
+  if (ext == ".png") return ExportFormat::Png;
+  if (ext == ".pdf") return ExportFormat::Pdf;
+  if (ext == ".svg") return ExportFormat::Svg;
+  return ExportFormat::Unknown;
+}
+
+bool ExportFigure(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
+                  std::string& error) {
+  EnsureScaleFactors(m);
+  switch (ExportFormatOf(outPath)) {
+    case ExportFormat::Png:
+      return ExportPng(m, outPath, ui, msg, error);
+    case ExportFormat::Pdf:
+      return ExportVector(m, outPath, true, ui, msg, error);
+    case ExportFormat::Svg:
+      return ExportVector(m, outPath, false, ui, msg, error);
+    case ExportFormat::Unknown:
+      break;
+  }
+  error = "the output file " + outPath + " must end in .png, .pdf or .svg";
+  return false;
+}

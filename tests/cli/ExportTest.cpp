@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/ImageFile.h"
+#include "tests/cli/MiniJson.h"
+#include "tests/cli/ProgramRun.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// No display and no platform chosen: the export must manage alone.
+ProgramRun Quillplot(const std::vector<std::string>& args) {
+  return RunProgram(QP_BINARY, args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+}
+
+fs::path ProgramFolder() { return fs::path(QP_BINARY).parent_path(); }
+
+std::vector<fs::path> SampleFigures() {
+  std::vector<fs::path> figures{ProgramFolder() / "Default.qpf"};
+  for (const auto& entry : fs::directory_iterator(ProgramFolder() / "Samples"))
+    if (entry.path().extension() == ".qpf") figures.push_back(entry.path());
+  return figures;
+}
+
+bool Dark(const RasterImage& image, int x, int y) {
+  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return p[0] < 80 && p[1] < 80 && p[2] < 80;
+}
+
+// The longest run of dark pixels along any row (horizontal) or column.
+int LongestDarkRun(const RasterImage& image, bool horizontal) {
+  const int outer = horizontal ? image.height : image.width;
+  const int inner = horizontal ? image.width : image.height;
+  int best = 0;
+  for (int o = 0; o < outer; ++o) {
+    int run = 0;
+    for (int i = 0; i < inner; ++i) {
+      run = (horizontal ? Dark(image, i, o) : Dark(image, o, i)) ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+  }
+  return best;
+}
+
+// The pixels per metre of the pHYs chunk, 0 when there is none.
+unsigned RecordedResolution(const std::string& png) {
+  const std::size_t at = png.find("pHYs");
+  if (at == std::string::npos || at + 8 > png.size()) return 0;
+  unsigned v = 0;
+  for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[at + 4 + k]);
+  return v;
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  TempFolder folder_{"qp_export_"};
+};
+
+TEST_F(ExportTest, EverySampleExportsToEachFormat) {
+  for (const fs::path& figure : SampleFigures()) {
+    for (const std::string ext : {".png", ".pdf", ".svg"}) {
+      const std::string out = folder_.Path(figure.stem().string() + ext);
+      const ProgramRun run = Quillplot({"--export", out, figure.string()});
+      ASSERT_EQ(run.status, 0) << figure << ext << ": " << run.err;
+      const std::string bytes = TempFolder::Read(out);
+      ASSERT_FALSE(bytes.empty()) << out;
+      if (ext == ".pdf") {
+        EXPECT_EQ(bytes.rfind("%PDF", 0), 0u) << out;
+      }
+      if (ext == ".svg") {
+        EXPECT_NE(bytes.find("<svg"), std::string::npos) << out;
+      }
+      if (ext == ".png") {
+        RasterImage image;
+        ASSERT_TRUE(ReadPng(out, image)) << out;
+        EXPECT_GT(LongestDarkRun(image, true), 0) << out << " is blank";
+      }
+    }
+  }
+}
+
+// The frame of the model is there, at the size the model gives it at the
+// export zoom (200 % of a 1080-pixel screen 213.37 mm high).
+TEST_F(ExportTest, PngShowsTheFrameAtItsSizeAndRecordsItsResolution) {
+  const fs::path figure = ProgramFolder() / "Default.qpf";
+  const ProgramRun dump = Quillplot({"--dump", figure.string()});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto json = JsonReader::Parse(dump.out);
+  ASSERT_TRUE(json);
+  const Json& frame = (*json)["frame"];
+  const double asc = 2.0 * 1080 / 213.37;
+  const bool rightNumerals = (*json)["axes"][3]["NumVisible"].boolean;
+  const int width = static_cast<int>(std::trunc(frame["Gwidth"].number * asc * (rightNumerals ? 0.98 : 1.0)));
+  const int height = static_cast<int>(std::trunc(frame["Gheight"].number * asc));
+
+  const std::string out = folder_.Path("default.png");
+  ASSERT_EQ(Quillplot({"--export", out, figure.string()}).status, 0);
+  RasterImage image;
+  ASSERT_TRUE(ReadPng(out, image));
+  // The frame rectangle spans the frame plus its pen.
+  EXPECT_GE(LongestDarkRun(image, true), width);
+  EXPECT_LE(LongestDarkRun(image, true), width + 10);
+  EXPECT_GE(LongestDarkRun(image, false), height);
+  EXPECT_LE(LongestDarkRun(image, false), height + 10);
+  EXPECT_EQ(RecordedResolution(TempFolder::Read(out)), static_cast<unsigned>(std::lround(asc * 1000)));
+}
+
+TEST_F(ExportTest, VectorFilesKeepTheTextAsText) {
+  const std::string out = folder_.Path("log.svg");
+  ASSERT_EQ(Quillplot({"--export", out, (ProgramFolder() / "Samples" / "Log Scale.qpf").string()}).status, 0);
+  EXPECT_NE(TempFolder::Read(out).find("<text"), std::string::npos);
+}
+
+TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
+  const std::string figure = (ProgramFolder() / "Default.qpf").string();
+  const std::string garbage = folder_.Write("broken.qpf", "not a figure\n");
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const std::string missingOut = folder_.Path("a.png");
+  const std::string unwritable = folder_.Path("no/such/folder/a.png");
+  const std::vector<Case> cases = {
+      {"missing figure", {"--export", missingOut, folder_.Path("none.qpf")}, 1, missingOut},
+      {"unreadable figure", {"--export", missingOut, garbage}, 1, missingOut},
+      {"unwritable output", {"--export", unwritable, figure}, 1, unwritable},
+      {"unwritable pdf", {"--export", folder_.Path("no/such/a.pdf"), figure}, 1, folder_.Path("no/such/a.pdf")},
+      {"unknown type", {"--export", folder_.Path("a.bmp"), figure}, 2, folder_.Path("a.bmp")},
+      {"one operand", {"--export", figure}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Quillplot(c.args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.ErrLines().size(), 1u) << c.name << ": " << run.err;
+    if (!c.out.empty()) {
+      EXPECT_FALSE(fs::exists(c.out)) << c.name;
+    }
+  }
+}
+
+TEST_F(ExportTest, FailedWriteKeepsAnOlderFile) {
+  const std::string out = folder_.Write("kept.svg", "old");
+  fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::remove);
+  const ProgramRun run = Quillplot({"--export", out, (ProgramFolder() / "Default.qpf").string()});
+  fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::add);
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TempFolder::Read(out), "old");
+}
+
+}  // namespace

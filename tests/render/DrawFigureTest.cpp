@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/FigureModel.h"
+#include "model/MessageTable.h"
+#include "model/UserQuestions.h"
+#include "render/DrawFigure.h"
+#include "render/Geometry.h"
+#include "render/RecordingCanvas.h"
+
+namespace {
+
+// A 50 x 40 mm frame at (30, 20) mm, four linear axes 0..10, drawn at 4
+// pixels per mm: the frame is 200 x 160 pixels at (120, 80).
+class DrawFigureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.a0 = 4;
+    m.mags = 1;
+    m.asc = 4;
+    m.Gwidth = 50;
+    m.Gheight = 40;
+    m.Glmargin = 30;
+    m.Gtmargin = 20;
+    m.FLine_Width = 0.5;
+    for (int k = AxisXb; k <= AxisYr; ++k) {
+      m.Gmin[k] = 0;
+      m.Gmax[k] = 10;
+      m.Gdivision[k] = 5;
+    }
+    m.NumVisible = {};
+    m.NumVisible[AxisXb] = true;
+    ResetScreenGeometry(m);
+  }
+
+  // Series i with the points (x, y), linear axes Xb and Yl, round marks.
+  void AddSeries(const std::vector<std::pair<double, double>>& points) {
+    const int i = ++m.NumDataSeries;
+    m.Xb[i] = 1;
+    m.Yl[i] = 2;
+    m.MarkStyle[i] = 1;
+    m.MarkSize[i] = 2;
+    m.MarkColor[i] = 0x0000FF;
+    m.ResizePoints(i, static_cast<int>(points.size()));
+    m.NumData[i] = static_cast<int>(points.size());
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      m.GX[i][static_cast<int>(j) + 1] = points[j].first;
+      m.GY[i][static_cast<int>(j) + 1] = points[j].second;
+    }
+  }
+
+  PassSummary Draw(double a) {
+    DrawContext context{ui, msg, hyperText};
+    return DrawFigure(m, canvas, a, context);
+  }
+
+  // Index of the first recorded line that starts with `prefix` (size() when none).
+  std::size_t First(const std::string& prefix) const {
+    const auto& lines = canvas.Lines();
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+           lines.begin();
+  }
+  int Count(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(canvas.Lines().begin(), canvas.Lines().end(),
+                                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+
+  std::unique_ptr<FigureModel> owner = std::make_unique<FigureModel>();
+  FigureModel& m = *owner;
+  ScriptedQuestions ui;
+  MessageTable msg;
+  THyperText hyperText;
+  RecordingCanvas canvas;
+};
+
+TEST_F(DrawFigureTest, StepsRunInTheirFixedOrder) {
+  AddSeries({{5, 5}});
+  m.BMP.width = 2;
+  m.BMP.height = 2;
+  m.BMP.rgba.assign(16, 0x80);
+  m.BIwidth = 20;
+  m.BIheight = 10;
+  m.ShowValue = 1;
+  m.SelectedDS = 1;
+  m.SelectedDataNumber = 1;
+  Draw(4);
+
+  const std::size_t picture = First("image "), numeral = First("text "), mark = First("ellipse ");
+  const std::size_t frame = First("rect 120,80 322,242 ");
+  const std::size_t crossHair = First("line 220,80 220,240 pen=0xC0C0C0");
+  ASSERT_LT(crossHair, canvas.Lines().size()) << canvas.Text();
+  EXPECT_LT(picture, numeral);
+  EXPECT_LT(numeral, mark);
+  EXPECT_LT(mark, frame);
+  EXPECT_LT(frame, crossHair);
+}
+
+TEST_F(DrawFigureTest, MarkSitsAtThePointAndTheFrameWhereTheGeometryPutsIt) {
+  AddSeries({{5, 5}, {10, 0}});
+  Draw(4);
+  EXPECT_EQ(m.GXs[1][1], 100);
+  EXPECT_EQ(m.GYs[1][1], 80);
+  EXPECT_EQ(m.GXs[1][2], 200);
+  EXPECT_EQ(m.GYs[1][2], 0);
+  EXPECT_LT(First("ellipse 216,156 224,164 "), canvas.Lines().size()) << canvas.Text();
+  EXPECT_LT(First("ellipse 316,236 324,244 "), canvas.Lines().size()) << canvas.Text();
+  EXPECT_LT(First("rect 120,80 322,242 pen=0x000000 w=2"), canvas.Lines().size()) << canvas.Text();
+}
+
+TEST_F(DrawFigureTest, MissingPointsGetNoMarkAndKeepTheirPositions) {
+  AddSeries({{2, 2}, {MissingValue, MissingValue}, {8, 8}});
+  m.GXs[1].resize(3);
+  m.GYs[1].resize(3);
+  m.GXs[1][2] = -7;
+  m.GYs[1][2] = -7;
+  Draw(4);
+  EXPECT_EQ(Count("ellipse "), 2);
+  EXPECT_EQ(m.GXs[1][2], -7);
+  EXPECT_EQ(m.GYs[1][2], -7);
+}
+
+TEST_F(DrawFigureTest, PointsNotPositiveOnALogarithmicAxisLieOutsideTheFrame) {
+  m.logarithm[AxisXb] = 1;
+  m.Gmin[AxisXb] = 1;
+  m.Gmax[AxisXb] = 100;
+  AddSeries({{0, 5}, {-3, 5}, {10, 5}});
+  Draw(4);
+  for (int j : {1, 2}) {
+    EXPECT_EQ(m.GXs[1][j], 400) << j;
+    EXPECT_EQ(m.GYs[1][j], 320) << j;
+  }
+  EXPECT_EQ(m.GXs[1][3], 100);
+  EXPECT_EQ(Count("ellipse "), 1);
+  EXPECT_TRUE(ui.Log().empty());
+}
+
+TEST_F(DrawFigureTest, BackgroundPictureKeepsItsPixelSizeTimesTheZoomCentredOnTheFrame) {
+  m.mags = 2;
+  m.asc = 8;
+  ResetScreenGeometry(m);  // frame 400 x 320 at (240, 160)
+  m.BMP.width = 4;
+  m.BMP.height = 3;
+  m.BMP.rgba.assign(48, 0);
+  m.BIwidth = 400;
+  m.BIheight = 300;
+  Draw(8);
+  EXPECT_EQ(canvas.Lines()[First("image ")], "image 40,20 840,620 size=4x3");
+
+  canvas.Clear();
+  m.BIxshift = 10;
+  m.BIyshift = -5;
+  Draw(8);
+  EXPECT_EQ(canvas.Lines()[First("image ")], "image 60,10 860,610 size=4x3");
+}
+
+TEST_F(DrawFigureTest, PassOnAnotherScaleLeavesTheScreenGeometry) {
+  m.NumVisible[AxisYr] = true;
+  AddSeries({{5, 5}});
+  m.GSlmargin = 400;  // as the printer sets it
+  Draw(14.2);
+  EXPECT_EQ(m.GXs[1][1], TruncPixels(TruncPixels(50 * 14.2f) * 0.98 * 0.5));
+  EXPECT_EQ(m.GSwidth, 200);
+  EXPECT_EQ(m.GSheight, 160);
+  EXPECT_EQ(m.GSlmargin, 120);
+  EXPECT_EQ(m.GStmargin, 80);
+}
+
+TEST_F(DrawFigureTest, SplineSlotsAreRebuiltNotAddedOnEveryPass) {
+  AddSeries({{1, 1}, {2, 4}, {3, 9}});
+  AddSeries({{1, 2}, {2, 3}});
+  AddSeries({{1, 5}, {4, 6}});
+  m.Spline[2] = true;
+  Draw(4);
+  EXPECT_EQ(m.NumDataSeries, 4);
+  EXPECT_EQ(m.NumSplineCurve, 1);
+  Draw(4);
+  EXPECT_EQ(m.NumDataSeries, 4);
+  EXPECT_EQ(m.NumSplineCurve, 1);
+}
+
+TEST_F(DrawFigureTest, ContourModeDrawsTheAxesButNoMarks) {
+  AddSeries({{2, 2}, {8, 8}});
+  m.Scatter = false;
+  Draw(4);
+  EXPECT_EQ(Count("ellipse "), 0);
+  EXPECT_LT(First("rect 120,80 322,242 "), canvas.Lines().size());
+  EXPECT_GT(Count("text "), 0);
+}
+
+TEST_F(DrawFigureTest, SelectedPointFillsTheStatusAndClearsTheModifiedFlag) {
+  AddSeries({{2.5, 7.25}});
+  m.DataSeries[1] = "/no/such/folder/data.txt";
+  m.Modified[0] = 1;
+  PassSummary plain = Draw(4);
+  EXPECT_FALSE(plain.crossHairDrawn);
+  EXPECT_EQ(plain.status, (std::array<std::string, 3>{}));
+  EXPECT_EQ(m.Modified[0], 1);
+
+  m.ShowValue = 1;
+  m.SelectedDS = 1;
+  m.SelectedDataNumber = 1;
+  const PassSummary selected = Draw(4);
+  EXPECT_TRUE(selected.crossHairDrawn);
+  EXPECT_EQ(selected.status[0], "x = 2.5");
+  EXPECT_EQ(selected.status[1], "y = 7.25");
+  EXPECT_EQ(selected.status[2], "data.txt: ");
+  EXPECT_EQ(m.Modified[0], 0);
+  // ceil(2.5 * 200 / 10) = 50 right of the frame, ceil(7.25 * 160 / 10) = 116 up.
+  EXPECT_LT(First("line 170,80 170,240 pen=0xC0C0C0"), canvas.Lines().size()) << canvas.Text();
+  EXPECT_LT(First("line 120,124 320,124 pen=0xC0C0C0"), canvas.Lines().size()) << canvas.Text();
+
+  m.DataLabels[1].resize(1);
+  m.DataLabels[1][1] = "peak";
+  EXPECT_EQ(Draw(4).status[2], "peak");
+}
+
+TEST_F(DrawFigureTest, SelectionBeyondTheSeriesDrawsNoCrossHair) {
+  AddSeries({{1, 1}});
+  m.ShowValue = 1;
+  m.SelectedDS = 1;
+  m.SelectedDataNumber = 5;
+  EXPECT_FALSE(Draw(4).crossHairDrawn);
+  m.SelectedDS = 9;
+  m.SelectedDataNumber = 1;
+  EXPECT_FALSE(Draw(4).crossHairDrawn);
+}
+
+}  // namespace
