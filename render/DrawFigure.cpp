@@ -11,6 +11,12 @@
 #include "Components/Marks.h"
 #include "maths/IntegralTool.h"
 #include "maths/Interpolation.h"
+#include "model/UserQuestions.h"
+#include "render/Arrows.h"
+#include "render/DataLabels.h"
+#include "render/ErrorBars.h"
+#include "render/Legends.h"
+#include "render/SeriesLines.h"
 #include "render/Geometry.h"
 
 namespace {
@@ -145,7 +151,18 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
 
   // Spline curves: rebuilt at the end of the series list.
   SetSplineCurves(m, context.ui, context.msg);
-  // Everything from here on is written, not only measured.
+
+  context.hyperText.TargetCanvas = &TargetCanvas;
+  context.hyperText.Printing = !context.onScreenImage;
+  context.hyperText.MagPrint = m.magp;
+  const AxisSurface surface{TargetCanvas, a, ZoomRelative(m, a, context.onScreenImage), context.onScreenImage,
+                            context.lang, &context.hyperText};
+  const LegendSurface legends{surface, context.textContext, context.styleLine};
+  const ArrowSurface arrows{TargetCanvas, context.styleLine, a, context.onScreenImage};
+
+  // The legends are measured first, so their boxes are known before anything is drawn.
+  m.AllowWrite = false;
+  WriteLegend(m, legends, 1, m.NumLegend);
   m.AllowWrite = true;
 
   // Under auto refresh the old frame interior is wiped first, with the
@@ -161,14 +178,9 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
 
   TargetCanvas.SetBrush(DefaultBrushColor, BrushStyle::Solid);
   TargetCanvas.SetPen(TargetCanvas.PenColor(), TargetCanvas.PenWidth(), PenStyle::Solid);
-  context.hyperText.TargetCanvas = &TargetCanvas;
-  context.hyperText.Printing = !context.onScreenImage;
-  context.hyperText.MagPrint = m.magp;
 
   DrawBackgroundPicture(m, TargetCanvas, mag);
 
-  const AxisSurface surface{TargetCanvas, a, ZoomRelative(m, a, context.onScreenImage), context.onScreenImage,
-                            context.lang, &context.hyperText};
   const MarkupWriter write = HyperTextWriter(context.hyperText, m, context.textContext, a);
   // In the mathematics style this writes the O, x and y labels only.
   DrawNumerals(m, surface, ActiveAxes(m, context.activeAxes), write);
@@ -177,25 +189,56 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   for (int i = 1; i <= m.NumDataSeries; ++i)
     if (NeedsPointPositions(m, i)) SetPointPositions(m, i);
 
+  for (int i = 1; i <= m.NumDataSeries; ++i)
+    if (m.Xerlow[i] > 0) DrawXErrorBars(TargetCanvas, a, i, m, context.grayScale);
+  for (int i = 1; i <= m.NumDataSeries; ++i)
+    if (m.Yerlow[i] > 0) DrawYErrorBars(TargetCanvas, a, i, m, context.grayScale);
+
   CalculateIntegralAfterLoad(m, context.ui);
 
-  if (m.Scatter) {
-    for (int i = 1; i <= m.NumDataSeries; ++i) {
-      if (m.Spline[i]) continue;
-      SetMappingLimits(m, i);
-      DrawSeriesMarks(m, TargetCanvas, a, i, context);
+  const SeriesLineOptions lineOptions{context.onScreenImage, context.grayScale, context.onScreenImage};
+  for (int i = 1; i <= m.NumDataSeries; ++i) {
+    SetMappingLimits(m, i);
+    if (m.LineStyle[i] == 0 || m.Spline[i]) {
+      if (!m.Spline[i]) DrawSeriesMarks(m, TargetCanvas, a, i, context);
+      continue;
     }
-    // Marks of splined series lie on top of every line, their own curve included.
+    const SeriesLineResult line = DrawSeriesLine(TargetCanvas, context.styleLine, a, i, m, lineOptions);
+    if (line.outcome == SeriesLineOutcome::SeriesLeftOut) {
+      context.ui.Tell(line.message);
+      summary.dropRedraws = true;
+      continue;
+    }
+    if (line.outcome == SeriesLineOutcome::PassEnded) {
+      context.ui.Tell(line.message);
+      summary.completed = false;
+      // Hit-testing between passes works in screen pixels, however the pass ended.
+      ResetScreenGeometry(m);
+      return summary;
+    }
+    DrawSeriesMarks(m, TargetCanvas, a, i, context);
+  }
+
+  // Contour maps come later; in contour mode the figure shows its axes.
+  // Marks of splined series lie on top of every line, their own curve included.
+  if (m.Scatter)
     for (int i = 1; i <= m.NumDataSeries; ++i)
       if (m.Spline[i]) DrawSeriesMarks(m, TargetCanvas, a, i, context);
-  }
 
   DrawFrame(m, surface);
   DrawTicks(m, surface);
-  if (m.For_Math) SetMathAxisArrows(m);
+  if (m.For_Math) DrawMathAxisArrows(m, arrows);
+
+  const DataLabelSurface labels{a, surface.zoom, context.interfaceFontName, context.lang != 0 ? context.lang : 1};
+  for (int i = 1; i <= m.NumDataSeries; ++i)
+    if (m.MarkStyle[i] > 0 && m.DLcol[i] > 0) DrawDataLabels(TargetCanvas, labels, i, m);
+
+  DrawLegends(m, legends);
 
   m.MouseUpEnabled = 1;
   summary.crossHairDrawn = DrawSelectedPoint(m, TargetCanvas, summary.status);
+
+  for (int k = 1; k <= m.NumArrow; ++k) DrawArrow(m, arrows, k, 0x000000);
 
   ResetScreenGeometry(m);
   return summary;

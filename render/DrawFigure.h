@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Components/HyperText.h"
+#include "Components/StyleLine.h"
 #include "model/FigureModel.h"
 #include "render/Axes.h"
 #include "render/Canvas.h"
@@ -30,13 +31,21 @@ struct DrawContext {
   bool autoRefresh = false;  // "&Auto Refresh"
   bool grayScale = false;    // "Glay Scale"
   int lang = 0;              // character set of the interface language
+  // The interface font of the main window, which data labels are written in.
+  std::string interfaceFontName = "Arial";
+  // The style line shared by series lines, indicator samples and arrows.
+  TStyleLine styleLine;
   HyperTextContext textContext;
   AxisActivity activeAxes{true, true, true, true, true};
 };
 
 struct PassSummary {
-  // False when a later step ended the pass early.
+  // False when a series line ended the pass early (a value not positive
+  // on a logarithmic axis after its first point).
   bool completed = true;
+  // A series was left out for such a value at its first point: the
+  // pending redraw requests are to be dropped.
+  bool dropRedraws = false;
   // "Show the mesh" stays visible only after a pass that drew a contour map.
   bool showMesh = false;
   // Status panels 2, 3 and 4: empty, or the read-out of the selected point.
