@@ -230,4 +230,63 @@ TEST_F(DrawFigureTest, SelectionBeyondTheSeriesDrawsNoCrossHair) {
   EXPECT_FALSE(Draw(4).crossHairDrawn);
 }
 
+// A line on a logarithmic axis through a value that is not positive: at the
+// first point the series is left out, at a later one the pass ends there.
+TEST_F(DrawFigureTest, LogValueAtTheFirstPointLeavesOnlyThatSeriesOut) {
+  m.logarithm[AxisXb] = 1;
+  m.Gmin[AxisXb] = 1;
+  m.Gmax[AxisXb] = 100;
+  AddSeries({{0, 5}, {10, 5}});
+  m.LineStyle[1] = 1;
+  m.Line_Width[1] = 0.3;
+  AddSeries({{10, 2}});
+  const PassSummary pass = Draw(4);
+  EXPECT_TRUE(pass.completed);
+  EXPECT_TRUE(pass.dropRedraws);
+  ASSERT_EQ(ui.Log().size(), 1u);
+  EXPECT_NE(ui.Log()[0].text.find("has invalid data (<0) for logarithmic scale"), std::string::npos);
+  EXPECT_EQ(Count("ellipse "), 1);
+  EXPECT_LT(First("rect 120,80 322,242 "), canvas.Lines().size());
+}
+
+TEST_F(DrawFigureTest, LogValueAtALaterPointEndsThePassButKeepsTheScreenGeometry) {
+  m.logarithm[AxisXb] = 1;
+  m.Gmin[AxisXb] = 1;
+  m.Gmax[AxisXb] = 100;
+  AddSeries({{10, 5}, {0, 5}});
+  m.LineStyle[1] = 1;
+  m.Line_Width[1] = 0.3;
+  const PassSummary pass = Draw(8);
+  EXPECT_FALSE(pass.completed);
+  EXPECT_EQ(ui.Log().size(), 1u);
+  EXPECT_EQ(Count("rect "), 0) << "the frame comes after the series";
+  EXPECT_EQ(m.GSwidth, 200);
+  EXPECT_EQ(m.GSlmargin, 120);
+}
+
+TEST_F(DrawFigureTest, TitlesAndArrowsAreDrawnOverTheFrame) {
+  AddSeries({{5, 5}});
+  m.NumLegend = 1;
+  m.Legend[1] = "Heading\\n";
+  m.NumArrow = 1;
+  m.ActiveArrow[1] = true;
+  m.ArrowStart[1] = {0, 0.25f, 0.25f};
+  m.ArrowDestination[1] = {0, 0.75f, 0.75f};
+  m.ALwidth[1] = 0.3f;
+  m.ALstyle[1] = 1;
+  m.AHlength[1] = 3;
+  m.AHangle[1] = 30;
+  Draw(4);
+  const std::size_t frame = First("rect 120,80 322,242 ");
+  const auto& lines = canvas.Lines();
+  const auto title = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.rfind("text ", 0) == 0 && l.find("Heading") != std::string::npos; });
+  ASSERT_NE(title, lines.end()) << canvas.Text();
+  EXPECT_GT(static_cast<std::size_t>(title - lines.begin()), frame);
+  // The arrow's shaft starts a quarter into the frame from its bottom-left corner.
+  EXPECT_GT(static_cast<std::size_t>(title - lines.begin()), First("ellipse "));
+  EXPECT_EQ(m.P1[1].X, 120 + 50);
+  EXPECT_GT(m.GTwidth[0], 0) << "the figure extent was recorded";
+}
+
 }  // namespace
