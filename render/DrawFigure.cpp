@@ -178,6 +178,8 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
 
   TargetCanvas.SetBrush(DefaultBrushColor, BrushStyle::Solid);
   TargetCanvas.SetPen(TargetCanvas.PenColor(), TargetCanvas.PenWidth(), PenStyle::Solid);
+  summary.sizeWindowToFigure = m.Executed;
+  m.Executed = false;
 
   DrawBackgroundPicture(m, TargetCanvas, mag);
 

@@ -51,6 +51,9 @@ struct PassSummary {
   // Status panels 2, 3 and 4: empty, or the read-out of the selected point.
   std::array<std::string, 3> status;
   bool crossHairDrawn = false;
+  // The first pass after start-up: the main window now sizes itself to
+  // the figure extent (GTlmargin[0], GTwidth[0], ...).
+  bool sizeWindowToFigure = false;
 };
 
 // One drawing pass at `a` device pixels per mm. The caller sets GSlmargin

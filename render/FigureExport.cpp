@@ -95,6 +95,14 @@ bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& e
   return true;
 }
 
+// The picture is handed on as a transparent bitmap whose transparent colour
+// is the background: the figure can be laid over any page.
+void MakeTransparent(RasterImage& image, std::int32_t background) {
+  const std::uint8_t r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
+  for (std::size_t k = 0; k + 3 < image.rgba.size(); k += 4)
+    if (image.rgba[k] == r && image.rgba[k + 1] == g && image.rgba[k + 2] == b) image.rgba[k + 3] = 0;
+}
+
 bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
                std::string& error) {
   const double keptZoom = m.mags;
@@ -128,6 +136,7 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
   raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
   for (int y = 0; y < raster.height; ++y)
     std::copy_n(part.constScanLine(y), raster.width * 4, raster.rgba.data() + static_cast<std::size_t>(y) * raster.width * 4);
+  MakeTransparent(raster, BackgroundColor(m));
   const auto pixelsPerMetre = static_cast<unsigned>(std::lround(scale * 1000.0));
   return WritePng(outPath, raster, pixelsPerMetre, &error);
 }

@@ -110,6 +110,9 @@ TEST_F(ExportTest, PngShowsTheFrameAtItsSizeAndRecordsItsResolution) {
   EXPECT_GE(LongestDarkRun(image, false), height);
   EXPECT_LE(LongestDarkRun(image, false), height + 10);
   EXPECT_EQ(RecordedResolution(TempFolder::Read(out)), static_cast<unsigned>(std::lround(asc * 1000)));
+  // The white background is the transparent colour; the frame stays opaque.
+  EXPECT_EQ(image.rgba[3], 0);
+  EXPECT_EQ(image.rgba[0], 255);
 }
 
 TEST_F(ExportTest, VectorFilesKeepTheTextAsText) {

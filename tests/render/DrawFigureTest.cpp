@@ -170,6 +170,12 @@ TEST_F(DrawFigureTest, PassOnAnotherScaleLeavesTheScreenGeometry) {
   EXPECT_EQ(m.GStmargin, 80);
 }
 
+TEST_F(DrawFigureTest, OnlyTheFirstPassAfterStartUpSizesTheWindow) {
+  m.Executed = true;
+  EXPECT_TRUE(Draw(4).sizeWindowToFigure);
+  EXPECT_FALSE(Draw(4).sizeWindowToFigure);
+}
+
 TEST_F(DrawFigureTest, SplineSlotsAreRebuiltNotAddedOnEveryPass) {
   AddSeries({{1, 1}, {2, 4}, {3, 9}});
   AddSeries({{1, 2}, {2, 3}});
