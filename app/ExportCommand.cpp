@@ -58,7 +58,8 @@ int RunExportCommand(int& argc, char** argv, const std::string& outPath, const s
     return 2;
   }
   // Drawing text needs the toolkit's font database, not a display.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(ToolkitMessage);
   QGuiApplication app(argc, argv);
 
