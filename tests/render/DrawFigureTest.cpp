@@ -100,6 +100,29 @@ TEST_F(DrawFigureTest, StepsRunInTheirFixedOrder) {
   EXPECT_LT(frame, crossHair);
 }
 
+// Error bars lie under the marks: they are drawn before every series.
+TEST_F(DrawFigureTest, ErrorBarsComeBeforeTheMarks) {
+  AddSeries({{5, 5}});
+  m.Xerlow[1] = 3;
+  m.Xerhigh[1] = 4;
+  m.Erxlow[1].resize(1);
+  m.Erxhigh[1].resize(1);
+  m.Erxlow[1][1] = 1;
+  m.Erxhigh[1][1] = 1;
+  Draw(4);
+  std::size_t bar = canvas.Lines().size();
+  for (std::size_t k = 0; k < canvas.Lines().size(); ++k) {
+    int x1, y1, x2, y2;
+    if (std::sscanf(canvas.Lines()[k].c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && y1 == 160 &&
+        y2 == 160 && x1 != x2) {
+      bar = k;
+      break;
+    }
+  }
+  ASSERT_LT(bar, canvas.Lines().size()) << canvas.Text();
+  EXPECT_LT(bar, First("ellipse "));
+}
+
 TEST_F(DrawFigureTest, MarkSitsAtThePointAndTheFrameWhereTheGeometryPutsIt) {
   AddSeries({{5, 5}, {10, 0}});
   Draw(4);
