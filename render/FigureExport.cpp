@@ -25,8 +25,9 @@ namespace {
 constexpr int HeadlessScreenHeight = 1080;
 // Fonts of the screen image are sized at the usual 96 pixels per inch.
 constexpr int ScreenPixelsPerInch = 96;
-// The largest image or page side we try to make; beyond it a corrupt frame
-// size would ask for gigabytes.
+// The largest image we make (400 MB of pixels) and the largest page side;
+// beyond them a corrupt frame or paper size would ask for gigabytes.
+constexpr double MaxImagePixels = 100e6;
 constexpr int MaxSidePixels = 20000;
 
 QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -111,8 +112,15 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
   UpdateScreenScale(m);
   ResetScreenGeometry(m);
   const ScreenImageSize size = ChangePanelSize(m, false, 0, 0);
-  const int width = std::clamp(size.width, 1, MaxSidePixels);
-  const int height = std::clamp(size.height, 1, MaxSidePixels);
+  const int width = std::max(size.width, 1), height = std::max(size.height, 1);
+  if (static_cast<double>(width) * height > MaxImagePixels) {
+    m.mags = keptZoom;
+    UpdateScreenScale(m);
+    ResetScreenGeometry(m);
+    error = "the figure is too large for an image (" + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels): " + outPath;
+    return false;
+  }
 
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(ToQColor(BackgroundColor(m)));
