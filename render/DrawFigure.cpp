@@ -15,20 +15,16 @@
 #include "render/Arrows.h"
 #include "render/DataLabels.h"
 #include "render/ErrorBars.h"
+#include "render/Geometry.h"
 #include "render/Legends.h"
 #include "render/SeriesLines.h"
-#include "render/Geometry.h"
 
 namespace {
 
 constexpr std::int32_t CrossHairColor = 0xC0C0C0;
 constexpr std::int32_t DefaultBrushColor = 0x808000;
 
-bool IsLog(const FigureModel& m, int k) { return m.logarithm[k] != 0; }
-
-// 64-bit float to a 32-bit position, truncating toward zero; values beyond
-// the 32-bit range (a point far outside a tiny axis range) saturate.
-std::int32_t TruncPosition(double v) { return TruncPixels(v); }
+bool IsLog(const FigureModel& m, int k) { return m.logarithm[k] == 1; }
 
 // Frame-relative offset of v on axis k, rounded up; NaN when the axis
 // cannot place it (empty range, or not positive on a logarithmic axis).
@@ -44,11 +40,19 @@ double CrossHairOffset(const FigureModel& m, int k, double v, int extent) {
   return std::ceil((v - lo) * extent / (hi - lo));
 }
 
-// Up to 15 significant digits, the shortest form that shows them.
+// Up to 15 significant digits, the shortest form that shows them; an
+// exponent is written bare ("1E-5", "2.5E20").
 std::string GeneralText(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.15G", v);
-  return buf;
+  std::string text = buf;
+  const std::size_t e = text.find('E');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  if (text[digits] == '+') text.erase(digits, 1);
+  else if (text[digits] == '-') ++digits;
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
 }
 
 // The series' data file without its folder, then ": " and its time stamp
@@ -112,8 +116,8 @@ void SetPointPositions(FigureModel& m, int i) {
     if (logX) x = std::log10(x);
     if (logY) y = std::log10(y);
     // An empty axis range would divide by zero: such points lie nowhere.
-    m.GXs[i][j] = xRange != 0 ? TruncPosition(m.GSwidth * (x - m.GXmin) / xRange) : TruncPixels(2.0 * m.GSwidth);
-    m.GYs[i][j] = yRange != 0 ? TruncPosition(m.GSheight * (y - m.GYmin) / yRange) : TruncPixels(2.0 * m.GSheight);
+    m.GXs[i][j] = xRange != 0 ? TruncPixels(m.GSwidth * (x - m.GXmin) / xRange) : TruncPixels(2.0 * m.GSwidth);
+    m.GYs[i][j] = yRange != 0 ? TruncPixels(m.GSheight * (y - m.GYmin) / yRange) : TruncPixels(2.0 * m.GSheight);
   }
 }
 

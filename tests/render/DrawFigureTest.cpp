@@ -248,6 +248,22 @@ TEST_F(DrawFigureTest, SelectedPointFillsTheStatusAndClearsTheModifiedFlag) {
   EXPECT_EQ(Draw(4).status[2], "peak");
 }
 
+TEST_F(DrawFigureTest, SelectedValuesShowAsGeneralDecimalText) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {{2.5, "x = 2.5"}, {-0.125, "x = -0.125"}, {1e-5, "x = 1E-5"}, {2.5e20, "x = 2.5E20"},
+               {1.0 / 3, "x = 0.333333333333333"}, {1e15, "x = 1E15"}, {123456789012345, "x = 123456789012345"}};
+  AddSeries({{0, 1}});
+  m.ShowValue = 1;
+  m.SelectedDS = 1;
+  m.SelectedDataNumber = 1;
+  for (const auto& c : cases) {
+    m.GX[1][1] = c.v;
+    EXPECT_EQ(Draw(4).status[0], c.text) << c.v;
+  }
+}
+
 TEST_F(DrawFigureTest, SelectionBeyondTheSeriesDrawsNoCrossHair) {
   AddSeries({{1, 1}});
   m.ShowValue = 1;
