@@ -102,8 +102,8 @@ void SetPointPositions(FigureModel& m, int i) {
   const int kx = XAxisOf(m, i), ky = YAxisOf(m, i);
   const bool logX = IsLog(m, kx), logY = IsLog(m, ky);
   const int n = std::min({m.NumData[i], m.GX[i].size(), m.GY[i].size()});
-  if (m.GXs[i].size() < n) m.GXs[i].resize(n);
-  if (m.GYs[i].size() < n) m.GYs[i].resize(n);
+  m.GXs[i].ensure(n);
+  m.GYs[i].ensure(n);
   const double xRange = m.GXmax - m.GXmin, yRange = m.GYmax - m.GYmin;
   for (int j = 1; j <= n; ++j) {
     double x = m.GX[i][j], y = m.GY[i][j];
