@@ -17,22 +17,24 @@ constexpr double kInCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
 // Adds b to an expansion kept in increasing order of magnitude, dropping
 // zero parts; the sum stays exact.
 void Grow(Expansion& e, double b) {
-  Expansion out;
-  out.reserve(e.size() + 1);
+  // In place: a part is written no later than the slot it was read from.
+  std::size_t kept = 0;
   double q = b;
-  for (double part : e) {
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const double part = e[i];
     const double sum = q + part;
     const double bVirtual = sum - q;
     const double aVirtual = sum - bVirtual;
     const double error = (q - aVirtual) + (part - bVirtual);
-    if (error != 0) out.push_back(error);
+    if (error != 0) e[kept++] = error;
     q = sum;
   }
-  if (q != 0) out.push_back(q);
-  e.swap(out);
+  e.resize(kept);
+  if (q != 0) e.push_back(q);
 }
 
 Expansion Sum(Expansion e, const Expansion& f) {
+  e.reserve(e.size() + f.size());
   for (double part : f) Grow(e, part);
   return e;
 }
@@ -44,6 +46,7 @@ Expansion Negate(Expansion e) {
 
 Expansion Product(const Expansion& e, const Expansion& f) {
   Expansion out;
+  out.reserve(2 * e.size() * f.size());
   for (double a : e)
     for (double b : f) {
       const double p = a * b;

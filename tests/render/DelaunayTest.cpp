@@ -16,8 +16,9 @@ using Points = std::vector<DelaunayPoint>;
 
 // --- Exact predicates against integer arithmetic ---------------------------
 
-// Coordinates base + n * step are exact doubles, and both signs are
-// translation- and scale-invariant, so integer n give the true answer.
+// Coordinates base + n * step are exact doubles for |n| < 2^28, and both
+// signs are translation- and scale-invariant, so integer n give the true
+// answer.
 constexpr double kBase = 0x1p24;
 constexpr double kStep = 0x1p-28;
 
@@ -27,11 +28,6 @@ DelaunayPoint Lattice(long long nx, long long ny) {
 
 int SignOf(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-int OrientInt(long long ax, long long ay, long long bx, long long by, long long cx, long long cy) {
-  return SignOf(static_cast<__int128>(ax - cx) * (by - cy) -
-                static_cast<__int128>(ay - cy) * (bx - cx));
-}
-
 int InCircleInt(const std::array<long long, 8>& c) {
   const __int128 adx = c[0] - c[6], ady = c[1] - c[7], bdx = c[2] - c[6], bdy = c[3] - c[7];
   const __int128 cdx = c[4] - c[6], cdy = c[5] - c[7];
@@ -40,23 +36,25 @@ int InCircleInt(const std::array<long long, 8>& c) {
                 (cdx * cdx + cdy * cdy) * (adx * bdy - ady * bdx));
 }
 
-TEST(DelaunayPredicates, OrientationOfNearlyCollinearLatticePoints) {
-  std::mt19937_64 random(7);
-  std::uniform_int_distribution<long long> along(-(1LL << 20), 1LL << 20);
-  std::uniform_int_distribution<int> nudge(-1, 1);
-  for (int i = 0; i < 2000; ++i) {
-    // Three points on the line y = 3x / 7, the last moved by at most one step.
-    const long long a = along(random) * 7, b = along(random) * 7, c = along(random) * 7;
-    const long long cy = c * 3 / 7 + nudge(random);
-    const int expected = OrientInt(a, a * 3 / 7, b, b * 3 / 7, c, cy);
-    ASSERT_EQ(Orient2d(Lattice(a, a * 3 / 7), Lattice(b, b * 3 / 7), Lattice(c, cy)), expected)
-        << i;
-  }
+TEST(DelaunayPredicates, OrientationNearTheDiagonal) {
+  // Points a few units in the last place from (0.5, 0.5), against (12, 12)
+  // and (24, 24): plain floating point gets many of these signs wrong. In
+  // units of 2^-53 every coordinate is an integer.
+  const __int128 unit = static_cast<__int128>(1) << 53;
+  const DelaunayPoint b{12, 12}, c{24, 24};
+  for (int i = 0; i < 128; ++i)
+    for (int j = 0; j < 128; ++j) {
+      const DelaunayPoint a{0.5 + i * 0x1p-53, 0.5 + j * 0x1p-53};
+      const __int128 ax = unit / 2 + i, ay = unit / 2 + j, b0 = 12 * unit, c0 = 24 * unit;
+      const int expected = SignOf((ax - c0) * (b0 - c0) - (ay - c0) * (b0 - c0));
+      ASSERT_EQ(Orient2d(a, b, c), expected) << i << " " << j;
+    }
 }
 
 TEST(DelaunayPredicates, InCircleOfCocircularAndNudgedLatticePoints) {
-  // Integer points on the circle of radius 5 * 2^20 around the origin.
-  const long long s = 1LL << 20;
+  // Integer points on the circle of radius 5 * 2^22 around the origin, large
+  // enough that the products round in plain floating point.
+  const long long s = 1LL << 22;
   const std::vector<std::pair<long long, long long>> circle = {
       {5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3}, {-5, 0}, {-4, -3}, {-3, -4}, {0, -5},
       {3, -4}, {4, -3}};
