@@ -252,6 +252,18 @@ TEST(Delaunay, SmallSetsAreDelaunayExactly) {
   }
 }
 
+TEST(Delaunay, CrowdedSmallIntegerPointsAreDelaunay) {
+  // Few distinct values: many duplicates, collinear runs and cocircular sets.
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(0, 2 + seed % 9);
+    Points points(10 + seed * 5);
+    for (auto& p : points) p = {value(random) * 0.1, value(random) * 0.1};
+    CheckEmptyCirclesExactly(points, Triangulate(points));
+  }
+}
+
 TEST(Delaunay, LargeSetsAreDelaunay) {
   const std::vector<std::pair<const char*, Points>> cases = {
       {"uniform", Uniform(5000, 4)},
