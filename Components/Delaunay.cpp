@@ -1,6 +1,9 @@
-// Sweep construction: distinct points are taken in lexicographic order, so
-// every new point is strictly outside the current hull and sees the hull
-// edges next to the previously inserted point. Triangles are stored as
+// Sweep construction: distinct points are taken in increasing order of
+// x + kShear * y (ties by y), so every new point is strictly outside the
+// current hull and sees the hull edges next to the previously inserted point.
+// The slight tilt keeps rows and columns of gridded data off the sweep front,
+// where a whole column would otherwise be fanned from one point and then
+// flipped back. Triangles are stored as
 // half-edges: edge e of triangle e / 3 runs from corner e to the next corner,
 // and twin[e] is the opposite half-edge, -1 on the hull.
 #include "Delaunay.h"
@@ -10,6 +13,45 @@
 #include <numeric>
 
 namespace {
+
+constexpr double kShear = 633.0 / 1024.0;
+
+// Sweep key of each point, with a bound on its rounding error; keys closer
+// than their bounds are compared exactly.
+struct SweepKey {
+  double value;
+  double error;
+};
+
+SweepKey KeyOf(const DelaunayPoint& p) {
+  const double value = p.x + kShear * p.y;
+  return {value, 0x1p-51 * (std::fabs(p.x) + std::fabs(kShear * p.y))};
+}
+
+// Exact sign of (a.x + kShear a.y) - (b.x + kShear b.y), summed term by term
+// with error-free additions.
+int CompareKeysExactly(const DelaunayPoint& a, const DelaunayPoint& b) {
+  const double ay = kShear * a.y, by = kShear * b.y;
+  const double terms[6] = {a.x, -b.x, ay, std::fma(kShear, a.y, -ay), -by,
+                           -std::fma(kShear, b.y, -by)};
+  std::vector<double> sum;
+  for (double t : terms) {
+    std::size_t kept = 0;
+    double q = t;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      const double part = sum[i];
+      const double total = q + part;
+      const double bVirtual = total - q;
+      const double error = (q - (total - bVirtual)) + (part - bVirtual);
+      if (error != 0) sum[kept++] = error;
+      q = total;
+    }
+    sum.resize(kept);
+    if (q != 0) sum.push_back(q);
+  }
+  if (sum.empty()) return 0;
+  return sum.back() > 0 ? 1 : -1;
+}
 
 int NextEdge(int e) { return e % 3 == 2 ? e - 2 : e + 1; }
 int PrevEdge(int e) { return e % 3 == 0 ? e + 2 : e - 1; }
@@ -25,7 +67,7 @@ class Builder {
     twin_.reserve(6 * nodeCount);
   }
 
-  // `order` holds distinct point indices in lexicographic order.
+  // `order` holds distinct point indices in sweep order.
   void Run(const std::vector<int>& order) {
     if (order.size() < 3) return;
     std::size_t k = 2;
@@ -178,8 +220,13 @@ DelaunayMesh Triangulate(const std::vector<DelaunayPoint>& points) {
   for (std::size_t i = 0; i < points.size(); ++i)
     if (std::isfinite(points[i].x) && std::isfinite(points[i].y))
       order.push_back(static_cast<int>(i));
+  std::vector<SweepKey> key(points.size());
+  for (int i : order) key[i] = KeyOf(points[i]);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return points[a].x < points[b].x || (points[a].x == points[b].x && points[a].y < points[b].y);
+    const double gap = key[a].value - key[b].value;
+    if (std::fabs(gap) > key[a].error + key[b].error) return gap < 0;
+    const int sign = CompareKeysExactly(points[a], points[b]);
+    return sign < 0 || (sign == 0 && points[a].y < points[b].y);
   });
   // Exact duplicates collapse onto the earliest input index of their group.
   std::vector<int> distinct;

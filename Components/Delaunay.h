@@ -2,9 +2,9 @@
 // Delaunay triangulation of scattered points, the mesh that contour maps of
 // XYZ data are drawn over.
 //
-// Points are inserted in lexicographic (x, then y) order, so each new point
-// lies strictly outside the hull built so far and is joined to the hull
-// edges it sees; edges are then flipped until every triangle is Delaunay.
+// Points are inserted in the order of a slightly tilted sweep line, so each
+// new point lies strictly outside the hull built so far and is joined to the
+// hull edges it sees; edges are then flipped until every triangle is Delaunay.
 // The orientation and in-circle tests are exact (a floating-point filter
 // with an expansion-arithmetic fallback), so collinear runs, regular grids
 // and cocircular points never produce inverted or missing triangles.

@@ -226,6 +226,14 @@ Points Grid(int nx, int ny, double step, double offset) {
   return p;
 }
 
+// Lines of equal x + 633/1024 y: many points tie on the sweep order.
+Points SkewedLattice() {
+  Points p;
+  for (int a = 0; a < 12; ++a)
+    for (int b = 0; b < 12; ++b) p.push_back({a * (633.0 / 1024.0), static_cast<double>(b)});
+  return p;
+}
+
 Points Circle(int count, double radius, double offset) {
   Points p;
   for (int i = 0; i < count; ++i) {
@@ -241,6 +249,7 @@ TEST(Delaunay, SmallSetsAreDelaunayExactly) {
       {"clustered", Clustered(300, 2)},
       {"grid", Grid(25, 20, 0.1, 0)},
       {"grid far from the origin", Grid(12, 12, 0x1p-20, 1e6)},
+      {"skewed lattice", SkewedLattice()},
       {"circle", Circle(64, 1, 0)},
       {"circle far from the origin", Circle(40, 1e-3, 1e5)},
   };
