@@ -168,10 +168,19 @@ void PlotSeriesMarks(Canvas& TargetCanvas, double a, int i, const FigureModel& m
   const int lm = fit(halfSize);
   // Point lists may be shorter than NumData while a file is being re-read.
   const int n = std::min({m.NumData[i], m.GXs[i].size(), m.GYs[i].size(), m.GX[i].size()});
+  // A mark at the very pixel of the mark just drawn, with the same look,
+  // would paint the same pixels (or write the same shapes) again: dense
+  // series repeat their pixel thousands of times.
+  bool drawnAny = false;
+  std::int32_t lastX = 0, lastY = 0;
   for (int j = 1; j <= n; ++j) {
     const std::int32_t xs = m.GXs[i][j], ys = m.GYs[i][j];
     if (xs < 0 || xs > m.GSwidth || ys < 0 || ys > m.GSheight) continue;
     if (FigureModel::IsMissing(m.GX[i][j])) continue;
+    if (drawnAny && xs == lastX && ys == lastY) continue;
+    drawnAny = true;
+    lastX = xs;
+    lastY = ys;
     TargetCanvas.SetBrush(TargetCanvas.BrushColor(), BrushStyle::Solid);
     PlotMark(TargetCanvas, m.GSlmargin + xs, m.GStmargin + m.GSheight - ys, lm, style, m.MarkColor[i], grayScale);
   }

@@ -175,7 +175,9 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
     QPainter painter;
     if (painter.begin(&writer)) {
       QtCanvas canvas(painter, dpi);
+      canvas.JoinLines(true);
       RunPass(m, canvas, ap, false, ui, msg);
+      canvas.Flush();
       drawn = painter.end();
     }
   } else {
@@ -188,7 +190,9 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
     QPainter painter;
     if (painter.begin(&generator)) {
       QtCanvas canvas(painter, dpi);
+      canvas.JoinLines(true);
       RunPass(m, canvas, ap, false, ui, msg);
+      canvas.Flush();
       drawn = painter.end();
     }
   }

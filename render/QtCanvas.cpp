@@ -72,7 +72,11 @@ void QtCanvas::ApplyBrush() {
                                                      : QBrush(Qt::NoBrush));
 }
 
+// Setting the painter's pen or brush costs far more than comparing: the
+// marks of a dense series ask for the same ones again and again.
 void QtCanvas::SetPen(std::int32_t color, int width, PenStyle style) {
+  if (color == penColor_ && width == penWidth_ && style == penStyle_) return;
+  Flush();
   penColor_ = color;
   penWidth_ = width;
   penStyle_ = style;
@@ -80,6 +84,8 @@ void QtCanvas::SetPen(std::int32_t color, int width, PenStyle style) {
 }
 
 void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
+  if (color == brushColor_ && style == brushStyle_) return;
+  Flush();
   brushColor_ = color;
   brushStyle_ = style;
   ApplyBrush();
@@ -98,18 +104,41 @@ void QtCanvas::SetFont(const CanvasFont& font) {
 
 void QtCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
 
+void QtCanvas::JoinLines(bool on) {
+  Flush();
+  joinLines_ = on;
+}
+
+void QtCanvas::Flush() {
+  if (pending_.isEmpty()) return;
+  painter_.drawPolyline(pending_);
+  pending_.clear();
+}
+
 void QtCanvas::LineTo(int x, int y) {
-  painter_.drawLine(penPos_, QPoint(x, y));
-  penPos_ = QPoint(x, y);
+  const QPoint to(x, y);
+  // Dashes restart with every segment, so only solid lines are joined.
+  if (joinLines_ && penStyle_ == PenStyle::Solid) {
+    // A bound on the polyline keeps the page's stroking work per shape small.
+    constexpr int kLongest = 4096;
+    if (!pending_.isEmpty() && (pending_.back() != penPos_ || pending_.size() >= kLongest)) Flush();
+    if (pending_.isEmpty()) pending_ << penPos_;
+    pending_ << to;
+  } else {
+    painter_.drawLine(penPos_, to);
+  }
+  penPos_ = to;
 }
 
 void QtCanvas::Polyline(const std::vector<PixelPoint>& points) {
+  Flush();
   if (points.empty()) return;
   painter_.drawPolyline(ToPolygon(points));
   penPos_ = QPoint(points.back().x, points.back().y);
 }
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  Flush();
   const QRect area = Area(x1, y1, x2, y2);
   if (area.isEmpty()) return;
   if (brushStyle_ == BrushStyle::Solid) painter_.fillRect(area, ToQColor(brushColor_));
@@ -122,10 +151,12 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  Flush();
   if (brushStyle_ == BrushStyle::Solid) painter_.fillRect(Area(x1, y1, x2, y2), ToQColor(brushColor_));
 }
 
 void QtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
+  Flush();
   const QRect r = Area(x1, y1, x2, y2);
   if (r.isEmpty()) return;
   const QColor c = ToQColor(brushColor_);
@@ -136,17 +167,20 @@ void QtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
 }
 
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  Flush();
   const QRect area = Area(x1, y1, x2, y2);
   if (area.isEmpty()) return;
   painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
 }
 
 void QtCanvas::Polygon(const std::vector<PixelPoint>& points) {
+  Flush();
   if (points.empty()) return;
   painter_.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  Flush();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetrics metrics(qfont_, painter_.device());
   painter_.save();
@@ -172,6 +206,7 @@ int QtCanvas::TextHeight(const std::string& text) {
 }
 
 void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {
+  Flush();
   if (picture.empty() ||
       picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
     return;
@@ -182,6 +217,7 @@ void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& pi
 
 bool QtCanvas::CopyRect(int x1, int y1, int x2, int y2, const QtCanvas& source, int sx1, int sy1,
                         int sx2, int sy2) {
+  Flush();
   QPaintDevice* device = source.painter_.device();
   if (device == nullptr || device->devType() != QInternal::Image) return false;
   // A copy first: the source may be the very image being painted on.

@@ -8,6 +8,7 @@
 // points, turned into pixels through the device's resolution.
 #include <QFont>
 #include <QPoint>
+#include <QPolygon>
 
 #include "render/Canvas.h"
 
@@ -44,6 +45,13 @@ class QtCanvas : public Canvas {
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
 
   int PixelsPerInch() const { return ppi_; }
+  // Vector pages: solid segments that each start where the last one ended
+  // go out as one polyline, which makes files many times smaller than a
+  // shape per segment. The joined segments are held back until something
+  // else is drawn or Flush is called, which must happen before the
+  // painter ends.
+  void JoinLines(bool on);
+  void Flush();
   // Copies the pixels of a rectangle of another canvas (or this one) into a
   // rectangle here, scaled when the sizes differ; both right- and
   // bottom-exclusive. The source must paint on a QImage; returns false
@@ -65,4 +73,6 @@ class QtCanvas : public Canvas {
   CanvasFont font_;
   QFont qfont_;
   QPoint penPos_;
+  bool joinLines_ = false;
+  QPolygon pending_;
 };

@@ -38,9 +38,23 @@ class ColumnThinner {
  public:
   ColumnThinner(TStyleLine& line, bool on) : line_(line), on_(on) {}
 
+  void MoveTo(PixelPoint q) {
+    Flush();
+    line_.MoveTo(q.x, q.y);
+    at_ = q;
+    drawnSinceMove_ = false;
+  }
+
+  // Something else is painted next, possibly over the line's last pixel:
+  // the next segment is drawn even if it has no length.
+  void PaintOver() {
+    Flush();
+    drawnSinceMove_ = false;
+  }
+
   void LineTo(PixelPoint c) {
     if (!on_) {
-      line_.LineTo(c.x, c.y);
+      Emit(c);
       return;
     }
     if (count_ > 0 && c.x == first_.x) {
@@ -58,11 +72,11 @@ class ColumnThinner {
 
   void Flush() {
     if (count_ == 0) return;
-    line_.LineTo(first_.x, first_.y);
+    Emit(first_);
     PixelPoint drawn = first_;
     const auto emit = [&](PixelPoint p) {
       if (p == drawn) return;
-      line_.LineTo(p.x, p.y);
+      Emit(p);
       drawn = p;
     };
     // In the order the points came, as the full path visits them.
@@ -78,10 +92,22 @@ class ColumnThinner {
   }
 
  private:
+  // A segment of no length ending where the last one ended paints nothing
+  // new; a dense series repeats its pixel often, and every vector segment
+  // costs file size.
+  void Emit(PixelPoint c) {
+    if (drawnSinceMove_ && c == at_) return;
+    line_.LineTo(c.x, c.y);
+    at_ = c;
+    drawnSinceMove_ = true;
+  }
+
   TStyleLine& line_;
   bool on_;
   PixelPoint first_, low_, high_, last_;
   int lowAt_ = 0, highAt_ = 0, count_ = 0;
+  PixelPoint at_;
+  bool drawnSinceMove_ = false;
 };
 
 bool AreaBelowSegment(const FigureModel& m, int i, int p) {
@@ -180,8 +206,7 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
   ColumnThinner line(StyleLine, options.thinColumns && m.Scatter && StyleLine.Style == lsSolid);
   PixelPoint P;
   const auto moveTo = [&](PixelPoint q) {
-    line.Flush();
-    StyleLine.MoveTo(q.x, q.y);
+    line.MoveTo(q);
     P = q;
   };
 
@@ -211,7 +236,7 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
     const PixelPoint A = device(xp, yp), C = device(xc, yc);
     if (startCut || !(A == P)) moveTo(A);
     if (AreaBelowSegment(m, i, k - 1)) {
-      line.Flush();
+      line.PaintOver();
       PaintArea(TargetCanvas, m, i, P, C, options.grayScale);
     }
     if (m.Scatter) line.LineTo(C);

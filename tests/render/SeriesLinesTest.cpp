@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Components/ColorHelpers.h"
+#include "Components/Marks.h"
 #include "model/FigureModel.h"
 #include "render/RecordingCanvas.h"
 #include "render/SeriesLines.h"
@@ -282,6 +284,65 @@ TEST_F(SeriesLineTest, ThinningPerPixelColumnKeepsThePicture) {
   const Lines dashed = canvas.Lines();
   Draw({.thinColumns = true});
   EXPECT_EQ(canvas.Lines(), dashed);
+}
+
+// A raster picture of recorded lines and rectangles painted in order: the
+// pixels and their final colours, as an opaque surface keeps them.
+using Picture = std::map<std::pair<int, int>, unsigned>;
+
+Picture Paint(const Lines& recorded) {
+  Picture picture;
+  for (const std::string& l : recorded) {
+    int x1, y1, x2, y2;
+    unsigned pen = 0, brush = 0;
+    if (std::sscanf(l.c_str(), "line %d,%d %d,%d pen=%x", &x1, &y1, &x2, &y2, &pen) == 5) {
+      for (const auto& p : Pixels({l})) picture[p] = pen;
+    } else if (std::sscanf(l.c_str(), "rect %d,%d %d,%d pen=%x w=%*d %*s brush=%x", &x1, &y1, &x2, &y2, &pen,
+                           &brush) == 6) {
+      for (int x = x1; x < x2; ++x)
+        for (int y = y1; y < y2; ++y)
+          picture[{x, y}] = (x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1) ? pen : brush;
+    }
+  }
+  return picture;
+}
+
+TEST_F(SeriesLineTest, RasterShortcutsKeepEveryPixelOfLineAndMarks) {
+  // Many points to a pixel column, many repeating the previous pixel, and
+  // some returning to an earlier one.
+  Points points;
+  for (int k = 0; k < 3000; ++k) points.push_back({k * 0.03, 50 + ((k / 7 * 37) % 41) / 4 - 5});
+  SetPoints(points);
+  m.MarkStyle[1] = 2;
+  m.MarkColor[1] = 0x00FF00;
+  m.MarkSize[1] = 1.0;
+
+  Draw({.thinColumns = true});
+  PlotSeriesMarks(canvas, 3.78, 1, m, false);
+  const Lines quick = canvas.DrawingLines();
+
+  // The long way: every segment, and every mark drawn one by one.
+  Draw();
+  canvas.SetBrush(m.MarkColor[1], BrushStyle::Solid);
+  canvas.SetPen(canvas.PenColor(), 1, PenStyle::Solid);
+  for (int j = 1; j <= m.NumData[1]; ++j)
+    PlotMark(canvas, m.GSlmargin + m.GXs[1][j], m.GStmargin + m.GSheight - m.GYs[1][j], 2, 1, m, false);
+  const Lines full = canvas.DrawingLines();
+
+  EXPECT_LT(quick.size() * 3, full.size());
+  EXPECT_EQ(Paint(quick), Paint(full));
+}
+
+TEST_F(SeriesLineTest, RepeatedPointsDrawNoZeroLengthSegments) {
+  SetPoints({{10, 10}, {10, 10}, {20, 20}, {20, 20}, {20, 20}, {30, 10}});
+  Draw();
+  // The first segment after a move is kept even without length: it may be a
+  // lone point's dot.
+  EXPECT_EQ(Geometry(), (Lines{"move 20,110", "line 20,110 20,110", "line 20,110 30,100", "line 30,100 40,110"}));
+
+  SetPoints({{10, 10}, {10, 10}});
+  Draw();
+  EXPECT_EQ(Geometry(), (Lines{"move 20,110", "line 20,110 20,110"}));
 }
 
 }  // namespace
