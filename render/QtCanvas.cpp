@@ -170,7 +170,38 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   Flush();
   const QRect area = Area(x1, y1, x2, y2);
   if (area.isEmpty()) return;
+  if (StampEllipse(area.adjusted(0, 0, -1, -1))) return;
   painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
+}
+
+bool QtCanvas::StampEllipse(const QRect& box) {
+  constexpr int kLargest = 64;
+  const QPaintDevice* device = painter_.device();
+  if (device == nullptr || device->devType() != QInternal::Image || box.width() > kLargest ||
+      box.height() > kLargest || penStyle_ != PenStyle::Solid ||
+      painter_.testRenderHint(QPainter::Antialiasing) || !painter_.transform().isIdentity() ||
+      painter_.hasClipping() || painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  // Room for a wide outline around the box.
+  const int pad = penWidth_ + 2;
+  const QSize size(box.width() + 2 * pad, box.height() + 2 * pad);
+  if (stamp_.isNull() || stampBox_.size() != box.size() || stampPen_ != penColor_ || stampWidth_ != penWidth_ ||
+      stampBrush_ != brushColor_ || stampBrushStyle_ != brushStyle_) {
+    stamp_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    stamp_.fill(Qt::transparent);
+    QPainter p(&stamp_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(painter_.pen());
+    p.setBrush(painter_.brush());
+    p.drawEllipse(QRect(QPoint(pad, pad), box.size()));
+    stampBox_ = box;
+    stampPen_ = penColor_;
+    stampWidth_ = penWidth_;
+    stampBrush_ = brushColor_;
+    stampBrushStyle_ = brushStyle_;
+  }
+  painter_.drawImage(box.topLeft() - QPoint(pad, pad), stamp_);
+  return true;
 }
 
 void QtCanvas::Polygon(const std::vector<PixelPoint>& points) {

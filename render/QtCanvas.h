@@ -7,6 +7,7 @@
 // top-left corner of its cell and turned about that corner; font sizes are
 // points, turned into pixels through the device's resolution.
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QPolygon>
 
@@ -72,7 +73,17 @@ class QtCanvas : public Canvas {
   BrushStyle brushStyle_ = BrushStyle::Solid;
   CanvasFont font_;
   QFont qfont_;
+  // Marks of a dense series are the same small ellipse thousands of times:
+  // on an image without antialiasing it is rasterised once and then copied,
+  // which covers exactly the same pixels.
+  bool StampEllipse(const QRect& box);
+
   QPoint penPos_;
+  QImage stamp_;
+  QRect stampBox_;
+  std::int32_t stampPen_ = -1, stampBrush_ = -1;
+  int stampWidth_ = 0;
+  BrushStyle stampBrushStyle_ = BrushStyle::Solid;
   bool joinLines_ = false;
   QPolygon pending_;
 };

@@ -253,3 +253,65 @@ TEST_F(QtCanvasTest, PdfAndSvgKeepTextAsText) {
   EXPECT_NE(svg.find("<text"), std::string::npos);
   EXPECT_NE(svg.find(text), std::string::npos);
 }
+
+// Small ellipses on an image are copied from one rasterised stamp; the
+// pixels must be those the painter draws itself, wherever the stamp lands.
+TEST_F(QtCanvasTest, RepeatedEllipsesCoverTheSamePixelsAsDrawnOnes) {
+  struct Look {
+    int width, half;
+  };
+  for (const Look look : {Look{1, 2}, Look{1, 5}, Look{3, 4}, Look{2, 9}}) {
+    QImage expected(120, 120, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      QPen pen(QColor(0, 0, 0xB3));
+      pen.setWidth(look.width);
+      pen.setCapStyle(look.width > 1 ? Qt::RoundCap : Qt::FlatCap);
+      pen.setJoinStyle(look.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+      painter.setPen(pen);
+      painter.setBrush(QColor(0, 0, 0xFF));
+      for (int k = 0; k < 12; ++k) {
+        const int x = 15 + k * 7, y = 20 + (k * 13) % 70;
+        painter.drawEllipse(QRect(QPoint(x - look.half, y - look.half), QPoint(x + look.half - 2, y + look.half - 2)));
+      }
+    }
+    image_.fill(Qt::white);
+    {
+      QPainter painter(&image_);
+      QtCanvas c(painter);
+      c.SetPen(0xB30000, look.width, PenStyle::Solid);
+      c.SetBrush(0xFF0000, BrushStyle::Solid);
+      for (int k = 0; k < 12; ++k) {
+        const int x = 15 + k * 7, y = 20 + (k * 13) % 70;
+        c.Ellipse(x - look.half, y - look.half, x + look.half, y + look.half);
+      }
+    }
+    EXPECT_EQ(image_, expected) << "pen " << look.width << ", half-size " << look.half;
+  }
+}
+
+// Joined solid segments go to a vector page as one shape; dashed ones stay apart.
+TEST_F(QtCanvasTest, VectorPagesJoinConnectedSolidSegments) {
+  const auto svg = [](PenStyle style) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(100, 100));
+    QPainter painter(&generator);
+    QtCanvas c(painter, 96);
+    c.JoinLines(true);
+    c.SetPen(0x000000, 1, style);
+    c.MoveTo(10, 10);
+    for (int k = 1; k <= 5; ++k) c.LineTo(10 + 10 * k, 10 + 7 * (k % 2));
+    c.Flush();
+    painter.end();
+    return QString::fromUtf8(buffer.data());
+  };
+  const QString solid = svg(PenStyle::Solid);
+  EXPECT_EQ(solid.count("<polyline"), 1) << solid.toStdString();
+  EXPECT_TRUE(solid.contains("10,10 20,17 30,10 40,17 50,10 60,17")) << solid.toStdString();
+  const QString dashed = svg(PenStyle::Dash);
+  EXPECT_EQ(dashed.count("<polyline") + dashed.count("<line") + dashed.count("<path"), 5) << dashed.toStdString();
+}
