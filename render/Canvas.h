@@ -41,12 +41,13 @@ class Canvas {
   virtual void SetBrush(std::int32_t color, BrushStyle style) = 0;
   virtual void SetFont(const CanvasFont& font) = 0;
 
-  virtual std::int32_t PenColor() const = 0;
-  virtual int PenWidth() const = 0;
-  virtual PenStyle GetPenStyle() const = 0;
-  virtual std::int32_t BrushColor() const = 0;
-  virtual BrushStyle GetBrushStyle() const = 0;
-  virtual const CanvasFont& Font() const = 0;
+  // The current pen, brush and font, as the last Set calls left them.
+  std::int32_t PenColor() const { return penColor_; }
+  int PenWidth() const { return penWidth_; }
+  PenStyle GetPenStyle() const { return penStyle_; }
+  std::int32_t BrushColor() const { return brushColor_; }
+  BrushStyle GetBrushStyle() const { return brushStyle_; }
+  const CanvasFont& Font() const { return font_; }
 
   // A line from the current pen position to (x, y); the position moves there.
   virtual void MoveTo(int x, int y) = 0;
@@ -73,4 +74,13 @@ class Canvas {
   virtual int TextHeight(const std::string& text) = 0;
   // A raster picture scaled into the rectangle.
   virtual void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) = 0;
+
+ protected:
+  // Every surface keeps this state; the Set calls of each surface store it.
+  std::int32_t penColor_ = 0x000000;
+  int penWidth_ = 1;
+  PenStyle penStyle_ = PenStyle::Solid;
+  std::int32_t brushColor_ = 0xFFFFFF;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  CanvasFont font_;
 };

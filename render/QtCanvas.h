@@ -25,13 +25,6 @@ class QtCanvas : public Canvas {
   void SetBrush(std::int32_t color, BrushStyle style) override;
   void SetFont(const CanvasFont& font) override;
 
-  std::int32_t PenColor() const override { return penColor_; }
-  int PenWidth() const override { return penWidth_; }
-  PenStyle GetPenStyle() const override { return penStyle_; }
-  std::int32_t BrushColor() const override { return brushColor_; }
-  BrushStyle GetBrushStyle() const override { return brushStyle_; }
-  const CanvasFont& Font() const override { return font_; }
-
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Polyline(const std::vector<PixelPoint>& points) override;
@@ -66,12 +59,6 @@ class QtCanvas : public Canvas {
 
   QPainter& painter_;
   int ppi_;
-  std::int32_t penColor_ = 0x000000;
-  int penWidth_ = 1;
-  PenStyle penStyle_ = PenStyle::Solid;
-  std::int32_t brushColor_ = 0xFFFFFF;
-  BrushStyle brushStyle_ = BrushStyle::Solid;
-  CanvasFont font_;
   QFont qfont_;
   // Marks of a dense series are the same small ellipse thousands of times:
   // on an image without antialiasing it is rasterised once and then copied,

@@ -40,13 +40,6 @@ class MeasuringCanvas : public Canvas {
   void SetBrush(std::int32_t color, BrushStyle style) override;
   void SetFont(const CanvasFont& font) override;
 
-  std::int32_t PenColor() const override { return penColor_; }
-  int PenWidth() const override { return penWidth_; }
-  PenStyle GetPenStyle() const override { return penStyle_; }
-  std::int32_t BrushColor() const override { return brushColor_; }
-  BrushStyle GetBrushStyle() const override { return brushStyle_; }
-  const CanvasFont& Font() const override { return font_; }
-
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Polyline(const std::vector<PixelPoint>& points) override;
@@ -76,12 +69,6 @@ class MeasuringCanvas : public Canvas {
   std::string BrushText() const;
   std::string FontText() const;
 
-  std::int32_t penColor_ = 0x000000;
-  int penWidth_ = 1;
-  PenStyle penStyle_ = PenStyle::Solid;
-  std::int32_t brushColor_ = 0xFFFFFF;
-  BrushStyle brushStyle_ = BrushStyle::Solid;
-  CanvasFont font_;
   PixelPoint penPos_;
   int ppi_ = 96;
   bool records_;
