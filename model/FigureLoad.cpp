@@ -102,14 +102,9 @@ void LoadBackgroundImage(FigureModel& m) {
 void ShareAxisLimits(FigureModel& m) {
   // The bottom and left axes always count as used; the top and right ones
   // only when a series is drawn against them.
-  bool usedXt = false, usedYr = false;
-  const int count = std::min(static_cast<int>(m.NumDataSeries), static_cast<int>(NDS));
-  for (int i = 1; i <= count; ++i) {
-    usedXt = usedXt || m.Xt[i] != 0;
-    usedYr = usedYr || m.Yr[i] != 0;
-  }
-  if (!usedXt) CopyAxisScale(m, AxisXb, AxisXt);
-  if (!usedYr) CopyAxisScale(m, AxisYl, AxisYr);
+  const AxisArray<bool> used = m.UsedAxes();
+  if (!used[AxisXt]) CopyAxisScale(m, AxisXb, AxisXt);
+  if (!used[AxisYr]) CopyAxisScale(m, AxisYl, AxisYr);
 }
 
 void CompactLegends(FigureModel& m) {

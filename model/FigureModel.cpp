@@ -86,6 +86,18 @@ void FigureModel::SetInitialParameters() {
   QueryValue = 1.0f;
 }
 
+AxisArray<bool> FigureModel::UsedAxes() const {
+  AxisArray<bool> used{};
+  const int count = NumDataSeries < NDS ? NumDataSeries : NDS;
+  for (int i = 1; i <= count; ++i) {
+    used[AxisXb] = used[AxisXb] || Xb[i] != 0;
+    used[AxisXt] = used[AxisXt] || Xt[i] != 0;
+    used[AxisYl] = used[AxisYl] || Yl[i] != 0;
+    used[AxisYr] = used[AxisYr] || Yr[i] != 0;
+  }
+  return used;
+}
+
 void FigureModel::ClearPoints(int i) {
   GX[i].release();
   GY[i].release();

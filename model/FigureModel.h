@@ -55,6 +55,8 @@ struct FigureModel {
   // Column that gives x (Xt wins when set) and y (Yr wins when set).
   int XColumn(int i) const { return Xt[i] != 0 ? Xt[i] : Xb[i]; }
   int YColumn(int i) const { return Yr[i] != 0 ? Yr[i] : Yl[i]; }
+  // The axes some series 1..NumDataSeries is drawn against (index 1..4).
+  AxisArray<bool> UsedAxes() const;
   // Drops the points of series i and gives the memory back.
   void ClearPoints(int i);
   // Makes points 1..n of series i exist (contour and error-bar arrays only when used).

@@ -62,11 +62,7 @@ AxisActivity ActiveAxes(const FigureModel& m, AxisActivity current) {
   AxisActivity active = current;
   active[AxisXt] = false;
   active[AxisYr] = false;
-  for (int i = 1; i <= m.NumDataSeries && i <= NDS; ++i) {
-    if (m.Xb[i] != 0) active[AxisXb] = true;
-    if (m.Xt[i] != 0) active[AxisXt] = true;
-    if (m.Yl[i] != 0) active[AxisYl] = true;
-    if (m.Yr[i] != 0) active[AxisYr] = true;
-  }
+  const AxisArray<bool> used = m.UsedAxes();
+  for (int a = AxisXb; a <= AxisYr; ++a) active[a] = active[a] || used[a];
   return active;
 }
