@@ -49,26 +49,3 @@ void LoadBackgroundImage(FigureModel& m);
 void ShareAxisLimits(FigureModel& m);
 // Compacts legend slots 6..20 and sets NumLegend (at least 5).
 void CompactLegends(FigureModel& m);
-
-// The caption of a legend in the Legends submenu: every "[...]" tag
-// removed, then the first line break "\n" (backslash, n), then cut to its
-// first 12 characters. A "]" with no "[" before it stays as text.
-inline std::string ExtractText(std::string S) {
-  for (;;) {
-    const std::size_t open = S.find('[');
-    if (open == std::string::npos) break;
-    const std::size_t close = S.find(']', open);
-    if (close == std::string::npos) break;
-    // What follows the tag is kept up to 100 bytes, as long captions need no more.
-    S = S.substr(0, open) + S.substr(close + 1, 100);
-  }
-  const std::size_t lineBreak = S.find("\\n");
-  if (lineBreak != std::string::npos) S.erase(lineBreak, 2);
-  // 12 characters, never cutting a UTF-8 sequence in two.
-  std::size_t end = 0;
-  for (int count = 0; end < S.size(); ++end) {
-    if ((static_cast<unsigned char>(S[end]) & 0xC0) == 0x80) continue;
-    if (count++ == 12) break;
-  }
-  return S.substr(0, end);
-}

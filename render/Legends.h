@@ -26,6 +26,11 @@ struct LegendSurface {
   TStyleLine& styleLine;
 };
 
+// The caption of a legend in the Legends submenu: every "[...]" tag
+// removed, then the first line break "\n" (backslash, n), then cut to its
+// first 12 characters. A "]" with no "[" before it stays as text.
+std::string ExtractText(std::string S);
+
 // Replaces "?1" .. "?10" by Gval[1..10], in that order (so "?10" reads as
 // Gval[1] followed by "0").
 std::string SubstituteCommonValues(const std::string& text, const std::array<std::string, 11>& Gval);
