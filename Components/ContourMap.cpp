@@ -1,0 +1,1 @@
+#include "Components/ContourMap.h"

@@ -1,0 +1,73 @@
+#pragma once
+// A contour map: XYZ nodes joined into triangles and drawn as a graded
+// shading, as contour lines at equal value steps, or as the outline of the
+// triangles. It also answers which triangle lies nearest a point and what
+// value the surface has there, for the pointer read-out and the integral.
+//
+// Coordinates are device pixels from the frame's top-left corner, y downward;
+// the map adds Left and Top when it draws. Node and triangle tables are
+// 1-based and sized to the data.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "render/Canvas.h"
+
+class TContourMap {
+ public:
+  Canvas* TargetCanvas = nullptr;  // not owned
+  double MagPrint = 1.0;
+  double MagScreen = 1.0;
+  double DisplaySize = 14.0;
+  int Top = 0;
+  int Left = 0;
+  // Columns and rows when the nodes form a regular grid.
+  int NX = 0;
+  int NY = 0;
+  // Shading is painted as a picture with one picture pixel per this many
+  // device pixels each way (1 on the screen image; larger on a vector page,
+  // where a full-resolution picture would make the file needlessly big).
+  int ShadingPixelStep = 1;
+
+  // Nodes 1 .. NumNode(); entry 0 is unused.
+  std::vector<double> x{0.0}, y{0.0}, v{0.0};
+  // Triangles 1 .. NumElement(): three node numbers each; entry 0 unused.
+  std::vector<std::array<int, 3>> Vertex{{0, 0, 0}};
+  // Centroids by triangle number, filled by the scattered-node mesh or on the
+  // first NearestTriangle.
+  std::vector<double> Xcenter{0.0}, Ycenter{0.0};
+
+  int NumNode() const { return static_cast<int>(x.size()) - 1; }
+  int NumElement() const { return static_cast<int>(Vertex.size()) - 1; }
+  void AddNode(double x_, double y_, double v_);
+
+  // Triangles from the nodes: a grid of rows or of columns when the nodes
+  // form one, otherwise the Delaunay triangulation of the distinct nodes.
+  void GenerateMesh();
+  // Triangles of a regular grid of NumX by NumY nodes; extra nodes dropped.
+  void GenerateGrid(int NumX, int NumY);
+
+  // Outlines of all triangles in Color_ with the canvas's pen width and style.
+  double DrawElement(std::int32_t Color_);
+  // Graded fill, from white at Min to Color at Max, clamped at both ends.
+  void DrawShadingMap(std::int32_t Color, float Max, float Min);
+  // Contour lines at Max * 1.0001, then Step apart downward while >= Min.
+  void DrawContour(std::int32_t Color, float Max, float Min, float Step, int LineWidth);
+
+  // The triangle whose centroid is nearest (x_, y_); 0 when the map has no
+  // triangles, meaning there is no surface to ask.
+  int NearestTriangle(double x_, double y_);
+  // The value at (x_, y_) of the plane through triangle i's nodes; none when
+  // i names no triangle or its nodes lie on one line.
+  std::optional<double> EstimatedValue(double x_, double y_, int i) const;
+
+  // The colour of a shading piece whose values average AVG.
+  static std::int32_t ShadingColor(std::int32_t Color, float Max, float Min, float AVG);
+  // The map's lighter colour: ratio 0 gives white, ratio 1 the colour itself.
+  static std::int32_t LighterColor(std::int32_t Color, float ratio);
+
+ private:
+  float mag_ = 1.0f;
+  void SetAdjuster() { mag_ = static_cast<float>(MagScreen); }
+};
