@@ -1,0 +1,1 @@
+// Contour figures written by the real program.
