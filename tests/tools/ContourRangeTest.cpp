@@ -38,7 +38,7 @@ TEST_F(ContourRange, RoundsOutwardToOneDigitOfTheSpread) {
   } cases[] = {
       {{3.2, 47.9, 20}, 50, 0, 5},
       {{0.12, 0.87, 0.5}, 0.9, 0.1, 4},   // 8 divisions are shown as 4
-      {{0.3, 1.0}, 1.0, 0.3, 7},          // 0.3 * 10 stays 3, not 4
+      {{0.29, 0.37}, 0.37, 0.29, 4},      // 0.29 * 100 gives 28.999..., still 29
       {{-7.5, 2.4}, 3, -8, 11},
       {{0, 10}, 10, 0, 1},                // a spread of 10 is one step of 10
       {{0, 9.5}, 10, 0, 10 / 2},          // ten divisions are shown as 5
