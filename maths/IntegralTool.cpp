@@ -1,5 +1,7 @@
 #include "maths/IntegralTool.h"
 
+#include <array>
+#include <cmath>
 #include <utility>
 
 #include "maths/CurvePoints.h"
@@ -116,6 +118,7 @@ bool IntegralCalculation::Refuse(const std::string& text) {
 }
 
 bool IntegralCalculation::Calculate() {
+  if (!m_.Scatter) return CalculateSurface();
   int t = m_.Target_of_integral;
   if (t < 1 || t > m_.NumDataSeries) return Refuse("There is no data series to integrate.");
   // A splined series is integrated (and painted) over its spline curve.
@@ -191,6 +194,58 @@ bool IntegralCalculation::Calculate() {
     else
       InsertLimitPoints(m_, t, c, lim);
   }
+  return true;
+}
+
+namespace {
+
+constexpr int kSurfaceSteps = 100;  // 101 x 101 points
+
+// Frame pixel of v along an axis spanning lo..hi (already logarithms on a
+// logarithmic axis) over `extent` pixels, truncated toward zero as the
+// drawing pass truncates point positions.
+double PixelOffset(double v, bool logarithmic, double lo, double hi, int extent) {
+  if (logarithmic) v = std::log10(v);
+  return std::trunc(extent * (v - lo) / (hi - lo));
+}
+
+// The trapezoid weights 1, 2, ..., 2, 1 of one row or column.
+double TrapezoidWeight(int k) { return k == 0 || k == kSurfaceSteps ? 1.0 : 2.0; }
+
+}  // namespace
+
+bool IntegralCalculation::CalculateSurface() {
+  edResult.clear();
+  const SurfaceFrame& f = Frame;
+  if (!SurfaceValue || f.width <= 0 || f.height <= 0)
+    return Refuse("There is no contour map to integrate. Draw the figure in contour mode first.");
+  const bool rangesUsable = std::isfinite(f.xmax - f.xmin) && std::isfinite(f.ymax - f.ymin) &&
+                            f.xmax != f.xmin && f.ymax != f.ymin;
+  if (!rangesUsable) return Refuse("The axes of the contour map have an empty range.");
+  const double ax = m_.Int_ax, bx = m_.Int_bx, ay = m_.Int_ay, by = m_.Int_by;
+  if ((f.logX && !(ax > 0 && bx > 0)) || (f.logY && !(ay > 0 && by > 0)))
+    return Refuse("The limits on a logarithmic axis must be larger than 0.");
+
+  const double dx = (bx - ax) / kSurfaceSteps, dy = (by - ay) / kSurfaceSteps;
+  std::array<double, kSurfaceSteps + 1> px{}, py{};
+  for (int k = 0; k <= kSurfaceSteps; ++k) {
+    px[k] = PixelOffset(ax + k * dx, f.logX, f.xmin, f.xmax, f.width);
+    py[k] = f.height - PixelOffset(ay + k * dy, f.logY, f.ymin, f.ymax, f.height);
+  }
+  double sum = 0;
+  for (int i = 0; i <= kSurfaceSteps; ++i) {
+    double row = 0;
+    for (int j = 0; j <= kSurfaceSteps; ++j) {
+      const std::optional<double> v = SurfaceValue(px[j], py[i]);
+      // A hole in the surface would make any total a wrong one.
+      if (!v || !std::isfinite(*v)) return Refuse("The contour map has no value at some points of the region.");
+      row += TrapezoidWeight(j) * *v;
+    }
+    sum += TrapezoidWeight(i) * (dx / 2 * row);
+  }
+  const double result = dy / 2 * sum;
+  if (!std::isfinite(result)) return Refuse("The integral over the contour map is too large to be calculated.");
+  edResult = FormatGeneral(RoundToDecimalSF(result, 9));
   return true;
 }
 

@@ -266,4 +266,95 @@ TEST_F(Integral, TargetIsPickedOnlyAmongSeveralSeries) {
   EXPECT_EQ(ChooseIntegralTarget(m, ui, msg), std::nullopt);  // nothing picked
 }
 
+// Contour mode: the surface of the map over a rectangle of limits.
+class SurfaceIntegral : public SeriesFixture {
+ protected:
+  SurfaceIntegral() { m.Scatter = false; }
+
+  IntegralCalculation Calc(double ax, double bx, double ay, double by, SurfaceValueAt surface) {
+    m.Int_ax = ax;
+    m.Int_bx = bx;
+    m.Int_ay = ay;
+    m.Int_by = by;
+    IntegralCalculation calc(m, ui);
+    calc.SurfaceValue = std::move(surface);
+    calc.Frame = frame;
+    return calc;
+  }
+
+  // 400 x 300 pixels over 0..10 on both axes.
+  SurfaceFrame frame{400, 300, 0, 10, 0, 10, false, false};
+};
+
+TEST_F(SurfaceIntegral, FlatMapGivesValueTimesArea) {
+  auto calc = Calc(0, 1, 0, 3, [](double, double) { return 2.0; });
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(calc.edResult, "6");
+  // The figure's limits and limit values are not the surface's business.
+  EXPECT_EQ(m.Int_ax, 0);
+  EXPECT_EQ(m.Int_by, 3);
+  EXPECT_EQ(m.f_Int_a, -9999);
+  EXPECT_EQ(m.f_Int_b, -9999);
+  EXPECT_TRUE(ui.Log().empty());
+}
+
+TEST_F(SurfaceIntegral, LimitsBecomeFramePixelsWithYDownward) {
+  std::vector<std::pair<double, double>> asked;
+  auto calc = Calc(0, 10, 0, 10, [&](double px, double py) {
+    asked.emplace_back(px, py);
+    return (300 - py) / 30;  // the surface y = the data y
+  });
+  ASSERT_TRUE(calc.Calculate());
+  ASSERT_EQ(asked.size(), 101u * 101u);
+  EXPECT_EQ(asked.front(), std::make_pair(0.0, 300.0));  // lower left corner of the frame
+  EXPECT_EQ(asked.back(), std::make_pair(400.0, 0.0));   // upper right
+  EXPECT_EQ(asked[1], std::make_pair(4.0, 300.0));       // along x first
+  EXPECT_NEAR(std::stod(calc.edResult), 500, 0.5);       // integral of y over 10 x 10
+}
+
+TEST_F(SurfaceIntegral, LogarithmicAxisMapsTheLogarithmOfTheLimits) {
+  // x from 1 to 100 over 200 pixels: the pass holds log10 of the limits.
+  frame = {200, 100, 0, 2, 0, 1, true, false};
+  auto calc = Calc(1, 100, 0, 1, [](double px, double) { return px / 100; });  // the surface log10(x)
+  ASSERT_TRUE(calc.Calculate());
+  // Integral of log10(x) from 1 to 100 = 200 - 99 / ln 10; pixels truncate a little off it.
+  EXPECT_NEAR(std::stod(calc.edResult), 200 - 99 / std::log(10.0), 1.5);
+
+  auto belowZero = Calc(0, 100, 0, 1, [](double, double) { return 1.0; });
+  EXPECT_FALSE(belowZero.Calculate());
+  EXPECT_EQ(belowZero.edResult, "");
+}
+
+TEST_F(SurfaceIntegral, NoValueGivesAnEmptyResult) {
+  int calls = 0;
+  const struct {
+    const char* what;
+    SurfaceValueAt surface;
+    SurfaceFrame frame;
+  } cases[] = {
+      {"no map", {}, frame},
+      {"no frame", [](double, double) { return 1.0; }, SurfaceFrame{}},
+      {"empty axis range", [](double, double) { return 1.0; }, SurfaceFrame{400, 300, 5, 5, 0, 10, false, false}},
+      {"a hole", [&](double, double) -> std::optional<double> {
+         if (++calls == 5000) return std::nullopt;
+         return 1.0;
+       }, frame},
+      {"no triangle anywhere", [](double, double) -> std::optional<double> { return std::nullopt; }, frame},
+      {"not finite", [](double, double) { return std::nan(""); }, frame},
+  };
+  for (const auto& c : cases) {
+    for (bool silent : {false, true}) {
+      const std::size_t told = ui.Log().size();
+      frame = c.frame;
+      auto calc = Calc(0, 1, 0, 3, c.surface);
+      calc.Silent = silent;
+      calc.edResult = "old";
+      EXPECT_FALSE(calc.Calculate()) << c.what;
+      EXPECT_EQ(calc.edResult, "") << c.what;
+      EXPECT_EQ(ui.Log().size() - told, silent ? 0u : 1u) << c.what;
+      calls = 0;
+    }
+  }
+}
+
 }  // namespace
