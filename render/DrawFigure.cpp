@@ -13,6 +13,7 @@
 #include "maths/Interpolation.h"
 #include "model/UserQuestions.h"
 #include "render/Arrows.h"
+#include "render/ContourStep.h"
 #include "render/DataLabels.h"
 #include "render/ErrorBars.h"
 #include "render/Geometry.h"
@@ -152,6 +153,8 @@ bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::str
 
 PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
   PassSummary summary;
+  // The last map draws on the last pass's canvas, which may be gone by now.
+  context.Map.reset();
 
   // Spline curves: rebuilt at the end of the series list.
   SetSplineCurves(m, context.ui, context.msg);
@@ -225,11 +228,13 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
     DrawSeriesMarks(m, TargetCanvas, a, i, context);
   }
 
-  // Contour maps come later; in contour mode the figure shows its axes.
   // Marks of splined series lie on top of every line, their own curve included.
-  if (m.Scatter)
+  if (m.Scatter) {
     for (int i = 1; i <= m.NumDataSeries; ++i)
       if (m.Spline[i]) DrawSeriesMarks(m, TargetCanvas, a, i, context);
+  } else {
+    summary.showMesh = DrawContourMaps(m, TargetCanvas, context);
+  }
 
   DrawFrame(m, surface);
   DrawTicks(m, surface);

@@ -5,12 +5,15 @@
 // behind is in the model (point positions, spline slots, screen geometry)
 // and in the returned summary.
 #include <array>
+#include <memory>
 #include <string>
 
+#include "Components/ContourMap.h"
 #include "Components/HyperText.h"
 #include "Components/StyleLine.h"
 #include "model/FigureModel.h"
 #include "render/Axes.h"
+#include "maths/IntegralTool.h"
 #include "render/Canvas.h"
 
 class MessageTable;
@@ -37,6 +40,15 @@ struct DrawContext {
   TStyleLine styleLine;
   HyperTextContext textContext;
   AxisActivity activeAxes{true, true, true, true, true};
+  // The contour map of the last series the last pass drew in contour mode,
+  // for "Show the mesh", the pointer read-out and the surface integral; none
+  // after a pass that drew no map (every pass drops the old one first). The
+  // map draws on that pass's canvas: whoever keeps this context keeps that
+  // canvas alive while the map is used (the main window its screen image),
+  // and a context last drawn on a page that is gone must not draw the mesh.
+  std::unique_ptr<TContourMap> Map;
+  // The frame Map was drawn in, which the integral maps its limits into.
+  SurfaceFrame MapFrame;
 };
 
 struct PassSummary {
