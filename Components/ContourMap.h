@@ -29,6 +29,18 @@ class TContourMap {
   // device pixels each way (1 on the screen image; larger on a vector page,
   // where a full-resolution picture would make the file needlessly big).
   int ShadingPixelStep = 1;
+  // The device area worth shading (the page or image being drawn); the
+  // shading is cut to it. Empty (the default) means the whole map, which is
+  // still painted coarser rather than as a picture beyond MaxShadingPixels.
+  struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+  };
+  PixelRect ShadingClip;
+  static constexpr long long MaxShadingPixels = 16'000'000;
+  // Contour levels drawn by one DrawContour at most: a step that is tiny
+  // against the range would otherwise keep the drawing busy for ever.
+  static constexpr int MaxContourLevels = 10000;
 
   // Nodes 1 .. NumNode(); entry 0 is unused.
   std::vector<double> x{0.0}, y{0.0}, v{0.0};
@@ -70,4 +82,26 @@ class TContourMap {
  private:
   float mag_ = 1.0f;
   void SetAdjuster() { mag_ = static_cast<float>(MagScreen); }
+  // Device position of a map coordinate: Left or Top + trunc(mag * c).
+  int DrawnX(double c) const;
+  int DrawnY(double c) const;
+  PixelPoint DrawnNode(int k) const { return {DrawnX(x[k]), DrawnY(y[k])}; }
+  void ComputeCentroids();
+  void ClearMesh();
+  bool IsGridOfRows(int n) const;
+  bool IsGridOfRuns(int n) const;
+  void TriangulateScattered();
+
+  // Centroids sorted into a uniform grid of cells, so the nearest one is
+  // found by looking at a few cells around the point. Built on the first
+  // NearestTriangle after the mesh changes.
+  struct CentroidBuckets {
+    int elements = -1;  // NumElement() it was built for; -1 = not built
+    double x0 = 0, y0 = 0, cellW = 1, cellH = 1;
+    int cols = 0, rows = 0;
+    std::vector<int> cellStart;  // cols * rows + 1 offsets into triangles
+    std::vector<int> triangles;  // triangle numbers, rising within a cell
+  };
+  CentroidBuckets buckets_;
+  void BuildBuckets();
 };

@@ -1,1 +1,518 @@
 #include "Components/ContourMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/RecordingCanvas.h"
+
+namespace {
+
+// A recording canvas that also keeps the pictures it is given.
+class PictureCanvas : public RecordingCanvas {
+ public:
+  struct Drawn {
+    int x1, y1, x2, y2;
+    RasterImage picture;
+  };
+  std::vector<Drawn> pictures;
+  void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override {
+    pictures.push_back({x1, y1, x2, y2, picture});
+    RecordingCanvas::StretchDraw(x1, y1, x2, y2, picture);
+  }
+};
+
+// Nodes of a grid given row by row: node (i, j) at (i * dx, j * dy).
+TContourMap GridMap(int nx, int ny, double dx, double dy, const std::function<double(double, double)>& value) {
+  TContourMap m;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) m.AddNode(i * dx, j * dy, value(i * dx, j * dy));
+  return m;
+}
+
+long long Cross(long long ax, long long ay, long long bx, long long by, long long cx, long long cy) {
+  return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+using IntPoints = std::vector<std::pair<long long, long long>>;
+
+// The convex hull of integer points, counter-clockwise (monotone chain).
+IntPoints ConvexHull(IntPoints p) {
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.size() < 3) return {};
+  IntPoints h(2 * p.size());
+  std::size_t k = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::size_t start = k;
+    for (const auto& q : p) {
+      while (k >= start + 2 && Cross(h[k - 2].first, h[k - 2].second, h[k - 1].first, h[k - 1].second, q.first,
+                                     q.second) <= 0)
+        --k;
+      h[k++] = q;
+    }
+    --k;
+    std::reverse(p.begin(), p.end());
+  }
+  h.resize(k);
+  return h;
+}
+
+// Twice the area of the convex hull.
+long long HullArea2(const IntPoints& points) {
+  const IntPoints h = ConvexHull(points);
+  long long area = 0;
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    const auto& a = h[i];
+    const auto& b = h[(i + 1) % h.size()];
+    area += a.first * b.second - b.first * a.second;
+  }
+  return std::llabs(area);
+}
+
+long long MeshArea2(const TContourMap& m) {
+  long long area = 0;
+  for (int k = 1; k <= m.NumElement(); ++k) {
+    const auto& t = m.Vertex[k];
+    area += std::llabs(Cross(std::llround(m.x[t[0]]), std::llround(m.y[t[0]]), std::llround(m.x[t[1]]),
+                             std::llround(m.y[t[1]]), std::llround(m.x[t[2]]), std::llround(m.y[t[2]])));
+  }
+  return area;
+}
+
+int LinearNearest(const TContourMap& m, double qx, double qy) {
+  double best = 1e18;
+  int result = 0;
+  for (int k = 1; k <= m.NumElement(); ++k) {
+    const double d2 = (qx - m.Xcenter[k]) * (qx - m.Xcenter[k]) + (qy - m.Ycenter[k]) * (qy - m.Ycenter[k]);
+    if (d2 < best) best = d2, result = k;
+  }
+  return result;
+}
+
+}  // namespace
+
+// --- Mesh -------------------------------------------------------------------
+
+TEST(ContourMesh, GridGivenRowByRow) {
+  TContourMap m = GridMap(3, 3, 10, 10, [](double, double) { return 0.0; });
+  m.GenerateMesh();
+  EXPECT_EQ(m.NX, 3);
+  EXPECT_EQ(m.NY, 3);
+  ASSERT_EQ(m.NumElement(), 8);
+  // First triangles of the cells, then the second ones, split along the
+  // diagonal from (i + 1, j) to (i, j + 1).
+  EXPECT_EQ(m.Vertex[1], (std::array<int, 3>{1, 2, 4}));
+  EXPECT_EQ(m.Vertex[2], (std::array<int, 3>{2, 3, 5}));
+  EXPECT_EQ(m.Vertex[5], (std::array<int, 3>{2, 4, 5}));
+  EXPECT_EQ(m.Vertex[8], (std::array<int, 3>{6, 8, 9}));
+  // No centroids for a grid until they are asked for, but room for them.
+  EXPECT_EQ(m.Xcenter.size(), 9u);
+  EXPECT_EQ(m.Xcenter[1], 0.0);
+}
+
+TEST(ContourMesh, RunsOfRisingXAreRowsToo) {
+  // Rows whose y drifts along the row: found by the runs of rising x.
+  TContourMap m;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 3; ++i) m.AddNode(10.0 * i, 20.0 * j + i, 0);
+  m.GenerateMesh();
+  EXPECT_EQ(m.NX, 3);
+  EXPECT_EQ(m.NY, 4);
+  EXPECT_EQ(m.NumElement(), 12);
+  EXPECT_EQ(m.Vertex[1], (std::array<int, 3>{1, 2, 4}));
+}
+
+TEST(ContourMesh, GenerateGridDropsExtraNodesAndRefusesMissingOnes) {
+  TContourMap m = GridMap(5, 1, 10, 10, [](double, double) { return 1.0; });
+  m.GenerateGrid(2, 2);
+  EXPECT_EQ(m.NumNode(), 4);
+  EXPECT_EQ(m.NumElement(), 2);
+  m.GenerateGrid(3, 3);  // nine nodes wanted, four there
+  EXPECT_EQ(m.NumElement(), 0);
+  EXPECT_EQ(m.NumNode(), 4);
+}
+
+TEST(ContourMesh, SingleRowAndTooFewNodesGiveNoTriangles) {
+  TContourMap row = GridMap(5, 1, 10, 10, [](double, double) { return 1.0; });
+  row.GenerateMesh();
+  EXPECT_EQ(row.NX, 5);
+  EXPECT_EQ(row.NY, 1);
+  EXPECT_EQ(row.NumElement(), 0);
+
+  const std::vector<std::vector<std::pair<double, double>>> cases = {
+      {},
+      {{3, 4}},
+      {{0, 0}, {5, 5}},
+      {{0, 0}, {5, 5}, {5, 5}, {0, 0}},       // two distinct nodes
+      {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {5, 10}},  // one slanted line
+  };
+  for (const auto& nodes : cases) {
+    TContourMap m;
+    for (const auto& [px, py] : nodes) m.AddNode(px, py, 1);
+    m.GenerateMesh();
+    EXPECT_EQ(m.NumElement(), 0) << nodes.size() << " nodes";
+    EXPECT_EQ(m.NearestTriangle(1, 1), 0);
+  }
+}
+
+TEST(ContourMesh, ScatteredNodesCoverTheirHullOnce) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(0, 400);
+  TContourMap m;
+  IntPoints points;
+  for (int k = 0; k < 300; ++k) {
+    const int px = coord(rng), py = coord(rng);
+    m.AddNode(px, py, px + py);
+    points.push_back({px, py});
+  }
+  // Copies of earlier nodes and a node that cannot be placed.
+  for (int k = 1; k <= 20; ++k) m.AddNode(m.x[k], m.y[k], -1);
+  m.AddNode(std::numeric_limits<double>::quiet_NaN(), 5, 0);
+  m.GenerateMesh();
+
+  EXPECT_EQ(m.NX, 0);
+  ASSERT_GT(m.NumElement(), 0);
+  EXPECT_EQ(MeshArea2(m), HullArea2(points));
+  for (int k = 1; k <= m.NumElement(); ++k) {
+    for (int node : m.Vertex[k]) {
+      ASSERT_GE(node, 1);
+      ASSERT_LE(node, 300) << "a copy or the unplaceable node is in triangle " << k;
+    }
+    const auto& t = m.Vertex[k];
+    EXPECT_DOUBLE_EQ(m.Xcenter[k], (m.x[t[0]] + m.x[t[1]] + m.x[t[2]]) / 3);
+    EXPECT_DOUBLE_EQ(m.Ycenter[k], (m.y[t[0]] + m.y[t[1]] + m.y[t[2]]) / 3);
+  }
+}
+
+TEST(ContourMesh, NodesThatOnlyLookLikeAGridAreTriangulated) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> nodes;
+  };
+  const std::vector<Case> cases = {
+      // First and last node share x: a grid of one column would have no triangles.
+      {"first and last x equal", {{0, 0}, {30, 10}, {10, 40}, {50, 30}, {60, 50}, {0, 60}}},
+      // x falls at once, so the first run has one node.
+      {"falling x", {{50, 0}, {40, 30}, {0, 10}, {20, 50}, {60, 60}}},
+      // A 3 x 3 grid by rows with its middle node missing.
+      {"grid with a gap", {{0, 0}, {10, 0}, {20, 0}, {0, 10}, {20, 10}, {0, 20}, {10, 20}, {20, 20}}},
+      // Two runs of three rising x, but the third run falls.
+      {"third run falls", {{0, 0}, {10, 5}, {20, 0}, {0, 10}, {10, 15}, {20, 10}, {15, 20}, {5, 25}, {0, 22}}},
+  };
+  for (const Case& c : cases) {
+    TContourMap m;
+    IntPoints points;
+    for (const auto& [px, py] : c.nodes) {
+      m.AddNode(px, py, 0);
+      points.push_back({std::llround(px), std::llround(py)});
+    }
+    m.GenerateMesh();
+    EXPECT_EQ(m.NX, 0) << c.what;
+    EXPECT_EQ(MeshArea2(m), HullArea2(points)) << c.what;
+  }
+}
+
+// --- Outline and contour lines ------------------------------------------------
+
+TEST(ContourDrawing, ElementOutlinesAtDrawnPoints) {
+  TContourMap m = GridMap(2, 2, 10.7, 20.4, [](double, double) { return 0.0; });
+  m.GenerateMesh();
+  RecordingCanvas canvas;
+  canvas.SetPen(0, 3, PenStyle::Dot);
+  m.TargetCanvas = &canvas;
+  m.Left = 100;
+  m.Top = 50;
+  m.MagScreen = 2;
+  canvas.Clear();
+  m.DrawElement(0x00FF00);
+  // trunc(2 * 10.7) = 21, trunc(2 * 20.4) = 40.
+  EXPECT_EQ(canvas.DrawingLines(), (std::vector<std::string>{
+                                       "polygon 100,50 121,50 100,90 pen=0x00FF00 w=3 dot brush=0xFFFFFF clear",
+                                       "polygon 121,50 100,90 121,90 pen=0x00FF00 w=3 dot brush=0xFFFFFF clear",
+                                   }));
+}
+
+TEST(ContourDrawing, LevelsFromMaxDownInSteps) {
+  // v = x / 100 on a 1200 x 120 rectangle of two triangles: level L crosses
+  // at x = 100 L, and the diagonal at y = 10 (12 - L).
+  TContourMap m = GridMap(2, 2, 1200, 120, [](double px, double) { return px / 100; });
+  m.GenerateMesh();
+  RecordingCanvas canvas;
+  canvas.SetPen(0, 1, PenStyle::Dash);
+  m.TargetCanvas = &canvas;
+  m.Left = 10;
+  m.Top = 20;
+  canvas.Clear();
+  m.DrawContour(0x0000FF, 10, 0, 2.5f, 2);
+  EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{
+                                "pen 0x0000FF w=2 dash",
+                                "polyline 1010,20 1010,39 1010,140 pen=0x0000FF w=2 dash",  // 10.001
+                                "polyline 760,20 760,64 760,140 pen=0x0000FF w=2 dash",     // 7.501
+                                "polyline 510,20 510,89 510,140 pen=0x0000FF w=2 dash",     // 5.001
+                                "polyline 260,20 260,114 260,140 pen=0x0000FF w=2 dash",    // 2.501
+                                "polyline 10,20 10,139 10,140 pen=0x0000FF w=2 dash",       // 0.001
+                                "pen 0x0000FF w=1 dash",
+                            }));
+}
+
+TEST(ContourDrawing, LevelsJoinAcrossAGrid) {
+  // A cone sampled on a grid: each level is a closed ring, drawn as few runs.
+  TContourMap m = GridMap(21, 21, 10, 10, [](double px, double py) { return std::hypot(px - 100, py - 100); });
+  m.GenerateMesh();
+  RecordingCanvas canvas;
+  m.TargetCanvas = &canvas;
+  canvas.Clear();
+  m.DrawContour(0, 80, 20, 20, 1);  // 80.008, 60.008, 40.008, 20.008
+  const auto lines = canvas.DrawingLines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const std::string& line : lines) {
+    ASSERT_EQ(line.rfind("polyline ", 0), 0u) << line;
+    // The ring closes: its first point comes again at the end.
+    const std::string points = line.substr(9, line.find(" pen=") - 9);
+    const std::string first = points.substr(0, points.find(' '));
+    EXPECT_EQ(points.substr(points.rfind(' ') + 1), first) << line;
+  }
+}
+
+TEST(ContourDrawing, StepsThatWouldNeverEndAreCut) {
+  TContourMap m = GridMap(2, 2, 1200, 120, [](double px, double) { return px / 100; });
+  m.GenerateMesh();
+  RecordingCanvas canvas;
+  m.TargetCanvas = &canvas;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float step;
+    std::size_t levels;
+  };
+  for (const Case c : {Case{0, 1}, Case{-2, 1}, Case{nan, 1}, Case{1e-7f, TContourMap::MaxContourLevels}}) {
+    canvas.Clear();
+    m.DrawContour(0, 10, 0, c.step, 1);
+    EXPECT_EQ(canvas.DrawingLines().size(), c.levels) << c.step;
+  }
+}
+
+// --- Shading ------------------------------------------------------------------
+
+TEST(ContourShading, ColourOfAverages) {
+  const std::int32_t color = 0x204080;  // blue 0x20, green 0x40, red 0x80
+  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, -1), 0xFFFFFF);
+  // Halfway to white: 255 - trunc((255 - c) * 0.5) per component.
+  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 5), 0x90A0C0);
+  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 12), color);
+  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 0), 0xFFFFFF);
+  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 10), color);
+  // An empty range has no ratio: below it white, else the colour.
+  EXPECT_EQ(TContourMap::ShadingColor(color, 3, 3, 2), 0xFFFFFF);
+  EXPECT_EQ(TContourMap::ShadingColor(color, 3, 3, 3), color);
+}
+
+TEST(ContourShading, PixelsFollowTheSurfaceValue) {
+  // v = x / 4 over a 40 x 30 rectangle: the value at pixel centre i + 0.5.
+  TContourMap m = GridMap(2, 2, 40, 30, [](double px, double) { return px / 4; });
+  m.GenerateMesh();
+  PictureCanvas canvas;
+  m.TargetCanvas = &canvas;
+  m.Left = 5;
+  m.Top = 7;
+  const std::int32_t color = 0x204080;
+  m.DrawShadingMap(color, 10, 0);
+  ASSERT_EQ(canvas.pictures.size(), 1u);
+  const auto& d = canvas.pictures[0];
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{"image 5,7 45,37 size=40x30"});
+  const int components[3] = {0x80, 0x40, 0x20};  // red, green, blue
+  for (int j = 0; j < 30; ++j)
+    for (int i = 0; i < 40; ++i) {
+      const std::uint8_t* px = &d.picture.rgba[(j * 40 + i) * 4];
+      ASSERT_EQ(px[3], 255) << i << "," << j;
+      const double ratio = 0.99 * (i + 0.5) / 4 / 10;
+      for (int c = 0; c < 3; ++c) {
+        const int expected = 255 - static_cast<int>((255 - components[c]) * ratio);
+        ASSERT_NEAR(px[c], expected, 1) << i << "," << j << " component " << c;
+      }
+    }
+}
+
+TEST(ContourShading, TransparentOutsideTheTriangles) {
+  TContourMap m;
+  m.AddNode(0, 0, 10);
+  m.AddNode(20, 0, 10);
+  m.AddNode(0, 20, 10);
+  m.GenerateMesh();
+  ASSERT_EQ(m.NumElement(), 1);
+  PictureCanvas canvas;
+  m.TargetCanvas = &canvas;
+  m.DrawShadingMap(0x0000FF, 10, 0);
+  ASSERT_EQ(canvas.pictures.size(), 1u);
+  const RasterImage& pic = canvas.pictures[0].picture;
+  ASSERT_EQ(pic.width, 20);
+  ASSERT_EQ(pic.height, 20);
+  for (int j = 0; j < 20; ++j)
+    for (int i = 0; i < 20; ++i) {
+      // Centre (i + 0.5, j + 0.5) inside when i + j + 1 < 20; on the
+      // hypotenuse (i + j + 1 = 20) the pixel goes to one side only.
+      const std::uint8_t alpha = pic.rgba[(j * 20 + i) * 4 + 3];
+      if (i + j + 1 < 20) {
+        ASSERT_EQ(alpha, 255) << i << "," << j;
+      } else if (i + j + 1 > 20) {
+        ASSERT_EQ(alpha, 0) << i << "," << j;
+      }
+    }
+}
+
+TEST(ContourShading, NeighbouringTrianglesShareEdgesWithoutSeamOrOverlap) {
+  // Each triangle of a scattered mesh shaded on its own: every pixel whose
+  // centre lies inside the hull is painted by exactly one of them, also on
+  // shared edges and where many triangles meet.
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> coord(0, 60);
+  TContourMap m;
+  IntPoints points;
+  for (int k = 0; k < 40; ++k) {
+    const int px = coord(rng), py = coord(rng);
+    m.AddNode(px, py, 5);
+    points.push_back({px, py});
+  }
+  m.GenerateMesh();
+  ASSERT_EQ(MeshArea2(m), HullArea2(points));
+
+  std::vector<int> count(61 * 61, 0);
+  for (int k = 1; k <= m.NumElement(); ++k) {
+    TContourMap single = m;
+    single.Vertex = {{0, 0, 0}, m.Vertex[k]};
+    PictureCanvas canvas;
+    single.TargetCanvas = &canvas;
+    single.DrawShadingMap(0x0000FF, 10, 0);
+    for (const auto& d : canvas.pictures)
+      for (int j = 0; j < d.picture.height; ++j)
+        for (int i = 0; i < d.picture.width; ++i)
+          if (d.picture.rgba[(j * d.picture.width + i) * 4 + 3]) ++count[(d.y1 + j) * 61 + d.x1 + i];
+  }
+  // Strictly inside the hull: a pixel centre on the hull's own edge may go
+  // either way.
+  const IntPoints hull = ConvexHull(points);
+  auto insideHull = [&](double px, double py) {
+    for (std::size_t e = 0; e < hull.size(); ++e) {
+      const auto& a = hull[e];
+      const auto& b = hull[(e + 1) % hull.size()];
+      if ((b.first - a.first) * (py - a.second) - (b.second - a.second) * (px - a.first) <= 0) return false;
+    }
+    return true;
+  };
+  int inside = 0;
+  for (int j = 0; j < 60; ++j)
+    for (int i = 0; i < 60; ++i) {
+      const int n = count[j * 61 + i];
+      ASSERT_LE(n, 1) << "painted twice at " << i << "," << j;
+      if (insideHull(i + 0.5, j + 0.5)) {
+        ASSERT_EQ(n, 1) << "gap at " << i << "," << j;
+        ++inside;
+      }
+    }
+  EXPECT_GT(inside, 1000);
+}
+
+TEST(ContourShading, CoarserPictureOnTheSameRectangle) {
+  TContourMap m = GridMap(2, 2, 40, 30, [](double px, double) { return px / 4; });
+  m.GenerateMesh();
+  PictureCanvas canvas;
+  m.TargetCanvas = &canvas;
+  m.ShadingPixelStep = 2;
+  m.DrawShadingMap(0x0000FF, 10, 0);
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{"image 0,0 40,30 size=20x15"});
+  ASSERT_EQ(canvas.pictures.size(), 1u);
+  for (std::size_t p = 3; p < canvas.pictures[0].picture.rgba.size(); p += 4)
+    ASSERT_EQ(canvas.pictures[0].picture.rgba[p], 255) << "gap at picture pixel " << p / 4;
+}
+
+TEST(ContourShading, NothingForAMapWithoutArea) {
+  PictureCanvas canvas;
+  TContourMap line;  // three nodes on one line, joined by hand
+  line.AddNode(0, 0, 1);
+  line.AddNode(10, 10, 2);
+  line.AddNode(20, 20, 3);
+  line.Vertex = {{0, 0, 0}, {1, 2, 3}};
+  TContourMap empty;
+  for (TContourMap* m : {&line, &empty}) {
+    m->TargetCanvas = &canvas;
+    m->DrawShadingMap(0x0000FF, 10, 0);
+  }
+  EXPECT_TRUE(canvas.Lines().empty());
+}
+
+TEST(ContourShading, PictureKeptToTheClipAndToASaneSize) {
+  TContourMap m = GridMap(2, 2, 400, 300, [](double px, double) { return px; });
+  m.GenerateMesh();
+  PictureCanvas canvas;
+  m.TargetCanvas = &canvas;
+  m.ShadingClip = {100, 50, 200, 400};
+  m.DrawShadingMap(0x0000FF, 400, 0);
+  EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{"image 100,50 200,300 size=100x250"});
+
+  // A node far outside any page: the picture is coarser, not enormous.
+  TContourMap far = GridMap(2, 2, 1e8, 1e8, [](double px, double) { return px; });
+  far.GenerateMesh();
+  far.TargetCanvas = &canvas;
+  canvas.pictures.clear();
+  far.DrawShadingMap(0x0000FF, 10, 0);
+  ASSERT_EQ(canvas.pictures.size(), 1u);
+  const RasterImage& pic = canvas.pictures[0].picture;
+  EXPECT_LE(static_cast<long long>(pic.width) * pic.height, TContourMap::MaxShadingPixels);
+  EXPECT_EQ(canvas.pictures[0].x2, 100000000);
+}
+
+// --- Queries --------------------------------------------------------------------
+
+TEST(ContourQueries, NearestTriangleComputesGridCentroidsOnFirstCall) {
+  TContourMap m = GridMap(3, 3, 30, 30, [](double, double) { return 0.0; });
+  m.GenerateMesh();
+  ASSERT_EQ(m.Xcenter[1], 0.0);
+  // Triangle 1 (0,0) (30,0) (0,30): centroid (10, 10).
+  EXPECT_EQ(m.NearestTriangle(11, 9), 1);
+  EXPECT_DOUBLE_EQ(m.Xcenter[1], 10);
+  EXPECT_DOUBLE_EQ(m.Ycenter[5], 20);
+  // The middle of a cell is as near to both its triangles: the first wins.
+  EXPECT_EQ(m.NearestTriangle(15, 15), 1);
+  EXPECT_EQ(m.NearestTriangle(45, 45), 4);
+}
+
+TEST(ContourQueries, NearestTriangleAgreesWithAScanOfAllCentroids) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(0, 1000);
+  TContourMap m;
+  for (int k = 0; k < 3000; ++k) m.AddNode(coord(rng), coord(rng) / 4, 0);
+  m.GenerateMesh();
+  ASSERT_GT(m.NumElement(), 0);
+  std::uniform_real_distribution<double> query(-300, 1300);
+  for (int q = 0; q < 3000; ++q) {
+    // Half the queries on whole and half pixels, where ties are likely.
+    double qx = query(rng), qy = query(rng) / 2;
+    if (q % 2) qx = std::round(qx * 2) / 2, qy = std::round(qy * 2) / 2;
+    ASSERT_EQ(m.NearestTriangle(qx, qy), LinearNearest(m, qx, qy)) << qx << "," << qy;
+  }
+  // So far away that no centroid is nearer than the starting distance.
+  EXPECT_EQ(m.NearestTriangle(2e9, 0), 0);
+  EXPECT_EQ(m.NearestTriangle(std::nan(""), 5), 0);
+}
+
+TEST(ContourQueries, EstimatedValueOnThePlane) {
+  TContourMap m;
+  auto plane = [](double px, double py) { return 2 * px - 3 * py + 1; };
+  for (auto [px, py] : std::vector<std::pair<double, double>>{{0, 0}, {10, 2}, {3, 9}, {4, 4}, {8, 8}, {16, 16}})
+    m.AddNode(px, py, plane(px, py));
+  m.Vertex = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}};
+  for (auto [px, py] : std::vector<std::pair<double, double>>{{1, 1}, {5, 3}, {-20, 40}}) {
+    const auto value = m.EstimatedValue(px, py, 1);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_NEAR(*value, plane(px, py), 1e-9);
+  }
+  EXPECT_FALSE(m.EstimatedValue(1, 1, 2).has_value());  // nodes 4, 5, 6 on one line
+  EXPECT_FALSE(m.EstimatedValue(1, 1, 0).has_value());
+  EXPECT_FALSE(m.EstimatedValue(1, 1, 3).has_value());
+}
