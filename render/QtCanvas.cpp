@@ -109,19 +109,27 @@ void QtCanvas::JoinLines(bool on) {
   joinLines_ = on;
 }
 
+QtCanvas::~QtCanvas() { Flush(); }
+
 void QtCanvas::Flush() {
+  FlushStamps();
+  FlushLines();
+}
+
+void QtCanvas::FlushLines() {
   if (pending_.isEmpty()) return;
   painter_.drawPolyline(pending_);
   pending_.clear();
 }
 
 void QtCanvas::LineTo(int x, int y) {
+  FlushStamps();
   const QPoint to(x, y);
   // Dashes restart with every segment, so only solid lines are joined.
   if (joinLines_ && penStyle_ == PenStyle::Solid) {
     // A bound on the polyline keeps the page's stroking work per shape small.
     constexpr int kLongest = 4096;
-    if (!pending_.isEmpty() && (pending_.back() != penPos_ || pending_.size() >= kLongest)) Flush();
+    if (!pending_.isEmpty() && (pending_.back() != penPos_ || pending_.size() >= kLongest)) FlushLines();
     if (pending_.isEmpty()) pending_ << penPos_;
     pending_ << to;
   } else {
@@ -167,10 +175,11 @@ void QtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
 }
 
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  Flush();
+  FlushLines();
   const QRect area = Area(x1, y1, x2, y2);
   if (area.isEmpty()) return;
   if (StampEllipse(area.adjusted(0, 0, -1, -1))) return;
+  FlushStamps();
   painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
 }
 
@@ -182,26 +191,104 @@ bool QtCanvas::StampEllipse(const QRect& box) {
       painter_.testRenderHint(QPainter::Antialiasing) || !painter_.transform().isIdentity() ||
       painter_.hasClipping() || painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
-  // Room for a wide outline around the box.
-  const int pad = penWidth_ + 2;
-  const QSize size(box.width() + 2 * pad, box.height() + 2 * pad);
   if (stamp_.isNull() || stampBox_.size() != box.size() || stampPen_ != penColor_ || stampWidth_ != penWidth_ ||
       stampBrush_ != brushColor_ || stampBrushStyle_ != brushStyle_) {
-    stamp_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    stamp_.fill(Qt::transparent);
+    FlushStamps();
+    MakeStamp(box);
+  }
+  // Room for a wide outline around the box.
+  const int pad = penWidth_ + 2;
+  stamped_.push_back(box.topLeft() - QPoint(pad, pad));
+  return true;
+}
+
+void QtCanvas::MakeStamp(const QRect& box) {
+  const int pad = penWidth_ + 2;
+  stamp_ = QImage(box.size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+  stamp_.fill(Qt::transparent);
+  {
     QPainter p(&stamp_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(painter_.pen());
     p.setBrush(painter_.brush());
     p.drawEllipse(QRect(QPoint(pad, pad), box.size()));
-    stampBox_ = box;
-    stampPen_ = penColor_;
-    stampWidth_ = penWidth_;
-    stampBrush_ = brushColor_;
-    stampBrushStyle_ = brushStyle_;
   }
-  painter_.drawImage(box.topLeft() - QPoint(pad, pad), stamp_);
-  return true;
+  stampBox_ = box;
+  stampPen_ = penColor_;
+  stampWidth_ = penWidth_;
+  stampBrush_ = brushColor_;
+  stampBrushStyle_ = brushStyle_;
+
+  // A copy replaces what lies under it only where its pixels are opaque;
+  // a stamp with partly transparent pixels is never left out.
+  stampRows_.clear();
+  if (stamp_.width() > 64) return;
+  for (int y = 0; y < stamp_.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(stamp_.constScanLine(y));
+    std::uint64_t bits = 0;
+    for (int x = 0; x < stamp_.width(); ++x) {
+      const int alpha = qAlpha(line[x]);
+      if (alpha != 0 && alpha != 255) {
+        stampRows_.clear();
+        return;
+      }
+      if (alpha == 255) bits |= std::uint64_t{1} << x;
+    }
+    stampRows_.push_back(bits);
+  }
+}
+
+std::vector<bool> QtCanvas::VisibleStamps() const {
+  std::vector<bool> visible(stamped_.size(), true);
+  // Below this the bookkeeping costs more than the copies it saves.
+  constexpr std::size_t kWorthSorting = 16;
+  if (stampRows_.empty() || stamped_.size() < kWorthSorting) return visible;
+  int left = stamped_[0].x(), top = stamped_[0].y(), right = left, bottom = top;
+  for (const QPoint& p : stamped_) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  // One bit per pixel of the run's area, with a spare word at each line's
+  // end for stamps that straddle two words.
+  const std::int64_t words = ((static_cast<std::int64_t>(right) - left + stamp_.width()) >> 6) + 2;
+  const std::int64_t lines = static_cast<std::int64_t>(bottom) - top + stamp_.height();
+  constexpr std::int64_t kLargestMap = std::int64_t{1} << 22;  // words: 32 MB
+  if (words * lines > kLargestMap) return visible;
+  std::vector<std::uint64_t> covered(static_cast<std::size_t>(words * lines), 0);
+
+  // From the last copy back: a copy shows only where no later one covers it.
+  const int rows = static_cast<int>(stampRows_.size());
+  for (std::size_t k = stamped_.size(); k-- > 0;) {
+    const int x = stamped_[k].x() - left, y = stamped_[k].y() - top;
+    const int shift = x & 63;
+    std::uint64_t* first = covered.data() + static_cast<std::int64_t>(y) * words + (x >> 6);
+    bool shows = false;
+    for (int r = 0; r < rows && !shows; ++r) {
+      const std::uint64_t* at = first + r * words;
+      const std::uint64_t under = shift == 0 ? at[0] : (at[0] >> shift) | (at[1] << (64 - shift));
+      shows = (stampRows_[r] & ~under) != 0;
+    }
+    if (!shows) {
+      visible[k] = false;
+      continue;
+    }
+    for (int r = 0; r < rows; ++r) {
+      std::uint64_t* at = first + r * words;
+      at[0] |= stampRows_[r] << shift;
+      if (shift != 0) at[1] |= stampRows_[r] >> (64 - shift);
+    }
+  }
+  return visible;
+}
+
+void QtCanvas::FlushStamps() {
+  if (stamped_.empty()) return;
+  const std::vector<bool> visible = VisibleStamps();
+  for (std::size_t k = 0; k < stamped_.size(); ++k)
+    if (visible[k]) painter_.drawImage(stamped_[k], stamp_);
+  stamped_.clear();
 }
 
 void QtCanvas::Polygon(const std::vector<PixelPoint>& points) {
@@ -246,9 +333,10 @@ void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& pi
   painter_.drawImage(Area(x1, y1, x2, y2), image);
 }
 
-bool QtCanvas::CopyRect(int x1, int y1, int x2, int y2, const QtCanvas& source, int sx1, int sy1,
-                        int sx2, int sy2) {
+bool QtCanvas::CopyRect(int x1, int y1, int x2, int y2, QtCanvas& source, int sx1, int sy1, int sx2,
+                        int sy2) {
   Flush();
+  source.Flush();
   QPaintDevice* device = source.painter_.device();
   if (device == nullptr || device->devType() != QInternal::Image) return false;
   // A copy first: the source may be the very image being painted on.

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QPolygon>
+#include <cstdint>
+#include <vector>
 
 #include "render/Canvas.h"
 
@@ -20,6 +22,10 @@ class QtCanvas : public Canvas {
   // The painter must be active on its device for the canvas's lifetime.
   // pixelsPerInch 0 takes the device's vertical resolution.
   explicit QtCanvas(QPainter& painter, int pixelsPerInch = 0);
+  // Draws what is still held back (see Flush).
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
 
   void SetPen(std::int32_t color, int width, PenStyle style) override;
   void SetBrush(std::int32_t color, BrushStyle style) override;
@@ -41,29 +47,37 @@ class QtCanvas : public Canvas {
   int PixelsPerInch() const { return ppi_; }
   // Vector pages: solid segments that each start where the last one ended
   // go out as one polyline, which makes files many times smaller than a
-  // shape per segment. The joined segments are held back until something
-  // else is drawn or Flush is called, which must happen before the
-  // painter ends.
+  // shape per segment. On an image, runs of the same small ellipse are held
+  // back as well (see StampEllipse). What is held back is drawn when
+  // something else is drawn, when Flush is called or when the canvas is
+  // destroyed; the painter's device holds every pixel only after that.
   void JoinLines(bool on);
   void Flush();
   // Copies the pixels of a rectangle of another canvas (or this one) into a
   // rectangle here, scaled when the sizes differ; both right- and
   // bottom-exclusive. The source must paint on a QImage; returns false
   // and draws nothing otherwise.
-  bool CopyRect(int x1, int y1, int x2, int y2, const QtCanvas& source, int sx1, int sy1,
-                int sx2, int sy2);
+  bool CopyRect(int x1, int y1, int x2, int y2, QtCanvas& source, int sx1, int sy1, int sx2,
+                int sy2);
 
  private:
   void ApplyPen();
   void ApplyBrush();
+  void FlushLines();
 
   QPainter& painter_;
   int ppi_;
   QFont qfont_;
   // Marks of a dense series are the same small ellipse thousands of times:
   // on an image without antialiasing it is rasterised once and then copied,
-  // which covers exactly the same pixels.
+  // which covers exactly the same pixels. The copies of one run are held
+  // back and drawn together; those that later copies cover entirely are
+  // left out, since every pixel they would set is set again.
   bool StampEllipse(const QRect& box);
+  void MakeStamp(const QRect& box);
+  void FlushStamps();
+  // Which stamps of the held-back run show in the end.
+  std::vector<bool> VisibleStamps() const;
 
   QPoint penPos_;
   QImage stamp_;
@@ -71,6 +85,10 @@ class QtCanvas : public Canvas {
   std::int32_t stampPen_ = -1, stampBrush_ = -1;
   int stampWidth_ = 0;
   BrushStyle stampBrushStyle_ = BrushStyle::Solid;
+  // The opaque pixels of each stamp row, bit k for column k; empty when the
+  // stamp is too wide for one word.
+  std::vector<std::uint64_t> stampRows_;
+  std::vector<QPoint> stamped_;  // top-left corners of the held-back copies
   bool joinLines_ = false;
   QPolygon pending_;
 };

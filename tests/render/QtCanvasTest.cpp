@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "render/QtCanvas.h"
 #include "tests/support/TempFolder.h"
@@ -289,6 +290,62 @@ TEST_F(QtCanvasTest, RepeatedEllipsesCoverTheSamePixelsAsDrawnOnes) {
     }
     EXPECT_EQ(image_, expected) << "pen " << look.width << ", half-size " << look.half;
   }
+}
+
+// A dense series is thousands of overlapping marks, most of them hidden by
+// later ones; leaving those out must not change a pixel, at the image's
+// edges included, with outlines of any width and with clear brushes.
+TEST_F(QtCanvasTest, DenseRunsOfEllipsesGiveTheSamePixelsAsEveryOneDrawn) {
+  struct Look {
+    int width, half;
+    bool filled;
+  };
+  std::vector<QPoint> centres;
+  unsigned noise = 12345;
+  for (int k = 0; k < 4000; ++k) {
+    noise = noise * 1103515245u + 12345u;
+    const int jitter = static_cast<int>((noise >> 16) % 5) - 2;
+    centres.emplace_back(-6 + k * 132 / 4000, 60 + static_cast<int>(std::lround(50 * std::sin(k * 0.02))) + jitter);
+  }
+  for (const Look look : {Look{1, 4, true}, Look{2, 6, true}, Look{1, 3, false}, Look{3, 30, true}}) {
+    QImage expected(120, 120, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      QPen pen(QColor(0, 0, 0xB3));
+      pen.setWidth(look.width);
+      pen.setCapStyle(look.width > 1 ? Qt::RoundCap : Qt::FlatCap);
+      pen.setJoinStyle(look.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+      painter.setPen(pen);
+      painter.setBrush(look.filled ? QBrush(QColor(0, 0, 0xFF)) : QBrush(Qt::NoBrush));
+      for (const QPoint& p : centres)
+        painter.drawEllipse(QRect(p - QPoint(look.half, look.half), p + QPoint(look.half - 2, look.half - 2)));
+    }
+    image_.fill(Qt::white);
+    {
+      QPainter painter(&image_);
+      QtCanvas c(painter);
+      c.SetPen(0xB30000, look.width, PenStyle::Solid);
+      c.SetBrush(0xFF0000, look.filled ? BrushStyle::Solid : BrushStyle::Clear);
+      for (const QPoint& p : centres) c.Ellipse(p.x() - look.half, p.y() - look.half, p.x() + look.half, p.y() + look.half);
+    }
+    EXPECT_EQ(image_, expected) << "pen " << look.width << ", half-size " << look.half;
+  }
+}
+
+// Ellipses held back are drawn before whatever is drawn after them.
+TEST_F(QtCanvasTest, HeldBackEllipsesKeepTheirPlaceInTheDrawingOrder) {
+  QPainter painter(&image_);
+  QtCanvas c(painter);
+  c.SetPen(0x0000FF, 1, PenStyle::Solid);
+  c.SetBrush(0x0000FF, BrushStyle::Solid);
+  for (int k = 0; k < 40; ++k) c.Ellipse(40, 40, 60, 60);
+  c.SetPen(0x00FF00, 1, PenStyle::Solid);
+  c.MoveTo(30, 50);
+  c.LineTo(70, 50);
+  c.Flush();
+  EXPECT_EQ(At(50, 45), 0xFFFF0000u);
+  EXPECT_EQ(At(50, 50), 0xFF00FF00u);
 }
 
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.
