@@ -137,18 +137,29 @@ void MarkPainter::Shaded(int code) {
 
 }  // namespace
 
-void PlotMark(Canvas& TargetCanvas, int Xm, int Ym, int lm, std::int32_t markStyle,
-              std::int32_t markColor, bool grayScale) {
+namespace {
+
+// PlotMark with the outline colour worked out by the caller: a series'
+// marks all share it.
+void PlotMarkOutlined(Canvas& TargetCanvas, int Xm, int Ym, int lm, std::int32_t markStyle, std::int32_t markColor,
+                      std::int32_t outline, bool grayScale) {
   const bool flat = markStyle >= 1 && markStyle <= 9;
   const bool shaded = markStyle >= 11 && markStyle <= 17;
   if (!flat && !shaded) return;
-  TargetCanvas.SetPen(GetDarkerColor(TargetCanvas.BrushColor(), 0.7f, grayScale), TargetCanvas.PenWidth(),
-                      TargetCanvas.GetPenStyle());
+  TargetCanvas.SetPen(outline, TargetCanvas.PenWidth(), TargetCanvas.GetPenStyle());
   MarkPainter painter(TargetCanvas, Xm, Ym, lm, markColor, grayScale);
   if (flat)
     painter.Flat(markStyle);
   else
     painter.Shaded(markStyle);
+}
+
+}  // namespace
+
+void PlotMark(Canvas& TargetCanvas, int Xm, int Ym, int lm, std::int32_t markStyle,
+              std::int32_t markColor, bool grayScale) {
+  PlotMarkOutlined(TargetCanvas, Xm, Ym, lm, markStyle, markColor,
+                   GetDarkerColor(TargetCanvas.BrushColor(), 0.7f, grayScale), grayScale);
 }
 
 void PlotMark(Canvas& TargetCanvas, int Xm, int Ym, int lm, int i, const FigureModel& m, bool grayScale) {
@@ -159,7 +170,9 @@ void PlotSeriesMarks(Canvas& TargetCanvas, double a, int i, const FigureModel& m
   if (!m.Scatter) return;
   const std::int32_t style = m.MarkStyle[i];
   if (style < 1 || style > 17 || style == 10) return;
-  TargetCanvas.SetBrush(ShownColor(m.MarkColor[i], grayScale), BrushStyle::Solid);
+  const std::int32_t brush = ShownColor(m.MarkColor[i], grayScale);
+  const std::int32_t outline = GetDarkerColor(brush, 0.7f, grayScale);
+  TargetCanvas.SetBrush(brush, BrushStyle::Solid);
   const double penWidth = std::ceil(a * m.MarkSize[i] / 12);
   const double halfSize = std::ceil(a * m.MarkSize[i] * 0.5);
   // A size beyond any page would overflow the pixel arithmetic.
@@ -181,7 +194,9 @@ void PlotSeriesMarks(Canvas& TargetCanvas, double a, int i, const FigureModel& m
     drawnAny = true;
     lastX = xs;
     lastY = ys;
-    TargetCanvas.SetBrush(TargetCanvas.BrushColor(), BrushStyle::Solid);
-    PlotMark(TargetCanvas, m.GSlmargin + xs, m.GStmargin + m.GSheight - ys, lm, style, m.MarkColor[i], grayScale);
+    // Shaded marks leave the brush at their last shade.
+    TargetCanvas.SetBrush(brush, BrushStyle::Solid);
+    PlotMarkOutlined(TargetCanvas, m.GSlmargin + xs, m.GStmargin + m.GSheight - ys, lm, style, m.MarkColor[i],
+                     outline, grayScale);
   }
 }

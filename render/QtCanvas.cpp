@@ -236,6 +236,11 @@ void QtCanvas::MakeStamp(const QRect& box) {
     }
     stampRows_.push_back(bits);
   }
+  // The padding rows have nothing to compare.
+  stampTop_ = 0;
+  while (!stampRows_.empty() && stampRows_.back() == 0) stampRows_.pop_back();
+  while (stampTop_ < static_cast<int>(stampRows_.size()) && stampRows_[stampTop_] == 0) ++stampTop_;
+  stampRows_.erase(stampRows_.begin(), stampRows_.begin() + stampTop_);
 }
 
 std::vector<bool> QtCanvas::VisibleStamps() const {
@@ -261,7 +266,7 @@ std::vector<bool> QtCanvas::VisibleStamps() const {
   // From the last copy back: a copy shows only where no later one covers it.
   const int rows = static_cast<int>(stampRows_.size());
   for (std::size_t k = stamped_.size(); k-- > 0;) {
-    const int x = stamped_[k].x() - left, y = stamped_[k].y() - top;
+    const int x = stamped_[k].x() - left, y = stamped_[k].y() - top + stampTop_;
     const int shift = x & 63;
     std::uint64_t* first = covered.data() + static_cast<std::int64_t>(y) * words + (x >> 6);
     bool shows = false;

@@ -85,9 +85,10 @@ class QtCanvas : public Canvas {
   std::int32_t stampPen_ = -1, stampBrush_ = -1;
   int stampWidth_ = 0;
   BrushStyle stampBrushStyle_ = BrushStyle::Solid;
-  // The opaque pixels of each stamp row, bit k for column k; empty when the
-  // stamp is too wide for one word.
+  // The opaque pixels of each stamp row with any, bit k for column k; empty
+  // when the stamp is too wide for one word or has no opaque pixel.
   std::vector<std::uint64_t> stampRows_;
+  int stampTop_ = 0;  // the stamp row of stampRows_[0]
   std::vector<QPoint> stamped_;  // top-left corners of the held-back copies
   bool joinLines_ = false;
   QPolygon pending_;
