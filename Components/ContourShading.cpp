@@ -3,8 +3,10 @@
 // triangles into ever smaller pieces and filling each in the colour of its
 // average approaches; painting one picture is both exact and fast.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "Components/ContourMap.h"
 
@@ -29,80 +31,107 @@ std::int32_t TContourMap::ShadingColor(std::int32_t Color, float Max, float Min,
 namespace {
 
 // A drawn triangle ready for scanning: corners counter-clockwise on the
-// screen's y-down axes (so "inside" is positive for every edge) and the
+// screen's y-down axes (so every edge function is positive inside) and the
 // plane of its values.
 struct ScanTriangle {
   PixelPoint p[3];
   double z0 = 0, gx = 0, gy = 0;
 };
 
-// Which side of the edge a -> b the point (px, py) lies on, positive
-// inside. Shared edges are evaluated from their lower end point in both
-// triangles, so the two get exactly opposite values; a point exactly on
-// the edge goes to the side a tiny shift right and slightly down would
-// reach, so neighbouring triangles neither both paint nor both skip it.
-bool InsideEdge(const PixelPoint& a, const PixelPoint& b, double px, double py) {
-  const bool forward = a.x < b.x || (a.x == b.x && a.y < b.y);
-  const PixelPoint& s = forward ? a : b;
-  const PixelPoint& e = forward ? b : a;
-  const double side = static_cast<double>(e.x - s.x) * (py - s.y) - static_cast<double>(e.y - s.y) * (px - s.x);
-  const double value = forward ? side : -side;
-  if (value != 0) return value > 0;
-  const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
-  return dy != 0 ? dy < 0 : dx > 0;
-}
-
+// The picture: pixel (i, j) stands for the device square of side step at
+// (x0 + i * step, y0 + j * step) and takes the colour at its centre. In
+// half device pixels the centres are whole numbers, so the edge functions
+// below are exact integers and neighbouring triangles agree on every pixel.
 struct Picture {
   RasterImage image;
-  int x0 = 0, y0 = 0;    // device position of its top-left corner
-  double sx = 1, sy = 1; // device pixels per picture pixel
-  double SampleX(int i) const { return x0 + (i + 0.5) * sx; }
-  double SampleY(int j) const { return y0 + (j + 0.5) * sy; }
+  int x0 = 0, y0 = 0, step = 1;
+  long long CentreX2(int i) const { return 2LL * x0 + (2LL * i + 1) * step; }
+  long long CentreY2(int j) const { return 2LL * y0 + (2LL * j + 1) * step; }
 };
 
-void PaintTriangle(const ScanTriangle& t, Picture& pic, std::int32_t Color, float Max, float Min) {
+// Colours of the graded fill by value, in fine steps of the ratio between
+// Min and Max (far finer than one colour step), as RGBA bytes.
+class ShadingPalette {
+ public:
+  ShadingPalette(std::int32_t Color, float Max, float Min) : min_(Min) {
+    // An empty or reversed range has no grades: white below Min, else the
+    // colour, as an infinite scale gives.
+    scale_ = Max > Min ? kSteps / (static_cast<double>(Max) - Min) : HUGE_VAL;
+    white_ = Bytes(0xFFFFFF);
+    full_ = Bytes(Color);
+    for (int k = 0; k < kSteps; ++k)
+      steps_[k] = Bytes(TContourMap::LighterColor(Color, static_cast<float>((k + 0.5) / kSteps)));
+  }
+  // The colour for an average value: white below Min, the full colour from
+  // Max on (and for a value that is not a number), graded between.
+  const std::uint8_t* At(double AVG) const {
+    const double q = (AVG - min_) * scale_;
+    if (q < 0) return white_.data();
+    if (q < kSteps) return steps_[static_cast<int>(q)].data();
+    return full_.data();
+  }
+
+ private:
+  static constexpr int kSteps = 4096;
+  static std::array<std::uint8_t, 4> Bytes(std::int32_t c) {
+    return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+            static_cast<std::uint8_t>((c >> 16) & 0xFF), 255};
+  }
+  double min_, scale_;
+  std::array<std::uint8_t, 4> white_, full_;
+  std::array<std::array<std::uint8_t, 4>, kSteps> steps_;
+};
+
+// Fills the picture pixels whose centres lie inside the triangle. A centre
+// exactly on an edge goes to the side that a tiny shift right and slightly
+// further down would reach, so of two triangles sharing the edge exactly one
+// paints it, and where several meet at a corner exactly one does.
+void PaintTriangle(const ScanTriangle& t, Picture& pic, const ShadingPalette& palette) {
   const int W = pic.image.width, H = pic.image.height;
-  const int minY = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
-  const int maxY = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
-  const int j0 = static_cast<int>(std::clamp(std::floor((minY - pic.y0) / pic.sy - 0.5) - 1, 0.0, H - 1.0));
-  const int j1 = static_cast<int>(std::clamp(std::ceil((maxY - pic.y0) / pic.sy - 0.5) + 1, 0.0, H - 1.0));
+  const long long s2 = 2LL * pic.step;
+  auto firstCentre = [s2](long long lo2, long long origin2) {  // first index with centre >= lo2
+    return static_cast<long long>(std::ceil(static_cast<double>(lo2 - origin2 - s2 / 2) / s2));
+  };
+  const long long minX = std::min({t.p[0].x, t.p[1].x, t.p[2].x}), maxX = std::max({t.p[0].x, t.p[1].x, t.p[2].x});
+  const long long minY = std::min({t.p[0].y, t.p[1].y, t.p[2].y}), maxY = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
+  const int i0 = static_cast<int>(std::max(0LL, firstCentre(2 * minX, 2LL * pic.x0)));
+  const int i1 = static_cast<int>(std::min<long long>(W - 1, firstCentre(2 * maxX + 1, 2LL * pic.x0) - 1));
+  const int j0 = static_cast<int>(std::max(0LL, firstCentre(2 * minY, 2LL * pic.y0)));
+  const int j1 = static_cast<int>(std::min<long long>(H - 1, firstCentre(2 * maxY + 1, 2LL * pic.y0) - 1));
+  if (i0 > i1 || j0 > j1) return;
+
+  // Edge a -> b: E = (bx - ax)(Y - 2ay) - (by - ay)(X - 2ax) in half pixels,
+  // inside when E >= threshold (0 when the edge takes its own centres, else 1).
+  long long e[3], stepX[3], stepY[3], threshold[3];
+  for (int k = 0; k < 3; ++k) {
+    const PixelPoint& a = t.p[k];
+    const PixelPoint& b = t.p[(k + 1) % 3];
+    const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+    e[k] = dx * (pic.CentreY2(j0) - 2LL * a.y) - dy * (pic.CentreX2(i0) - 2LL * a.x);
+    stepX[k] = -dy * s2;
+    stepY[k] = dx * s2;
+    threshold[k] = (dy != 0 ? dy < 0 : dx > 0) ? 0 : 1;
+  }
+  const double dValueX = t.gx * pic.step;
   for (int j = j0; j <= j1; ++j) {
-    const double py = pic.SampleY(j);
-    // Where the row meets the triangle; the pixels a column beyond each end
-    // are tested as well, so rounding here never loses one.
-    double xl = HUGE_VAL, xr = -HUGE_VAL;
-    for (int e = 0; e < 3; ++e) {
-      const PixelPoint& a = t.p[e];
-      const PixelPoint& b = t.p[(e + 1) % 3];
-      if (py < std::min(a.y, b.y) || py > std::max(a.y, b.y)) continue;
-      if (a.y == b.y) {  // the row runs along this edge
-        xl = std::min({xl, static_cast<double>(a.x), static_cast<double>(b.x)});
-        xr = std::max({xr, static_cast<double>(a.x), static_cast<double>(b.x)});
-        continue;
-      }
-      const double xc = a.x + static_cast<double>(b.x - a.x) * (py - a.y) / (b.y - a.y);
-      xl = std::min(xl, xc);
-      xr = std::max(xr, xc);
-    }
-    if (xl > xr) continue;
-    const int i0 = static_cast<int>(std::clamp(std::floor((xl - pic.x0) / pic.sx - 0.5) - 1, 0.0, W - 1.0));
-    const int i1 = static_cast<int>(std::clamp(std::ceil((xr - pic.x0) / pic.sx - 0.5) + 1, 0.0, W - 1.0));
-    std::uint8_t* row = pic.image.rgba.data() + static_cast<std::size_t>(j) * W * 4;
+    long long e0 = e[0], e1 = e[1], e2 = e[2];
+    double value = t.z0 + t.gx * (pic.CentreX2(i0) / 2.0 - t.p[0].x) + t.gy * (pic.CentreY2(j) / 2.0 - t.p[0].y);
+    std::uint8_t* out = pic.image.rgba.data() + (static_cast<std::size_t>(j) * W + i0) * 4;
+    bool entered = false;
     for (int i = i0; i <= i1; ++i) {
-      const double px = pic.SampleX(i);
-      if (!InsideEdge(t.p[0], t.p[1], px, py) || !InsideEdge(t.p[1], t.p[2], px, py) ||
-          !InsideEdge(t.p[2], t.p[0], px, py))
-        continue;
-      // 0.99 = 3 x 0.33: the pieces of the graded fill average their three
-      // values with 0.33, and the colours keep that slight darkening.
-      const double value = t.z0 + t.gx * (px - t.p[0].x) + t.gy * (py - t.p[0].y);
-      const std::int32_t c = TContourMap::ShadingColor(Color, Max, Min, static_cast<float>(0.99 * value));
-      std::uint8_t* out = row + static_cast<std::size_t>(i) * 4;
-      out[0] = static_cast<std::uint8_t>(c & 0xFF);
-      out[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-      out[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
-      out[3] = 255;
+      if (e0 >= threshold[0] && e1 >= threshold[1] && e2 >= threshold[2]) {
+        // 0.99 = 3 x 0.33: the pieces of the graded fill average their three
+        // values with 0.33, and the colours keep that slight darkening.
+        std::memcpy(out, palette.At(0.99 * value), 4);
+        entered = true;
+      } else if (entered) {
+        break;  // a triangle meets a row in one run
+      }
+      e0 += stepX[0], e1 += stepX[1], e2 += stepX[2];
+      value += dValueX;
+      out += 4;
     }
+    for (int k = 0; k < 3; ++k) e[k] += stepY[k];
   }
 }
 
@@ -126,14 +155,12 @@ void TContourMap::DrawShadingMap(std::int32_t Color, float Max, float Min) {
     }
     const long long d1x = t.p[1].x - t.p[0].x, d1y = t.p[1].y - t.p[0].y;
     const long long d2x = t.p[2].x - t.p[0].x, d2y = t.p[2].y - t.p[0].y;
-    long long cross = d1x * d2y - d1y * d2x;
+    const long long cross = d1x * d2y - d1y * d2x;
     if (cross == 0) continue;
-    double gx = ((z[1] - z[0]) * d2y - (z[2] - z[0]) * d1y) / cross;
-    double gy = ((z[2] - z[0]) * d1x - (z[1] - z[0]) * d2x) / cross;
-    if (cross < 0) std::swap(t.p[1], t.p[2]);
     t.z0 = z[0];
-    t.gx = gx;
-    t.gy = gy;
+    t.gx = ((z[1] - z[0]) * d2y - (z[2] - z[0]) * d1y) / cross;
+    t.gy = ((z[2] - z[0]) * d1x - (z[1] - z[0]) * d2x) / cross;
+    if (cross < 0) std::swap(t.p[1], t.p[2]);
     for (const PixelPoint& p : t.p) {
       left = std::min<long long>(left, p.x);
       right = std::max<long long>(right, p.x);
@@ -165,8 +192,11 @@ void TContourMap::DrawShadingMap(std::int32_t Color, float Max, float Min) {
   pic.image.rgba.assign(static_cast<std::size_t>(pic.image.width) * pic.image.height * 4, 0);
   pic.x0 = static_cast<int>(left);
   pic.y0 = static_cast<int>(top);
-  pic.sx = static_cast<double>(bw) / pic.image.width;
-  pic.sy = static_cast<double>(bh) / pic.image.height;
-  for (const ScanTriangle& t : tris) PaintTriangle(t, pic, Color, Max, Min);
-  TargetCanvas->StretchDraw(pic.x0, pic.y0, static_cast<int>(right), static_cast<int>(bottom), pic.image);
+  pic.step = static_cast<int>(step);
+  const ShadingPalette palette(Color, Max, Min);
+  for (const ScanTriangle& t : tris) PaintTriangle(t, pic, palette);
+  // Whole picture pixels: the rectangle reaches past the map by less than a
+  // step when its size is not a multiple of the step.
+  TargetCanvas->StretchDraw(pic.x0, pic.y0, static_cast<int>(left + pic.image.width * step),
+                            static_cast<int>(top + pic.image.height * step), pic.image);
 }

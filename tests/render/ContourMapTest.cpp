@@ -367,9 +367,10 @@ TEST(ContourShading, TransparentOutsideTheTriangles) {
 }
 
 TEST(ContourShading, NeighbouringTrianglesShareEdgesWithoutSeamOrOverlap) {
-  // Each triangle of a scattered mesh shaded on its own: every pixel whose
-  // centre lies inside the hull is painted by exactly one of them, also on
-  // shared edges and where many triangles meet.
+  // Each triangle of a scattered mesh shaded on its own: every picture
+  // pixel whose centre lies inside the hull is painted by exactly one of
+  // them, also on shared edges and (with even steps, whose centres fall on
+  // whole pixels) on corners where many triangles meet.
   std::mt19937 rng(3);
   std::uniform_int_distribution<int> coord(0, 60);
   TContourMap m;
@@ -381,19 +382,13 @@ TEST(ContourShading, NeighbouringTrianglesShareEdgesWithoutSeamOrOverlap) {
   }
   m.GenerateMesh();
   ASSERT_EQ(MeshArea2(m), HullArea2(points));
+  // A small triangle up and left of the mesh, shaded with each one, puts
+  // every picture's corner at (-10, -10), so all share one pixel grid.
+  const int anchor = m.NumNode() + 1;
+  m.AddNode(-10, -10, 5);
+  m.AddNode(-9, -10, 5);
+  m.AddNode(-10, -9, 5);
 
-  std::vector<int> count(61 * 61, 0);
-  for (int k = 1; k <= m.NumElement(); ++k) {
-    TContourMap single = m;
-    single.Vertex = {{0, 0, 0}, m.Vertex[k]};
-    PictureCanvas canvas;
-    single.TargetCanvas = &canvas;
-    single.DrawShadingMap(0x0000FF, 10, 0);
-    for (const auto& d : canvas.pictures)
-      for (int j = 0; j < d.picture.height; ++j)
-        for (int i = 0; i < d.picture.width; ++i)
-          if (d.picture.rgba[(j * d.picture.width + i) * 4 + 3]) ++count[(d.y1 + j) * 61 + d.x1 + i];
-  }
   // Strictly inside the hull: a pixel centre on the hull's own edge may go
   // either way.
   const IntPoints hull = ConvexHull(points);
@@ -405,17 +400,38 @@ TEST(ContourShading, NeighbouringTrianglesShareEdgesWithoutSeamOrOverlap) {
     }
     return true;
   };
-  int inside = 0;
-  for (int j = 0; j < 60; ++j)
-    for (int i = 0; i < 60; ++i) {
-      const int n = count[j * 61 + i];
-      ASSERT_LE(n, 1) << "painted twice at " << i << "," << j;
-      if (insideHull(i + 0.5, j + 0.5)) {
-        ASSERT_EQ(n, 1) << "gap at " << i << "," << j;
-        ++inside;
-      }
+  for (int step : {1, 2, 3}) {
+    const int n = 72 / step;  // picture pixels each way from (-10, -10)
+    std::vector<int> count(n * n, 0);
+    for (int k = 1; k <= m.NumElement(); ++k) {
+      TContourMap single = m;
+      single.Vertex = {{0, 0, 0}, m.Vertex[k], {anchor, anchor + 1, anchor + 2}};
+      single.ShadingPixelStep = step;
+      PictureCanvas canvas;
+      single.TargetCanvas = &canvas;
+      single.DrawShadingMap(0x0000FF, 10, 0);
+      ASSERT_EQ(canvas.pictures.size(), 1u);
+      const auto& d = canvas.pictures[0];
+      ASSERT_EQ(d.x1, -10);
+      ASSERT_EQ(d.y1, -10);
+      for (int j = 0; j < std::min(n, d.picture.height); ++j)
+        for (int i = 0; i < std::min(n, d.picture.width); ++i)
+          if (d.picture.rgba[(j * d.picture.width + i) * 4 + 3]) ++count[j * n + i];
     }
-  EXPECT_GT(inside, 1000);
+    int inside = 0;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const double cx = -10 + (i + 0.5) * step, cy = -10 + (j + 0.5) * step;
+        if (cx < 0 && cy < 0) continue;  // the anchor
+        const int painted = count[j * n + i];
+        ASSERT_LE(painted, 1) << "step " << step << ": painted twice at " << cx << "," << cy;
+        if (insideHull(cx, cy)) {
+          ASSERT_EQ(painted, 1) << "step " << step << ": gap at " << cx << "," << cy;
+          ++inside;
+        }
+      }
+    EXPECT_GT(inside * step * step, 1000) << step;
+  }
 }
 
 TEST(ContourShading, CoarserPictureOnTheSameRectangle) {
