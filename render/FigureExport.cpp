@@ -97,11 +97,27 @@ bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& e
 }
 
 // The picture is handed on as a transparent bitmap whose transparent colour
-// is the background: the figure can be laid over any page.
-void MakeTransparent(RasterImage& image, std::int32_t background) {
-  const std::uint8_t r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
-  for (std::size_t k = 0; k + 3 < image.rgba.size(); k += 4)
-    if (image.rgba[k] == r && image.rgba[k + 1] == g && image.rgba[k + 2] == b) image.rgba[k + 3] = 0;
+// is the background: the figure can be laid over any page. One pass over
+// the rectangle of the drawn image takes out its pixels and marks the
+// background.
+RasterImage TransparentPart(const QImage& image, const PixelRect& r, std::int32_t background) {
+  const QRgb clear = ToQColor(background).rgb() & 0xFFFFFF;
+  RasterImage raster;
+  raster.width = r.x2 - r.x1;
+  raster.height = r.y2 - r.y1;
+  raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
+  std::uint8_t* out = raster.rgba.data();
+  for (int y = r.y1; y < r.y2; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + r.x1;
+    for (int x = 0; x < raster.width; ++x, out += 4) {
+      const QRgb p = line[x];
+      out[0] = static_cast<std::uint8_t>(qRed(p));
+      out[1] = static_cast<std::uint8_t>(qGreen(p));
+      out[2] = static_cast<std::uint8_t>(qBlue(p));
+      out[3] = (p & 0xFFFFFF) == clear ? 0 : 255;
+    }
+  }
+  return raster;
 }
 
 bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
@@ -137,14 +153,8 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
   UpdateScreenScale(m);
   ResetScreenGeometry(m);
 
-  const QImage part = image.copy(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1).convertToFormat(QImage::Format_RGBA8888);
-  RasterImage raster;
-  raster.width = part.width();
-  raster.height = part.height();
-  raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
-  for (int y = 0; y < raster.height; ++y)
-    std::copy_n(part.constScanLine(y), raster.width * 4, raster.rgba.data() + static_cast<std::size_t>(y) * raster.width * 4);
-  MakeTransparent(raster, BackgroundColor(m));
+  const RasterImage raster = TransparentPart(image, r, BackgroundColor(m));
+  image = QImage();  // its memory is not needed while the file is written
   const auto pixelsPerMetre = static_cast<unsigned>(std::lround(scale * 1000.0));
   return WritePng(outPath, raster, pixelsPerMetre, &error);
 }
