@@ -28,6 +28,8 @@ class TContourMap {
   // Shading is painted as a picture with one picture pixel per this many
   // device pixels each way (1 on the screen image; larger on a vector page,
   // where a full-resolution picture would make the file needlessly big).
+  // The picture covers whole steps, so it may reach past the map by less
+  // than one step; that margin is transparent.
   int ShadingPixelStep = 1;
   // The device area worth shading (the page or image being drawn); the
   // shading is cut to it. Empty (the default) means the whole map, which is
@@ -62,16 +64,22 @@ class TContourMap {
 
   // Outlines of all triangles in Color_ with the canvas's pen width and style.
   double DrawElement(std::int32_t Color_);
-  // Graded fill, from white at Min to Color at Max, clamped at both ends.
+  // Graded fill, from white at Min to Color at Max, clamped at both ends:
+  // one picture (transparent outside the triangles) drawn with StretchDraw.
+  // Nothing is drawn when the triangles have no area.
   void DrawShadingMap(std::int32_t Color, float Max, float Min);
-  // Contour lines at Max * 1.0001, then Step apart downward while >= Min.
+  // Contour lines at Max * 1.0001, then Step apart downward while >= Min,
+  // each level's segments joined into polylines; pen colour Color and width
+  // LineWidth in the canvas's pen style, width 1 afterwards. The levels end
+  // when they stop falling (a Step that is 0, negative or not a number gives
+  // the first level only) and after MaxContourLevels in any case.
   void DrawContour(std::int32_t Color, float Max, float Min, float Step, int LineWidth);
 
   // The triangle whose centroid is nearest (x_, y_); 0 when the map has no
   // triangles, meaning there is no surface to ask.
   int NearestTriangle(double x_, double y_);
   // The value at (x_, y_) of the plane through triangle i's nodes; none when
-  // i names no triangle or its nodes lie on one line.
+  // i names no triangle, its nodes lie on one line or the value is not finite.
   std::optional<double> EstimatedValue(double x_, double y_, int i) const;
 
   // The colour of a shading piece whose values average AVG.

@@ -302,15 +302,22 @@ TEST(ContourDrawing, StepsThatWouldNeverEndAreCut) {
 
 TEST(ContourShading, ColourOfAverages) {
   const std::int32_t color = 0x204080;  // blue 0x20, green 0x40, red 0x80
-  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, -1), 0xFFFFFF);
-  // Halfway to white: 255 - trunc((255 - c) * 0.5) per component.
-  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 5), 0x90A0C0);
-  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 12), color);
-  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 0), 0xFFFFFF);
-  EXPECT_EQ(TContourMap::ShadingColor(color, 10, 0, 10), color);
-  // An empty range has no ratio: below it white, else the colour.
-  EXPECT_EQ(TContourMap::ShadingColor(color, 3, 3, 2), 0xFFFFFF);
-  EXPECT_EQ(TContourMap::ShadingColor(color, 3, 3, 3), color);
+  struct Case {
+    float max, min, average;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {10, 0, -1, 0xFFFFFF},
+      {10, 0, 0, 0xFFFFFF},
+      {10, 0, 5, 0x90A0C0},  // halfway: 255 - trunc((255 - c) * 0.5) per component
+      {10, 0, 10, color},
+      {10, 0, 12, color},
+      {3, 3, 2, 0xFFFFFF},  // an empty range: white below it, else the colour
+      {3, 3, 3, color},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TContourMap::ShadingColor(color, c.max, c.min, c.average), c.expected)
+        << c.average << " over " << c.min << ".." << c.max;
 }
 
 TEST(ContourShading, PixelsFollowTheSurfaceValue) {
@@ -336,6 +343,23 @@ TEST(ContourShading, PixelsFollowTheSurfaceValue) {
         const int expected = 255 - static_cast<int>((255 - components[c]) * ratio);
         ASSERT_NEAR(px[c], expected, 1) << i << "," << j << " component " << c;
       }
+    }
+}
+
+TEST(ContourShading, EmptyRangeIsWhiteBelowAndColourFromIt) {
+  // v = x / 4: 0.99 v reaches 5 between pixel 19 and pixel 20.
+  TContourMap m = GridMap(2, 2, 40, 30, [](double px, double) { return px / 4; });
+  m.GenerateMesh();
+  PictureCanvas canvas;
+  m.TargetCanvas = &canvas;
+  m.DrawShadingMap(0x204080, 5, 5);
+  ASSERT_EQ(canvas.pictures.size(), 1u);
+  const RasterImage& pic = canvas.pictures[0].picture;
+  for (int j = 0; j < 30; ++j)
+    for (int i = 0; i < 40; ++i) {
+      const std::uint8_t* px = &pic.rgba[(j * 40 + i) * 4];
+      const std::vector<int> expected = i < 20 ? std::vector<int>{255, 255, 255, 255} : std::vector<int>{0x80, 0x40, 0x20, 255};
+      ASSERT_EQ(std::vector<int>(px, px + 4), expected) << i << "," << j;
     }
 }
 
