@@ -45,7 +45,7 @@ std::optional<PenStyle> ContourPenStyle(int lineStyle) {
   }
 }
 
-bool LogarithmicGrading(const FigureModel& m, int i) { return m.Zdivision[i] < 1; }
+bool LogarithmicGrading(const FigureModel& m, int i) { return m.Zdivision[i] < 0; }
 
 double GradedValue(const FigureModel& m, int i, double z) {
   if (!LogarithmicGrading(m, i)) return z;

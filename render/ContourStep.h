@@ -21,7 +21,9 @@ inline constexpr int MaxPageShadingSide = 2000;
 // pen style as it is.
 std::optional<PenStyle> ContourPenStyle(int lineStyle);
 
-// Whether series i is graded on a logarithmic scale (Zdivision below 1).
+// Whether series i is graded on a logarithmic scale: Zdivision negative, as
+// the contour dialog stores "Logalithmic scale". Zero divisions carry no sign
+// and show unchecked in the dialog, so they grade linearly.
 bool LogarithmicGrading(const FigureModel& m, int i);
 // A value of series i as the map holds it: z, or log10(z) on the logarithmic
 // grading with -3 for z zero or negative. Also used for Zmax and Zmin.

@@ -185,10 +185,9 @@ TEST_F(ContourStep, PenStyleOfTheContourLines) {
     DrawMap(i);
     const auto lines = Lines("polyline ");
     ASSERT_FALSE(lines.empty()) << c.lineStyle;
-    for (const auto& l : lines) {
-      EXPECT_NE(l.find("pen=0x0000FF w=1 " + std::string(c.style)), std::string::npos) << l;
-      EXPECT_EQ(l.substr(l.size() - std::string(c.style).size() - 1), " " + std::string(c.style)) << l;
-    }
+    // The pen is the last field of a recorded line, its style last of all.
+    const std::string pen = std::string("pen=0x0000FF w=1 ").append(c.style);
+    for (const auto& l : lines) EXPECT_TRUE(l.ends_with(pen)) << l;
   }
 }
 
@@ -215,6 +214,7 @@ TEST_F(ContourStep, NoDivisionsGiveShadingWithoutLevels) {
   const int i = AddGrid(3, [](double x, double) { return x; });
   m.Zdivision[i] = 0;
   DrawMap(i);
+  EXPECT_EQ(context.Map->v[2], 5);  // graded linearly, as the dialog shows it
   EXPECT_EQ(Lines("image ").size(), 1u);
   EXPECT_TRUE(Lines("polyline ").empty());
   EXPECT_TRUE(Lines("line ").empty());
