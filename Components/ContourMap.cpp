@@ -344,14 +344,15 @@ int TContourMap::NearestTriangle(double x_, double y_) {
         if (r > 0 && ci + r < b.cols) visit(ci + r, j);
       }
     }
+    // Every cell of the next ring lies in one of its two outer columns or
+    // rows; none of them exists once the rings have passed the whole grid.
     double bound = HUGE_VAL;
-    bool more = false;
     const int n = r + 1;
-    if (ci - n >= 0) more = true, bound = std::min(bound, gap(x_, b.x0 + (ci - n) * b.cellW, b.x0 + (ci - n + 1) * b.cellW));
-    if (ci + n < b.cols) more = true, bound = std::min(bound, gap(x_, b.x0 + (ci + n) * b.cellW, b.x0 + (ci + n + 1) * b.cellW));
-    if (cj - n >= 0) more = true, bound = std::min(bound, gap(y_, b.y0 + (cj - n) * b.cellH, b.y0 + (cj - n + 1) * b.cellH));
-    if (cj + n < b.rows) more = true, bound = std::min(bound, gap(y_, b.y0 + (cj + n) * b.cellH, b.y0 + (cj + n + 1) * b.cellH));
-    if (!more || bound * bound > best) break;
+    for (const int i : {ci - n, ci + n})
+      if (i >= 0 && i < b.cols) bound = std::min(bound, gap(x_, b.x0 + i * b.cellW, b.x0 + (i + 1) * b.cellW));
+    for (const int j : {cj - n, cj + n})
+      if (j >= 0 && j < b.rows) bound = std::min(bound, gap(y_, b.y0 + j * b.cellH, b.y0 + (j + 1) * b.cellH));
+    if (bound == HUGE_VAL || bound * bound > best) break;
   }
   return bestK;
 }
