@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +16,7 @@
 #include "Components/ColorHelpers.h"
 #include "Components/Marks.h"
 #include "model/FigureModel.h"
+#include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/SeriesLines.h"
 
@@ -331,6 +336,54 @@ TEST_F(SeriesLineTest, RasterShortcutsKeepEveryPixelOfLineAndMarks) {
 
   EXPECT_LT(quick.size() * 3, full.size());
   EXPECT_EQ(Paint(quick), Paint(full));
+}
+
+// The real raster surface: a dense series with a 2-pixel line and circle
+// marks, drawn with the image shortcuts (column thinning, stamped and
+// covered marks left out) and the long way (every segment, every ellipse
+// drawn by the painter, which a clip region forces), pixel for pixel.
+TEST_F(SeriesLineTest, ImageShortcutsGiveTheSamePixelsOnADenseSeries) {
+  if (QGuiApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "test_series";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    new QGuiApplication(argc, argv);  // fonts need it until the program ends
+  }
+  Points points;
+  unsigned noise = 7;
+  for (int k = 0; k < 30000; ++k) {
+    noise = noise * 1103515245u + 12345u;
+    const double x = k * (100.0 / 30000);
+    points.push_back({x, 50 + 40 * std::sin(x * 0.3) + ((noise >> 16) % 100) * 0.03});
+  }
+  SetPoints(points);
+  m.MarkStyle[1] = 1;
+  m.MarkColor[1] = 0x00C000;
+  m.MarkSize[1] = 4;
+  const double a = 2.0;  // a 2-pixel line; marks of half-size 4 with a 1-pixel outline
+
+  const auto draw = [&](bool shortcuts) {
+    QImage image(140, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (!shortcuts) painter.setClipRect(image.rect());
+    {
+      QtCanvas qt(painter, 96);
+      TStyleLine styleLine;
+      DrawSeriesLine(qt, styleLine, a, 1, m, {.onScreen = true, .thinColumns = shortcuts});
+      PlotSeriesMarks(qt, a, 1, m, false);
+    }
+    painter.end();
+    return image;
+  };
+  // The marks hide most of the line: it is compared on its own as well.
+  const QImage quick = draw(true), full = draw(false);
+  EXPECT_EQ(quick, full);
+  m.MarkStyle[1] = 0;
+  const QImage quickLine = draw(true), fullLine = draw(false);
+  EXPECT_EQ(quickLine, fullLine);
+  EXPECT_NE(quickLine, quick);
 }
 
 TEST_F(SeriesLineTest, RepeatedPointsDrawNoZeroLengthSegments) {
