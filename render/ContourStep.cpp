@@ -79,10 +79,17 @@ void DrawContourMap(FigureModel& m, Canvas& TargetCanvas, int i, DrawContext& co
   }
   map.GenerateMesh();
 
+  // Shading reaches one frame's size beyond the frame on every side, which
+  // covers the page around it; a map far larger than the frame (axes zoomed
+  // into the data) is not painted coarser for the sake of parts no page shows.
+  map.ShadingClip = {map.Left - m.GSwidth, map.Top - m.GSheight, map.Left + 2 * m.GSwidth, map.Top + 2 * m.GSheight};
   // A page is a vector file or a printer: a full-resolution picture of a
   // large map would only make it big, not sharper in print.
-  if (!context.onScreenImage && map.NumNode() > 0)
-    map.ShadingPixelStep = PageShadingStep(std::max(right - left, bottom - top));
+  if (!context.onScreenImage && map.NumNode() > 0) {
+    const double width = std::min(right, 2.0 * m.GSwidth) - std::max(left, -1.0 * m.GSwidth);
+    const double height = std::min(bottom, 2.0 * m.GSheight) - std::max(top, -1.0 * m.GSheight);
+    map.ShadingPixelStep = PageShadingStep(std::max(width, height));
+  }
 
   const double Max = GradedValue(m, i, m.Zmax[i]);
   const double Min = GradedValue(m, i, m.Zmin[i]);

@@ -265,14 +265,14 @@ TEST_F(ContourStep, MapIsDrawnBetweenTheSeriesAndTheFrame) {
 }
 
 TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
-  // 20 pixels per mm: the frame is 1000 x 800 pixels, the map 2.5 times that.
+  // 30 pixels per mm: the frame is 1500 x 1200 pixels, the map 5 / 3 of that.
   m.Gmin[AxisXb] = m.Gmin[AxisYl] = 0;
-  m.Gmax[AxisXb] = m.Gmax[AxisYl] = 4;
+  m.Gmax[AxisXb] = m.Gmax[AxisYl] = 6;
   const int i = AddGrid(3, [](double x, double) { return x; });
   for (bool screen : {true, false}) {
     canvas.Clear();
     context.onScreenImage = screen;
-    SetPassGeometry(m, 20);
+    SetPassGeometry(m, 30);
     SetPointPositions(m, i);
     DrawContourMap(m, canvas, i, context);
     const auto images = Lines("image ");
@@ -287,6 +287,18 @@ TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
       EXPECT_GE(std::max(w, h), MaxPageShadingSide / 2);
     }
   }
+}
+
+TEST_F(ContourStep, ShadingStopsOneFrameBeyondTheFrame) {
+  // Axes zoomed into the middle tenth of the data: the map is ten frames wide.
+  m.Gmin[AxisXb] = m.Gmin[AxisYl] = 4.5;
+  m.Gmax[AxisXb] = m.Gmax[AxisYl] = 5.5;
+  const int i = AddGrid(3, [](double x, double) { return x; });
+  DrawMap(i);
+  const auto images = Lines("image ");
+  ASSERT_EQ(images.size(), 1u);
+  // The frame is 200 x 160 at (120, 80); the picture keeps full resolution.
+  EXPECT_EQ(images[0], "image -80,-80 520,400 size=600x480");
 }
 
 TEST_F(ContourStep, IntegralOverTheMapOfAFlatGrid) {
