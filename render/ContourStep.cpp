@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "render/Axes.h"
@@ -23,6 +24,12 @@ bool HasPlace(const FigureModel& m, int i, int j, bool logX, bool logY) {
   const double x = m.GX[i][j], y = m.GY[i][j];
   if (FigureModel::IsMissing(x) || FigureModel::IsMissing(y)) return false;
   return !(logX && x <= 0) && !(logY && y <= 0);
+}
+
+// A device coordinate kept inside the int range (the frame saturates there
+// at extreme zoom).
+int ClampedPixel(double v) {
+  return static_cast<int>(std::clamp(v, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
 }
 
 // Picture pixels per device pixel on a page: the longer side of the nodes'
@@ -82,7 +89,8 @@ void DrawContourMap(FigureModel& m, Canvas& TargetCanvas, int i, DrawContext& co
   // Shading reaches one frame's size beyond the frame on every side, which
   // covers the page around it; a map far larger than the frame (axes zoomed
   // into the data) is not painted coarser for the sake of parts no page shows.
-  map.ShadingClip = {map.Left - m.GSwidth, map.Top - m.GSheight, map.Left + 2 * m.GSwidth, map.Top + 2 * m.GSheight};
+  map.ShadingClip = {ClampedPixel(map.Left - 1.0 * m.GSwidth), ClampedPixel(map.Top - 1.0 * m.GSheight),
+                     ClampedPixel(map.Left + 2.0 * m.GSwidth), ClampedPixel(map.Top + 2.0 * m.GSheight)};
   // A page is a vector file or a printer: a full-resolution picture of a
   // large map would only make it big, not sharper in print.
   if (!context.onScreenImage && map.NumNode() > 0) {
