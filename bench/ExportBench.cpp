@@ -7,7 +7,7 @@
 // file written. Start-up is measured apart: `--version`, and a figure
 // without data exported to PNG.
 //
-//   bench_export [RUNS [PATH_TO_QUILLPLOT]]
+//   bench_export [PATH_TO_QUILLPLOT [RUNS]]
 //
 // Besides the table, every case prints one line for scripts:
 //   SUMMARY <case> <format> <best s> <median s> <peak MB> <file KB>
@@ -156,8 +156,8 @@ bool Measure(const std::string& program, const Case& c, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string program = argc > 2 ? argv[2] : QP_BINARY;
+  const std::string program = argc > 1 ? argv[1] : QP_BINARY;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   // The data use the decimal point; the program reads them in the C locale.
   setenv("LC_ALL", "C", 1);
 
