@@ -186,6 +186,7 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
     if (painter.begin(&writer)) {
       QtCanvas canvas(painter, dpi);
       canvas.JoinLines(true);
+      canvas.DotCircles(true);
       RunPass(m, canvas, ap, false, ui, msg);
       canvas.Flush();
       drawn = painter.end();

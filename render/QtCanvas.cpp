@@ -180,6 +180,7 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (area.isEmpty()) return;
   if (StampEllipse(area.adjusted(0, 0, -1, -1))) return;
   FlushStamps();
+  if (DotCircle(area.adjusted(0, 0, -1, -1))) return;
   painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
 }
 
@@ -286,6 +287,30 @@ std::vector<bool> QtCanvas::VisibleStamps() const {
     }
   }
   return visible;
+}
+
+bool QtCanvas::DotCircle(const QRect& box) {
+  if (!dotCircles_ || box.width() != box.height() || brushStyle_ != BrushStyle::Solid ||
+      penStyle_ != PenStyle::Solid)
+    return false;
+  const QRectF circle(box);
+  const qreal width = std::max(1, penWidth_);
+  if (width >= circle.width()) return false;
+  // The outline reaches half a pen width either side of the circle: a dot
+  // of the outline colour, and over it a dot of the fill colour as large as
+  // what the outline leaves inside.
+  const QPointF centre = circle.center();
+  painter_.setPen(QPen(QBrush(ToQColor(penColor_)), circle.width() + width, Qt::SolidLine, Qt::RoundCap));
+  painter_.drawPoint(centre);
+  painter_.setPen(QPen(QBrush(ToQColor(brushColor_)), circle.width() - width, Qt::SolidLine, Qt::RoundCap));
+  painter_.drawPoint(centre);
+  ApplyPen();
+  return true;
+}
+
+void QtCanvas::DotCircles(bool on) {
+  Flush();
+  dotCircles_ = on;
 }
 
 void QtCanvas::FlushStamps() {

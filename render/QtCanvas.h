@@ -53,6 +53,10 @@ class QtCanvas : public Canvas {
   // destroyed; the painter's device holds every pixel only after that.
   void JoinLines(bool on);
   void Flush();
+  // Vector pages: a filled circle with an outline goes out as two round
+  // dots, the outline's colour under the fill's, which looks the same and
+  // takes a fraction of the bytes of a curved outline and a fill.
+  void DotCircles(bool on);
   // Copies the pixels of a rectangle of another canvas (or this one) into a
   // rectangle here, scaled when the sizes differ; both right- and
   // bottom-exclusive. The source must paint on a QImage; returns false
@@ -76,6 +80,7 @@ class QtCanvas : public Canvas {
   bool StampEllipse(const QRect& box);
   void MakeStamp(const QRect& box);
   void FlushStamps();
+  bool DotCircle(const QRect& box);
   // Which stamps of the held-back run show in the end.
   std::vector<bool> VisibleStamps() const;
 
@@ -91,5 +96,6 @@ class QtCanvas : public Canvas {
   int stampTop_ = 0;  // the stamp row of stampRows_[0]
   std::vector<QPoint> stamped_;  // top-left corners of the held-back copies
   bool joinLines_ = false;
+  bool dotCircles_ = false;
   QPolygon pending_;
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -346,6 +347,42 @@ TEST_F(QtCanvasTest, HeldBackEllipsesKeepTheirPlaceInTheDrawingOrder) {
   c.Flush();
   EXPECT_EQ(At(50, 45), 0xFFFF0000u);
   EXPECT_EQ(At(50, 50), 0xFF00FF00u);
+}
+
+// On vector pages a filled circle with its outline goes out as two round
+// dots; seen smoothly rendered, it must be the same mark: size, fill and
+// outline.
+TEST_F(QtCanvasTest, CirclesAsDotsLookLikeOutlinedCircles) {
+  struct Look {
+    int width, half;
+  };
+  for (const Look look : {Look{1, 4}, Look{2, 8}, Look{3, 10}, Look{4, 5}}) {
+    const auto draw = [&](bool dots) {
+      QImage image(60, 60, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, true);
+      QtCanvas c(painter);
+      c.DotCircles(dots);
+      c.SetPen(0x800000, look.width, PenStyle::Solid);
+      c.SetBrush(0xFFC080, BrushStyle::Solid);
+      c.Ellipse(30 - look.half, 30 - look.half, 30 + look.half, 30 + look.half);
+      c.Flush();
+      return image;
+    };
+    const QImage dots = draw(true), shape = draw(false);
+    int worst = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const QRgb a = dots.pixel(x, y), b = shape.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    // Edge pixels shade a little differently (up to about 50 of 255); an
+    // outline or fill one pixel off differs by over 150.
+    EXPECT_LE(worst, 64) << "pen " << look.width << ", half-size " << look.half;
+    EXPECT_NE(dots, QImage(60, 60, QImage::Format_RGB32));
+  }
 }
 
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.
