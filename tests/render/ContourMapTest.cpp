@@ -556,3 +556,35 @@ TEST(ContourQueries, EstimatedValueOnThePlane) {
   EXPECT_FALSE(m.EstimatedValue(1, 1, 0).has_value());
   EXPECT_FALSE(m.EstimatedValue(1, 1, 3).has_value());
 }
+
+TEST(ContourQueries, HostileNodesNeitherCrashNorHang) {
+  // Values that are not numbers or infinite, coordinates far off any page,
+  // on a grid and scattered: everything draws and answers without fault.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> odd = {nan, inf, -inf, 1e300, -1e300, 0};
+  for (bool grid : {true, false}) {
+    TContourMap m;
+    for (int k = 0; k < 36; ++k) {
+      const double px = grid ? (k % 6) * 3e8 : (k * 7919 % 101) * 1e7;
+      const double py = grid ? (k / 6) * 3e8 : (k * 104729 % 97) * 1e7;
+      m.AddNode(px, py, odd[k % odd.size()]);
+    }
+    m.GenerateMesh();
+    ASSERT_GT(m.NumElement(), 0) << grid;
+    NullCanvas canvas;
+    m.TargetCanvas = &canvas;
+    m.ShadingClip = {0, 0, 1000, 1000};  // the page
+    m.DrawShadingMap(0x0000FF, 10, 0);
+    m.DrawContour(0x0000FF, 10, 0, 1, 1);
+    m.DrawElement(0);
+    for (double q : {0.0, 5e8, -1e12, inf, nan}) {
+      const int t = m.NearestTriangle(q, q);
+      if (t != 0) {
+        const auto value = m.EstimatedValue(q, q, t);
+        if (value) {
+          EXPECT_TRUE(std::isfinite(*value));
+        }
+      }
+    }
+  }
+}
