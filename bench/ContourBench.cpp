@@ -2,7 +2,7 @@
 // scattered points meshed, shaded and contoured at 10 levels on a canvas
 // that keeps nothing, each stage alone and all together; and a 101 x 101
 // raster of surface read-outs (nearest triangle, then its plane value) over
-// 100000 scattered points.
+// 100000 scattered points, and the first read-out that prepares them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,6 +98,17 @@ void BM_ReadOutsOver100000Points(benchmark::State& state) {
   }
 }
 
+// The first read-out after a pass also computes the centroids and sorts
+// them into cells; zero centroids make every iteration a first one.
+void BM_FirstReadOutOver100000Points(benchmark::State& state) {
+  TContourMap m = ScatteredNodes(100000);
+  m.GenerateMesh();
+  for (auto _ : state) {
+    m.Xcenter[1] = m.Xcenter[2] = 0;
+    benchmark::DoNotOptimize(m.NearestTriangle(kWidth / 2, kHeight / 2));
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridMesh)->Unit(benchmark::kMillisecond);
@@ -106,4 +117,5 @@ BENCHMARK(BM_GridContours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridWholeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScatteredWholeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOutsOver100000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstReadOutOver100000Points)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -262,6 +262,39 @@ TEST(ContourDrawing, LevelsFromMaxDownInSteps) {
                             }));
 }
 
+TEST(ContourDrawing, SidesOfOneTriangle) {
+  // Nodes (0,0), (100,0), (0,100) with the values below; one level,
+  // Max * 1.0001. Sides (1,2) and (1,3) first; (2,3) only after a single
+  // crossing or two at the same x; a line only for exactly two crossings.
+  struct Case {
+    std::array<double, 3> values;
+    float max;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{0, 10, 10}, 5, {"polyline 50,0 0,50"}},   // both first sides
+      {{10, 0, 10}, 5, {"polyline 49,0 49,50"}},  // one first side, then (2,3)
+      // The level 0 passes through node 2: the side (2,3) starting there crosses.
+      {{-1, 0, 1}, 0, {"polyline 0,50 100,0"}},
+      // Through node 1: both first sides cross there (same x), so (2,3) is
+      // walked too, and three crossings draw nothing.
+      {{0, -1, 1}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    TContourMap m;
+    m.AddNode(0, 0, c.values[0]);
+    m.AddNode(100, 0, c.values[1]);
+    m.AddNode(0, 100, c.values[2]);
+    m.Vertex = {{0, 0, 0}, {1, 2, 3}};
+    RecordingCanvas canvas;
+    m.TargetCanvas = &canvas;
+    m.DrawContour(0, c.max, c.max, 1, 1);
+    std::vector<std::string> lines;
+    for (const std::string& line : canvas.DrawingLines()) lines.push_back(line.substr(0, line.find(" pen=")));
+    EXPECT_EQ(lines, c.lines) << c.values[0] << " " << c.values[1] << " " << c.values[2];
+  }
+}
+
 TEST(ContourDrawing, LevelsJoinAcrossAGrid) {
   // A cone sampled on a grid: each level is a closed ring, drawn as few runs.
   TContourMap m = GridMap(21, 21, 10, 10, [](double px, double py) { return std::hypot(px - 100, py - 100); });
