@@ -6,18 +6,19 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "model/FigureModel.h"
 #include "model/ImageFile.h"
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
+#include "render/QtSvgCanvas.h"
 
 namespace {
 
@@ -159,6 +160,32 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
   return WritePng(outPath, raster, pixelsPerMetre, &error);
 }
 
+// An SVG page is written as it is drawn, through a temporary file renamed
+// over `path`: a dense figure never has to fit in memory, and a failed
+// write leaves no damaged file.
+bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, int dpi, double ap, UserQuestions& ui,
+              const MessageTable& msg, std::string& error) {
+  const std::string temp = path + ".part";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  if (out) {
+    // Large writes: the page is millions of short elements.
+    std::vector<char> buffer(1 << 20);
+    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    QtSvgCanvas canvas(out, width, height, dpi, "Quillplot figure");
+    RunPass(m, canvas, ap, false, ui, msg);
+    canvas.Finish();
+    out.close();
+  }
+  std::error_code ec;
+  if (out) std::filesystem::rename(temp, path, ec);
+  if (!out || ec) {
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQuestions& ui,
                   const MessageTable& msg, std::string& error) {
   const double ap = UpdatePrinterScale(m);
@@ -172,12 +199,17 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
   const int height = std::clamp(CeilPixels(pageHeightMm * ap), 1, MaxSidePixels);
   const int dpi = static_cast<int>(std::lround(ap * 25.4));
 
+  SetPrinterMargins(m);
+  if (!pdf) {
+    const bool written = WriteSvg(m, outPath, width, height, dpi, ap, ui, msg, error);
+    ResetScreenGeometry(m);
+    return written;
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   bool drawn = false;
-  SetPrinterMargins(m);
-  if (pdf) {
+  {
     QPdfWriter writer(&buffer);
     writer.setResolution(dpi);
     writer.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
@@ -187,21 +219,6 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
       QtCanvas canvas(painter, dpi);
       canvas.JoinLines(true);
       canvas.DotCircles(true);
-      RunPass(m, canvas, ap, false, ui, msg);
-      canvas.Flush();
-      drawn = painter.end();
-    }
-  } else {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(dpi);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setTitle("Quillplot figure");
-    QPainter painter;
-    if (painter.begin(&generator)) {
-      QtCanvas canvas(painter, dpi);
-      canvas.JoinLines(true);
       RunPass(m, canvas, ap, false, ui, msg);
       canvas.Flush();
       drawn = painter.end();

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "render/QtCanvas.h"
+#include "render/QtSvgCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -383,6 +386,87 @@ TEST_F(QtCanvasTest, CirclesAsDotsLookLikeOutlinedCircles) {
     EXPECT_LE(worst, 64) << "pen " << look.width << ", half-size " << look.half;
     EXPECT_NE(dots, QImage(60, 60, QImage::Format_RGB32));
   }
+}
+
+std::size_t Count(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// The SVG page writes each operation as it comes: the same circles and
+// rectangles as the painter's SVG output, runs of one look in one group,
+// solid segments joined, dashed ones apart, text escaped and kept as text.
+TEST_F(QtCanvasTest, SvgPageWritesEveryShapeInOrderWithSharedLooks) {
+  std::ostringstream out;
+  {
+    QtSvgCanvas c(out, 400, 300, 96, "Figure <1>");
+    c.SetPen(0x000080, 2, PenStyle::Solid);
+    c.SetBrush(0xFF8000, BrushStyle::Solid);
+    for (int k = 0; k < 50; ++k) c.Ellipse(100 + k, 100, 116 + k, 116);
+    c.MoveTo(10, 10);
+    for (int k = 1; k <= 5; ++k) c.LineTo(10 + 10 * k, 10 + 7 * (k % 2));
+    c.SetPen(0x0000FF, 1, PenStyle::Dash);
+    c.MoveTo(10, 50);
+    c.LineTo(30, 50);
+    c.LineTo(50, 60);
+    c.SetPen(0x000000, 1, PenStyle::Solid);
+    c.Rectangle(200, 200, 240, 230);
+    CanvasFont font;
+    font.size = 12;
+    font.color = 0x0000FF;
+    font.orientation = 900;
+    c.SetFont(font);
+    c.SetBrush(0xFFFFFF, BrushStyle::Clear);
+    c.TextOut(300, 250, "a < b & \"c\"");
+    c.Finish();
+  }
+  const std::string svg = out.str();
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("viewBox=\"0 0 400 300\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>Figure &lt;1&gt;</title>"), std::string::npos);
+  EXPECT_EQ(Count(svg, "<circle"), 50u);
+  EXPECT_NE(svg.find("<circle cx=\"107.5\" cy=\"107.5\" r=\"7.5\"/>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polyline points=\"10,10 20,17 30,10 40,17 50,10 60,17\"/>"), std::string::npos);
+  EXPECT_EQ(Count(svg, "<line "), 2u);
+  EXPECT_NE(svg.find("stroke-dasharray=\"4 2\""), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"200\" y=\"200\" width=\"40\" height=\"30\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"200\" y=\"200\" width=\"39\" height=\"29\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("translate(300,250) rotate(-90)"), std::string::npos);
+  EXPECT_NE(svg.find(">a &lt; b &amp; &quot;c&quot;</text>"), std::string::npos);
+  // Circles, polyline, dashes, fill, outline, text: one group each.
+  EXPECT_EQ(Count(svg, "<g "), 6u) << svg;
+  EXPECT_EQ(Count(svg, "<g "), Count(svg, "</g>"));
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+
+  // The painter's own SVG output puts the circle at the same place.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(QSize(400, 300));
+  {
+    QPainter painter(&generator);
+    QtCanvas c(painter, 96);
+    c.SetPen(0x000080, 2, PenStyle::Solid);
+    c.Ellipse(100, 100, 116, 116);
+  }
+  EXPECT_TRUE(QString::fromUtf8(buffer.data()).contains("cx=\"107.5\" cy=\"107.5\" r=\"7.5\""));
+}
+
+// Text measured on the SVG page is the text measured on the painter's pages.
+TEST_F(QtCanvasTest, SvgPageMeasuresTextLikeThePainter) {
+  std::ostringstream out;
+  QtSvgCanvas svg(out, 100, 100, 300, "");
+  QPainter painter(&image_);
+  QtCanvas qt(painter, 300);
+  CanvasFont font;
+  font.size = 14;
+  font.bold = true;
+  svg.SetFont(font);
+  qt.SetFont(font);
+  EXPECT_EQ(svg.TextWidth("Signal V / mV"), qt.TextWidth("Signal V / mV"));
+  EXPECT_EQ(svg.TextHeight("x"), qt.TextHeight("x"));
 }
 
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.

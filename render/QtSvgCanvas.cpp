@@ -1,0 +1,316 @@
+#include "render/QtSvgCanvas.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFontMetrics>
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <locale>
+
+namespace {
+
+std::string Hex(std::int32_t c) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s = "#000000";
+  const int rgb[3] = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+  for (int k = 0; k < 3; ++k) {
+    s[1 + 2 * k] = digits[rgb[k] >> 4];
+    s[2 + 2 * k] = digits[rgb[k] & 0xF];
+  }
+  return s;
+}
+
+// Millimetres to the micrometre, with a decimal point in every locale.
+std::string Millimetres(double v) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr;
+  return std::string(buf, end);
+}
+
+// The shortest text that reads back as the same value.
+std::string Num(double v) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::string(buf, end);
+}
+
+// The area covered by a right- and bottom-exclusive rectangle, corners in any order.
+struct Area {
+  Area(int x1, int y1, int x2, int y2)
+      : left(std::min(x1, x2)), top(std::min(y1, y2)), width(std::abs(x2 - x1)), height(std::abs(y2 - y1)) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+  int left, top, width, height;
+};
+
+// Text as XML character data: markup characters escaped, bytes that are not
+// UTF-8 replaced, control characters left out.
+std::string Escaped(const std::string& text) {
+  const QByteArray utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+  std::string s;
+  s.reserve(static_cast<std::size_t>(utf8.size()));
+  for (const char ch : utf8) {
+    switch (ch) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      case '"': s += "&quot;"; break;
+      default:
+        if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t') s += ch;
+    }
+  }
+  return s;
+}
+
+// Whole pixels of a font, as on the QPainter canvas.
+int FontPixels(double pixels) {
+  constexpr double kLargest = 10000;
+  if (!std::isfinite(pixels) || pixels < 1) return 1;
+  return static_cast<int>(std::lround(std::min(pixels, kLargest)));
+}
+
+// Qt's dash patterns, in pen widths.
+const char* DashPattern(PenStyle style) {
+  switch (style) {
+    case PenStyle::Dash: return "4 2";
+    case PenStyle::Dot: return "1 2";
+    case PenStyle::DashDot: return "4 2 1 2";
+    case PenStyle::DashDotDot: return "4 2 1 2 1 2";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+QtSvgCanvas::QtSvgCanvas(std::ostream& out, int width, int height, int pixelsPerInch, const std::string& title)
+    : out_(out), ppi_(pixelsPerInch > 0 ? pixelsPerInch : 96) {
+  // Numbers in SVG take a point and no grouping, whatever the user's locale.
+  out_.imbue(std::locale::classic());
+  out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+       << "<svg width=\"" << Millimetres(width * 25.4 / ppi_) << "mm\" height=\"" << Millimetres(height * 25.4 / ppi_)
+       << "mm\" viewBox=\"0 0 " << width << ' ' << height << "\"\n"
+       << " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.2\""
+       << " baseProfile=\"tiny\">\n"
+       << "<title>" << Escaped(title) << "</title>\n";
+  SetFont(font_);
+}
+
+void QtSvgCanvas::Finish() {
+  if (finished_) return;
+  FlushLine();
+  if (groupOpen_) out_ << "</g>\n";
+  groupOpen_ = false;
+  out_ << "</svg>\n";
+  finished_ = true;
+}
+
+void QtSvgCanvas::SetPen(std::int32_t color, int width, PenStyle style) {
+  if (color == penColor_ && width == penWidth_ && style == penStyle_) return;
+  FlushLine();
+  penColor_ = color;
+  penWidth_ = width;
+  penStyle_ = style;
+}
+
+void QtSvgCanvas::SetBrush(std::int32_t color, BrushStyle style) {
+  brushColor_ = color;
+  brushStyle_ = style;
+}
+
+void QtSvgCanvas::SetFont(const CanvasFont& font) {
+  font_ = font;
+  qfont_ = QFont(QString::fromStdString(font.name));
+  qfont_.setPixelSize(FontPixels(font.size * ppi_ / 72.0));
+  qfont_.setBold(font.bold);
+  qfont_.setItalic(font.italic);
+  qfont_.setUnderline(font.underline);
+}
+
+void QtSvgCanvas::UseLook(const std::string& look) {
+  if (groupOpen_ && look == openLook_) return;
+  if (groupOpen_) out_ << "</g>\n";
+  out_ << "<g " << look << ">\n";
+  openLook_ = look;
+  groupOpen_ = true;
+}
+
+// Thick lines end and join round, thin ones stay on their pixels.
+std::string QtSvgCanvas::StrokeLook() const {
+  if (penStyle_ == PenStyle::Clear) return "stroke=\"none\"";
+  const int width = std::max(1, penWidth_);
+  std::string look = "stroke=\"" + Hex(penColor_) + "\" stroke-width=\"" + std::to_string(width) + "\"";
+  look += width > 1 ? " stroke-linecap=\"round\" stroke-linejoin=\"round\""
+                    : " stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-miterlimit=\"2\"";
+  if (const char* dashes = DashPattern(penStyle_)) {
+    look += " stroke-dasharray=\"";
+    std::string pattern = dashes;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < pattern.size()) {
+      const std::size_t end = std::min(pattern.find(' ', start), pattern.size());
+      if (!first) look += ' ';
+      look += std::to_string(std::stoi(pattern.substr(start, end - start)) * width);
+      first = false;
+      start = end + 1;
+    }
+    look += "\"";
+  }
+  return look;
+}
+
+std::string QtSvgCanvas::FillLook(std::int32_t color) const {
+  return "fill=\"" + Hex(color) + "\" fill-rule=\"evenodd\"";
+}
+
+void QtSvgCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void QtSvgCanvas::LineTo(int x, int y) {
+  const PixelPoint to{x, y};
+  if (penStyle_ == PenStyle::Clear) {
+    penPos_ = to;
+    return;
+  }
+  // Dashes restart with every segment, so only solid lines are joined.
+  if (penStyle_ == PenStyle::Solid) {
+    if (!pending_.empty() && !(pending_.back() == penPos_)) FlushLine();
+    if (pending_.empty()) pending_.push_back(penPos_);
+    pending_.push_back(to);
+  } else {
+    UseLook("fill=\"none\" " + StrokeLook());
+    out_ << "<line x1=\"" << penPos_.x << "\" y1=\"" << penPos_.y << "\" x2=\"" << x << "\" y2=\"" << y << "\"/>\n";
+  }
+  penPos_ = to;
+}
+
+void QtSvgCanvas::FlushLine() {
+  if (pending_.empty()) return;
+  std::vector<PixelPoint> points;
+  points.swap(pending_);
+  UseLook("fill=\"none\" " + StrokeLook());
+  out_ << "<polyline points=\"";
+  WritePoints(points);
+  out_ << "\"/>\n";
+}
+
+void QtSvgCanvas::WritePoints(const std::vector<PixelPoint>& points) {
+  for (std::size_t k = 0; k < points.size(); ++k) out_ << (k ? " " : "") << points[k].x << ',' << points[k].y;
+}
+
+void QtSvgCanvas::Polyline(const std::vector<PixelPoint>& points) {
+  FlushLine();
+  if (points.empty()) return;
+  if (penStyle_ != PenStyle::Clear) {
+    UseLook("fill=\"none\" " + StrokeLook());
+    out_ << "<polyline points=\"";
+    WritePoints(points);
+    out_ << "\"/>\n";
+  }
+  penPos_ = points.back();
+}
+
+void QtSvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  FlushLine();
+  const Area a(x1, y1, x2, y2);
+  if (a.empty()) return;
+  FillRect(x1, y1, x2, y2);
+  if (penStyle_ == PenStyle::Clear) return;
+  // A 1-pixel outline along the outermost pixels of the area.
+  UseLook("fill=\"none\" " + StrokeLook());
+  out_ << "<rect x=\"" << a.left << "\" y=\"" << a.top << "\" width=\"" << a.width - 1 << "\" height=\""
+       << a.height - 1 << "\"/>\n";
+}
+
+void QtSvgCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  FlushLine();
+  const Area a(x1, y1, x2, y2);
+  if (a.empty() || brushStyle_ != BrushStyle::Solid) return;
+  UseLook(FillLook(brushColor_) + " stroke=\"none\"");
+  out_ << "<rect x=\"" << a.left << "\" y=\"" << a.top << "\" width=\"" << a.width << "\" height=\"" << a.height
+       << "\"/>\n";
+}
+
+void QtSvgCanvas::FrameRect(int x1, int y1, int x2, int y2) {
+  FlushLine();
+  const Area a(x1, y1, x2, y2);
+  if (a.empty()) return;
+  UseLook(FillLook(brushColor_) + " stroke=\"none\"");
+  const auto bar = [this](int x, int y, int w, int h) {
+    out_ << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\"/>\n";
+  };
+  bar(a.left, a.top, a.width, 1);
+  bar(a.left, a.top + a.height - 1, a.width, 1);
+  bar(a.left, a.top, 1, a.height);
+  bar(a.left + a.width - 1, a.top, 1, a.height);
+}
+
+void QtSvgCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  FlushLine();
+  const Area a(x1, y1, x2, y2);
+  if (a.empty()) return;
+  // The painter's ellipse through the box of the outermost pixels.
+  const double w = a.width - 1, h = a.height - 1;
+  const std::string fill = brushStyle_ == BrushStyle::Solid ? FillLook(brushColor_) : "fill=\"none\"";
+  UseLook(fill + " " + StrokeLook());
+  const std::string cx = Num(a.left + w / 2), cy = Num(a.top + h / 2);
+  if (w == h)
+    out_ << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << Num(w / 2) << "\"/>\n";
+  else
+    out_ << "<ellipse cx=\"" << cx << "\" cy=\"" << cy << "\" rx=\"" << Num(w / 2) << "\" ry=\"" << Num(h / 2)
+         << "\"/>\n";
+}
+
+void QtSvgCanvas::Polygon(const std::vector<PixelPoint>& points) {
+  FlushLine();
+  if (points.empty()) return;
+  const std::string fill = brushStyle_ == BrushStyle::Solid ? FillLook(brushColor_) : "fill=\"none\"";
+  UseLook(fill + " " + StrokeLook());
+  out_ << "<polygon points=\"";
+  WritePoints(points);
+  out_ << "\"/>\n";
+}
+
+void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
+  FlushLine();
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics metrics(qfont_);
+  std::string turn = "translate(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  if (font_.orientation != 0) turn += " rotate(" + Num(-font_.orientation / 10.0) + ")";
+  if (brushStyle_ == BrushStyle::Solid) {
+    UseLook(FillLook(brushColor_) + " stroke=\"none\"");
+    out_ << "<rect transform=\"" << turn << "\" x=\"0\" y=\"0\" width=\"" << metrics.horizontalAdvance(s)
+         << "\" height=\"" << metrics.height() << "\"/>\n";
+  }
+  UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + Escaped(font_.name) +
+          "\" font-size=\"" + std::to_string(qfont_.pixelSize()) + "\" font-weight=\"" +
+          (font_.bold ? "700" : "400") + "\" font-style=\"" + (font_.italic ? "italic" : "normal") + "\"" +
+          (font_.underline ? " text-decoration=\"underline\"" : ""));
+  out_ << "<text transform=\"" << turn << "\" x=\"0\" y=\"" << metrics.ascent() << "\" xml:space=\"preserve\">"
+       << Escaped(text) << "</text>\n";
+}
+
+int QtSvgCanvas::TextWidth(const std::string& text) {
+  return QFontMetrics(qfont_).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtSvgCanvas::TextHeight(const std::string&) { return QFontMetrics(qfont_).height(); }
+
+void QtSvgCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {
+  FlushLine();
+  const Area a(x1, y1, x2, y2);
+  if (a.empty() || picture.empty() ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return;
+  const QImage image(picture.rgba.data(), picture.width, picture.height, picture.width * 4,
+                     QImage::Format_RGBA8888);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return;
+  // Scaled pixel for pixel, as the painter draws pictures without smoothing.
+  UseLook("stroke=\"none\"");
+  out_ << "<image x=\"" << a.left << "\" y=\"" << a.top << "\" width=\"" << a.width << "\" height=\"" << a.height
+       << "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" xlink:href=\"data:image/png;base64," << png.toBase64().toStdString()
+       << "\"/>\n";
+}
