@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "model/FigureModel.h"
@@ -18,6 +19,7 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
+#include "render/QtPdfSplice.h"
 #include "render/QtSvgCanvas.h"
 
 namespace {
@@ -186,6 +188,28 @@ bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, in
   return true;
 }
 
+bool DrawPdf(FigureModel& m, QByteArray& bytes, int width, int height, int dpi, double ap,
+             std::vector<std::string>* blocks, UserQuestions& ui, const MessageTable& msg) {
+  bytes.clear();
+  if (blocks != nullptr) blocks->clear();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(dpi);
+  writer.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  {
+    QtCanvas canvas(painter, dpi);
+    canvas.JoinLines(true);
+    canvas.DotCircles(true);
+    canvas.WritePdfBlocks(blocks);
+    RunPass(m, canvas, ap, false, ui, msg);
+  }
+  return painter.end();
+}
+
 bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQuestions& ui,
                   const MessageTable& msg, std::string& error) {
   const double ap = UpdatePrinterScale(m);
@@ -205,24 +229,14 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
     ResetScreenGeometry(m);
     return written;
   }
+  // Runs of circle marks are written into the page after the toolkit has
+  // made it; should that fail, the page is drawn again the plain way.
+  std::vector<std::string> blocks;
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bool drawn = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(dpi);
-    writer.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (painter.begin(&writer)) {
-      QtCanvas canvas(painter, dpi);
-      canvas.JoinLines(true);
-      canvas.DotCircles(true);
-      RunPass(m, canvas, ap, false, ui, msg);
-      canvas.Flush();
-      drawn = painter.end();
-    }
+  bool drawn = DrawPdf(m, bytes, width, height, dpi, ap, &blocks, ui, msg);
+  if (drawn && !SpliceBlocks(bytes, blocks)) {
+    SetPrinterMargins(m);  // the pass left the screen's
+    drawn = DrawPdf(m, bytes, width, height, dpi, ap, nullptr, ui, msg);
   }
   ResetScreenGeometry(m);
   if (!drawn) {

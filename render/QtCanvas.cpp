@@ -8,6 +8,9 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "render/QtPdfSplice.h"
 
 namespace {
 
@@ -114,10 +117,19 @@ QtCanvas::~QtCanvas() { Flush(); }
 void QtCanvas::Flush() {
   FlushStamps();
   FlushLines();
+  // The painter draws next: what follows goes into a new block.
+  blockOpen_ = false;
 }
 
 void QtCanvas::FlushLines() {
   if (pending_.isEmpty()) return;
+  if (pdfBlocks_ != nullptr) {
+    PdfBlockWriter& block = Block();
+    block.Stroke(penColor_, std::max(1, penWidth_), penWidth_ > 1);
+    block.Polyline(pending_);
+    pending_.clear();
+    return;
+  }
   painter_.drawPolyline(pending_);
   pending_.clear();
 }
@@ -133,6 +145,8 @@ void QtCanvas::LineTo(int x, int y) {
     if (pending_.isEmpty()) pending_ << penPos_;
     pending_ << to;
   } else {
+    FlushLines();
+    blockOpen_ = false;
     painter_.drawLine(penPos_, to);
   }
   penPos_ = to;
@@ -181,6 +195,7 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (StampEllipse(area.adjusted(0, 0, -1, -1))) return;
   FlushStamps();
   if (DotCircle(area.adjusted(0, 0, -1, -1))) return;
+  blockOpen_ = false;
   painter_.drawEllipse(area.adjusted(0, 0, -1, -1));
 }
 
@@ -300,12 +315,38 @@ bool QtCanvas::DotCircle(const QRect& box) {
   // of the outline colour, and over it a dot of the fill colour as large as
   // what the outline leaves inside.
   const QPointF centre = circle.center();
+  if (pdfBlocks_ != nullptr) {
+    PdfBlockWriter& block = Block();
+    block.Stroke(penColor_, circle.width() + width, true);
+    block.Dot(centre.x(), centre.y());
+    block.Stroke(brushColor_, circle.width() - width, true);
+    block.Dot(centre.x(), centre.y());
+    return true;
+  }
   painter_.setPen(QPen(QBrush(ToQColor(penColor_)), circle.width() + width, Qt::SolidLine, Qt::RoundCap));
   painter_.drawPoint(centre);
   painter_.setPen(QPen(QBrush(ToQColor(brushColor_)), circle.width() - width, Qt::SolidLine, Qt::RoundCap));
   painter_.drawPoint(centre);
   ApplyPen();
   return true;
+}
+
+PdfBlockWriter& QtCanvas::Block() {
+  if (!blockOpen_) {
+    // The marker goes where the block belongs in the page.
+    const int index = static_cast<int>(pdfBlocks_->size());
+    block_.Start(pdfBlocks_->emplace_back());
+    painter_.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::RoundCap));
+    painter_.drawPoint(MarkerPoint(index));
+    ApplyPen();
+    blockOpen_ = true;
+  }
+  return block_;
+}
+
+void QtCanvas::WritePdfBlocks(std::vector<std::string>* blocks) {
+  Flush();
+  pdfBlocks_ = blocks;
 }
 
 void QtCanvas::DotCircles(bool on) {

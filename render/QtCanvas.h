@@ -9,11 +9,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QPolygon>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/Canvas.h"
+#include "render/QtPdfSplice.h"
 
 class QPainter;
 
@@ -57,6 +60,11 @@ class QtCanvas : public Canvas {
   // dots, the outline's colour under the fill's, which looks the same and
   // takes a fraction of the bytes of a curved outline and a fill.
   void DotCircles(bool on);
+  // PDF pages: those dots and the joined solid lines are written as PDF
+  // operators into `blocks`, one block per run between the painter's own
+  // shapes, with a marker in the page where each belongs (see
+  // QtPdfSplice.h); null draws them through the painter.
+  void WritePdfBlocks(std::vector<std::string>* blocks);
   // Copies the pixels of a rectangle of another canvas (or this one) into a
   // rectangle here, scaled when the sizes differ; both right- and
   // bottom-exclusive. The source must paint on a QImage; returns false
@@ -81,6 +89,8 @@ class QtCanvas : public Canvas {
   void MakeStamp(const QRect& box);
   void FlushStamps();
   bool DotCircle(const QRect& box);
+  // The open block, opened with its marker when there is none.
+  PdfBlockWriter& Block();
   // Which stamps of the held-back run show in the end.
   std::vector<bool> VisibleStamps() const;
 
@@ -97,5 +107,8 @@ class QtCanvas : public Canvas {
   std::vector<QPoint> stamped_;  // top-left corners of the held-back copies
   bool joinLines_ = false;
   bool dotCircles_ = false;
+  std::vector<std::string>* pdfBlocks_ = nullptr;
+  bool blockOpen_ = false;  // the last block takes what is written next
+  PdfBlockWriter block_;
   QPolygon pending_;
 };

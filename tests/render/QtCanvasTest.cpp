@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/QtCanvas.h"
+#include "render/QtPdfSplice.h"
 #include "render/QtSvgCanvas.h"
 #include "tests/support/TempFolder.h"
 
@@ -467,6 +468,90 @@ TEST_F(QtCanvasTest, SvgPageMeasuresTextLikeThePainter) {
   qt.SetFont(font);
   EXPECT_EQ(svg.TextWidth("Signal V / mV"), qt.TextWidth("Signal V / mV"));
   EXPECT_EQ(svg.TextHeight("x"), qt.TextHeight("x"));
+}
+
+// The uncompressed streams of a PDF file, in file order.
+std::vector<QByteArray> PdfStreams(const QByteArray& pdf) {
+  std::vector<QByteArray> streams;
+  for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+    if (at >= 3 && pdf.mid(at - 3, 3) == "end") continue;
+    const qsizetype end = pdf.indexOf("\nendstream", at);
+    QByteArray packed("\x01\x00\x00\x00", 4);  // a 16 MB size hint; the real size may differ
+    packed.append(pdf.mid(at + 7, end - at - 7));
+    streams.push_back(qUncompress(packed));
+  }
+  return streams;
+}
+
+// Every cross-reference entry of a PDF names the offset of its object.
+bool CrossReferencesHold(const QByteArray& pdf) {
+  const qsizetype start = pdf.lastIndexOf("startxref\n");
+  const qsizetype xref = pdf.mid(start + 10).split('\n').front().trimmed().toLongLong();
+  if (pdf.mid(xref, 5) != "xref\n") return false;
+  const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+  const int count = lines[1].split(' ')[1].toInt();
+  for (int k = 1; k < count; ++k) {
+    const QByteArray& entry = lines[2 + k];
+    if (!entry.contains(" n")) continue;
+    if (!pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(k) + " 0 obj")) return false;
+  }
+  return true;
+}
+
+// Runs of circle marks and joined lines go into the PDF page as our own
+// operators, each in its place among the shapes the toolkit draws.
+TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
+  std::vector<std::string> blocks;
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(360);
+    QPainter painter(&writer);
+    QtCanvas c(painter, 360);
+    c.JoinLines(true);
+    c.DotCircles(true);
+    c.WritePdfBlocks(&blocks);
+    c.SetPen(0x000000, 1, PenStyle::Solid);
+    c.SetBrush(0x00FF00, BrushStyle::Solid);
+    c.FillRect(100, 100, 300, 200);
+    c.SetPen(0xFF0000, 2, PenStyle::Solid);
+    c.MoveTo(10, 10);
+    for (int k = 1; k <= 5; ++k) c.LineTo(10 + 10 * k, 10 + 7 * (k % 2));
+    c.SetPen(0x0000B3, 2, PenStyle::Solid);
+    c.SetBrush(0x0000FF, BrushStyle::Solid);
+    for (int k = 0; k < 30; ++k) c.Ellipse(200 + k, 300, 216 + k, 316);
+    c.SetBrush(0x00FFFF, BrushStyle::Solid);
+    c.FillRect(400, 400, 500, 500);
+    c.Flush();
+    painter.end();
+  }
+  ASSERT_EQ(blocks.size(), 2u);  // the line, then the marks under another pen
+  const QByteArray before = pdf;
+  std::vector<std::string> tooMany = blocks;
+  tooMany.emplace_back("0 0 m\n");
+  EXPECT_FALSE(SpliceBlocks(pdf, tooMany));
+  EXPECT_EQ(pdf, before);
+
+  ASSERT_TRUE(SpliceBlocks(pdf, blocks));
+  EXPECT_TRUE(CrossReferencesHold(pdf));
+  QByteArray page;
+  for (const QByteArray& s : PdfStreams(pdf))
+    if (s.contains(" re\n") || s.contains(" re ")) page = s;
+  ASSERT_FALSE(page.isEmpty());
+  EXPECT_FALSE(page.contains("-7777"));
+  const qsizetype firstFill = page.indexOf(" re");
+  const qsizetype line = page.indexOf("10 10 m\n20 17 l\n30 10 l\n40 17 l\n50 10 l\n60 17 l\nS\n");
+  // Colours are 0x00BBGGRR; the circle is 15 pixels across with a 2-pixel outline.
+  const qsizetype dots = page.indexOf("0.702 0 0 RG\n17 w\n1 J 1 j\n207.5 307.5 m 207.5 307.501 l S\n1 0 0 RG\n13 w\n"
+                                      "207.5 307.5 m 207.5 307.501 l S\n");
+  const qsizetype lastFill = page.lastIndexOf(" re");
+  EXPECT_GE(firstFill, 0);
+  EXPECT_GT(line, firstFill);
+  EXPECT_GT(dots, line) << page.toStdString();
+  EXPECT_GT(lastFill, dots);
+  EXPECT_EQ(page.count(" l S\n"), 60);
 }
 
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.

@@ -1,0 +1,227 @@
+#include "render/QtPdfSplice.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMarkerX = -7777;
+
+// The unsigned number at `at`, and where it ends; false when there is none.
+bool NumberAt(const QByteArray& s, qsizetype at, qint64& value, qsizetype& end) {
+  value = 0;
+  end = at;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9' && end - at < 18) value = value * 10 + (s[end++] - '0');
+  return end > at;
+}
+
+// The object number in "<key> N 0 R" after `from`.
+bool ReferenceAfter(const QByteArray& s, const QByteArray& key, qsizetype from, qsizetype before, qint64& object) {
+  const qsizetype at = s.indexOf(key, from);
+  if (at < 0 || at >= before) return false;
+  qsizetype end = 0;
+  return NumberAt(s, at + key.size(), object, end) && s.mid(end, 4) == " 0 R";
+}
+
+// Where object `number` begins, at the start of a line.
+qsizetype ObjectAt(const QByteArray& s, qint64 number) {
+  const QByteArray head = "\n" + QByteArray::number(number) + " 0 obj\n";
+  const qsizetype at = s.indexOf(head);
+  return at < 0 ? -1 : at + 1;
+}
+
+// One replacement of `length` bytes at `at`.
+struct Edit {
+  qsizetype at, length;
+  QByteArray bytes;
+};
+
+// The uncompressed page content with every marker replaced by its block.
+bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks, std::string& out) {
+  out.clear();
+  std::size_t size = static_cast<std::size_t>(content.size());
+  for (const std::string& b : blocks) size += b.size() + 4;
+  out.reserve(size);
+  qsizetype cursor = 0;
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const QByteArray marker = QByteArray::number(kMarkerX) + ' ' + QByteArray::number(static_cast<qint64>(k)) + " m\n";
+    const qsizetype at = content.indexOf(marker, cursor);
+    if (at < 0 || (at > 0 && content[at - 1] != '\n')) return false;
+    const qsizetype stroke = content.indexOf("\nS\n", at);
+    if (stroke < 0) return false;
+    out.append(content.constData() + cursor, static_cast<std::size_t>(at - cursor));
+    out += "q\n";
+    out += blocks[k];
+    out += "Q\n";
+    std::string().swap(blocks[k]);  // its memory is not needed twice
+    cursor = stroke + 3;
+  }
+  out.append(content.constData() + cursor, static_cast<std::size_t>(content.size() - cursor));
+  return true;
+}
+
+}  // namespace
+
+void PdfBlockWriter::Start(std::string& block) {
+  block_ = &block;
+  block_->append("[] 0 d\n");
+  color_ = -1;
+  width_ = -1;
+  ends_ = -1;
+}
+
+// Positions are device pixels, mostly whole or halves: written to the
+// thousandth without the general conversion, which dominates otherwise.
+void PdfBlockWriter::Number(double v) {
+  char buf[40];
+  char* at = buf;
+  const double thousandths = v * 1000;
+  const double whole = std::round(thousandths);
+  if (std::abs(thousandths - whole) < 1e-6 && std::abs(whole) < 1e15) {
+    auto n = static_cast<long long>(whole);
+    if (n < 0) *at++ = '-', n = -n;
+    at = std::to_chars(at, buf + sizeof buf, n / 1000).ptr;
+    if (int frac = static_cast<int>(n % 1000); frac != 0) {
+      *at++ = '.';
+      for (int digit = 100; frac != 0; digit /= 10) {
+        *at++ = static_cast<char>('0' + frac / digit);
+        frac %= digit;
+      }
+    }
+  } else {
+    at = std::to_chars(at, buf + sizeof buf, v).ptr;
+  }
+  block_->append(buf, at);
+}
+
+void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
+  if (color != color_) {
+    for (const int c : {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF}) {
+      Number(std::round(c / 255.0 * 1000) / 1000);
+      block_->push_back(' ');
+    }
+    block_->append("RG\n");
+    color_ = color;
+  }
+  if (width != width_) {
+    Number(width);
+    block_->append(" w\n");
+    width_ = width;
+  }
+  if (static_cast<int>(round) != ends_) {
+    block_->append(round ? "1 J 1 j\n" : "0 J 2 M 0 j\n");
+    ends_ = round;
+  }
+}
+
+// A round-capped line of no visible length.
+void PdfBlockWriter::Dot(double x, double y) {
+  Number(x);
+  block_->push_back(' ');
+  Number(y);
+  block_->append(" m ");
+  Number(x);
+  block_->push_back(' ');
+  Number(y + 0.001);
+  block_->append(" l S\n");
+}
+
+void PdfBlockWriter::Polyline(const QPolygon& points) {
+  for (qsizetype k = 0; k < points.size(); ++k) {
+    Number(points[k].x());
+    block_->push_back(' ');
+    Number(points[k].y());
+    block_->append(k == 0 ? " m\n" : " l\n");
+  }
+  block_->append("S\n");
+}
+
+QPoint MarkerPoint(int index) { return QPoint(kMarkerX, index); }
+
+bool SpliceBlocks(QByteArray& pdf, std::vector<std::string>& blocks) {
+  if (blocks.empty()) return true;
+  // The one page's content stream and the object that holds its length.
+  qint64 contents = 0, lengthObject = 0;
+  if (!ReferenceAfter(pdf, "/Contents ", 0, pdf.size(), contents)) return false;
+  const qsizetype contentAt = ObjectAt(pdf, contents);
+  if (contentAt < 0) return false;
+  const qsizetype streamAt = pdf.indexOf(">>\nstream\n", contentAt);
+  if (streamAt < 0 || !ReferenceAfter(pdf, "/Length ", contentAt, streamAt, lengthObject)) return false;
+  if (pdf.indexOf("/FlateDecode", contentAt) > streamAt) return false;
+  const qsizetype dataAt = streamAt + 10;
+  const qsizetype lengthAt = ObjectAt(pdf, lengthObject);
+  if (lengthAt < 0) return false;
+  const qsizetype lengthValueAt = lengthAt + QByteArray::number(lengthObject).size() + 7;
+  qint64 length = 0;
+  qsizetype lengthEnd = 0;
+  if (!NumberAt(pdf, lengthValueAt, length, lengthEnd) || dataAt + length > pdf.size() ||
+      pdf.mid(dataAt + length, 10) != "\nendstream")
+    return false;
+  const qsizetype xrefAt = pdf.lastIndexOf("\nxref\n") + 1;
+  if (xrefAt <= 0 || xrefAt < dataAt + length || xrefAt < lengthEnd) return false;
+
+  // The toolkit's content, then ours in its places.
+  QByteArray packed(4, '\0');
+  const quint32 hint = static_cast<quint32>(std::min<qint64>(length * 16 + 1024, 1 << 30));
+  for (int k = 0; k < 4; ++k) packed[k] = static_cast<char>((hint >> (24 - 8 * k)) & 0xFF);
+  packed.append(pdf.constData() + dataAt, length);
+  const QByteArray content = qUncompress(packed);
+  if (content.isEmpty()) return false;
+  std::string spliced;
+  if (!SplicedContent(content, blocks, spliced)) return false;
+  // A fast level: the marks repeat the same few operators over and over.
+  const QByteArray compressed =
+      qCompress(QByteArray::fromRawData(spliced.data(), static_cast<qsizetype>(spliced.size())), 3).mid(4);
+  std::string().swap(spliced);
+
+  std::vector<Edit> edits = {{dataAt, length, compressed},
+                             {lengthValueAt, lengthEnd - lengthValueAt, QByteArray::number(compressed.size())}};
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  const auto moved = [&edits](qint64 offset) {
+    qint64 shift = 0;
+    for (const Edit& e : edits)
+      if (e.at < offset) shift += e.bytes.size() - e.length;
+    return offset + shift;
+  };
+
+  // The cross-reference table: "xref", "0 N", then N entries of 20 bytes.
+  qint64 first = 0, count = 0;
+  qsizetype end = 0;
+  if (!NumberAt(pdf, xrefAt + 5, first, end) || first != 0 || pdf[end] != ' ' ||
+      !NumberAt(pdf, end + 1, count, end) || pdf[end] != '\n')
+    return false;
+  const qsizetype entriesAt = end + 1;
+  QByteArray table = pdf.mid(entriesAt, count * 20);
+  if (table.size() != count * 20) return false;
+  for (qint64 k = 0; k < count; ++k) {
+    char* entry = table.data() + k * 20;
+    if (entry[17] != 'n') continue;
+    qint64 offset = 0;
+    qsizetype digitsEnd = 0;
+    const QByteArray field(entry, 10);
+    if (!NumberAt(field, 0, offset, digitsEnd) || digitsEnd != 10) return false;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%010lld", static_cast<long long>(moved(offset)));
+    std::copy_n(digits, 10, entry);
+  }
+  const qsizetype trailerAt = entriesAt + count * 20;
+  const qsizetype startAt = pdf.indexOf("startxref\n", trailerAt);
+  if (startAt < 0) return false;
+
+  QByteArray out;
+  out.reserve(pdf.size() + compressed.size() - length + 64);
+  qsizetype cursor = 0;
+  for (const Edit& e : edits) {
+    out.append(pdf.constData() + cursor, e.at - cursor);
+    out.append(e.bytes);
+    cursor = e.at + e.length;
+  }
+  out.append(pdf.constData() + cursor, entriesAt - cursor);
+  out.append(table);
+  out.append(pdf.constData() + trailerAt, startAt - trailerAt);
+  out.append("startxref\n" + QByteArray::number(moved(xrefAt)) + "\n%%EOF\n");
+  pdf = std::move(out);
+  return true;
+}
