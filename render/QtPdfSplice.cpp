@@ -64,6 +64,35 @@ bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks,
 
 }  // namespace
 
+namespace {
+
+// Positions are device pixels, mostly whole or halves: written to the
+// thousandth without the general conversion, which dominates otherwise.
+char* WriteNumber(char* at, char* end, double v) {
+  const double thousandths = v * 1000;
+  const double whole = std::round(thousandths);
+  if (!(std::abs(thousandths - whole) < 1e-6 && std::abs(whole) < 1e15))
+    return std::to_chars(at, end, v).ptr;
+  auto n = static_cast<long long>(whole);
+  if (n < 0) *at++ = '-', n = -n;
+  at = std::to_chars(at, end, n / 1000).ptr;
+  if (int frac = static_cast<int>(n % 1000); frac != 0) {
+    *at++ = '.';
+    for (int digit = 100; frac != 0; digit /= 10) {
+      *at++ = static_cast<char>('0' + frac / digit);
+      frac %= digit;
+    }
+  }
+  return at;
+}
+
+char* WriteText(char* at, const char* text) {
+  while (*text) *at++ = *text++;
+  return at;
+}
+
+}  // namespace
+
 void PdfBlockWriter::Start(std::string& block) {
   block_ = &block;
   block_->append("[] 0 d\n");
@@ -72,68 +101,49 @@ void PdfBlockWriter::Start(std::string& block) {
   ends_ = -1;
 }
 
-// Positions are device pixels, mostly whole or halves: written to the
-// thousandth without the general conversion, which dominates otherwise.
-void PdfBlockWriter::Number(double v) {
-  char buf[40];
+void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
+  char buf[128];
   char* at = buf;
-  const double thousandths = v * 1000;
-  const double whole = std::round(thousandths);
-  if (std::abs(thousandths - whole) < 1e-6 && std::abs(whole) < 1e15) {
-    auto n = static_cast<long long>(whole);
-    if (n < 0) *at++ = '-', n = -n;
-    at = std::to_chars(at, buf + sizeof buf, n / 1000).ptr;
-    if (int frac = static_cast<int>(n % 1000); frac != 0) {
-      *at++ = '.';
-      for (int digit = 100; frac != 0; digit /= 10) {
-        *at++ = static_cast<char>('0' + frac / digit);
-        frac %= digit;
-      }
+  if (color != color_) {
+    for (const int c : {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF}) {
+      at = WriteNumber(at, buf + 40, std::round(c / 255.0 * 1000) / 1000);
+      *at++ = ' ';
     }
-  } else {
-    at = std::to_chars(at, buf + sizeof buf, v).ptr;
+    at = WriteText(at, "RG\n");
+    color_ = color;
+  }
+  if (width != width_) {
+    at = WriteNumber(at, at + 40, width);
+    at = WriteText(at, " w\n");
+    width_ = width;
+  }
+  if (static_cast<int>(round) != ends_) {
+    at = WriteText(at, round ? "1 J 1 j\n" : "0 J 2 M 0 j\n");
+    ends_ = round;
   }
   block_->append(buf, at);
 }
 
-void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
-  if (color != color_) {
-    for (const int c : {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF}) {
-      Number(std::round(c / 255.0 * 1000) / 1000);
-      block_->push_back(' ');
-    }
-    block_->append("RG\n");
-    color_ = color;
-  }
-  if (width != width_) {
-    Number(width);
-    block_->append(" w\n");
-    width_ = width;
-  }
-  if (static_cast<int>(round) != ends_) {
-    block_->append(round ? "1 J 1 j\n" : "0 J 2 M 0 j\n");
-    ends_ = round;
-  }
-}
-
 // A round-capped line of no visible length.
 void PdfBlockWriter::Dot(double x, double y) {
-  Number(x);
-  block_->push_back(' ');
-  Number(y);
-  block_->append(" m ");
-  Number(x);
-  block_->push_back(' ');
-  Number(y + 0.001);
-  block_->append(" l S\n");
+  char buf[192];
+  char* at = WriteNumber(buf, buf + 40, x);
+  *at++ = ' ';
+  char* const xEnd = at;
+  at = WriteNumber(at, at + 40, y);
+  at = WriteText(at, " m ");
+  at = std::copy(buf, xEnd, at);
+  at = WriteNumber(at, at + 40, y + 0.001);
+  block_->append(buf, WriteText(at, " l S\n"));
 }
 
 void PdfBlockWriter::Polyline(const QPolygon& points) {
+  char buf[96];
   for (qsizetype k = 0; k < points.size(); ++k) {
-    Number(points[k].x());
-    block_->push_back(' ');
-    Number(points[k].y());
-    block_->append(k == 0 ? " m\n" : " l\n");
+    char* at = std::to_chars(buf, buf + 40, points[k].x()).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, at + 40, points[k].y()).ptr;
+    block_->append(buf, WriteText(at, k == 0 ? " m\n" : " l\n"));
   }
   block_->append("S\n");
 }
@@ -171,9 +181,10 @@ bool SpliceBlocks(QByteArray& pdf, std::vector<std::string>& blocks) {
   if (content.isEmpty()) return false;
   std::string spliced;
   if (!SplicedContent(content, blocks, spliced)) return false;
-  // A fast level: the marks repeat the same few operators over and over.
+  // A fast level: the marks repeat the same few operators over and over,
+  // and level 2 keeps the file within a tenth of what the slowest levels give.
   const QByteArray compressed =
-      qCompress(QByteArray::fromRawData(spliced.data(), static_cast<qsizetype>(spliced.size())), 3).mid(4);
+      qCompress(QByteArray::fromRawData(spliced.data(), static_cast<qsizetype>(spliced.size())), 2).mid(4);
   std::string().swap(spliced);
 
   std::vector<Edit> edits = {{dataAt, length, compressed},

@@ -28,7 +28,6 @@ class PdfBlockWriter {
   void Polyline(const QPolygon& points);
 
  private:
-  void Number(double v);
   std::string* block_ = nullptr;
   std::int32_t color_ = -1;
   double width_ = -1;
