@@ -182,7 +182,7 @@ bool SpliceBlocks(QByteArray& pdf, std::vector<std::string>& blocks) {
   std::string spliced;
   if (!SplicedContent(content, blocks, spliced)) return false;
   // A fast level: the marks repeat the same few operators over and over,
-  // and level 2 keeps the file within a tenth of what the slowest levels give.
+  // and above level 2 the file shrinks little for the time it costs.
   const QByteArray compressed =
       qCompress(QByteArray::fromRawData(spliced.data(), static_cast<qsizetype>(spliced.size())), 2).mid(4);
   std::string().swap(spliced);
