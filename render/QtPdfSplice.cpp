@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/DecimalText.h"
+
 namespace {
 
 constexpr int kMarkerX = -7777;
@@ -66,26 +68,6 @@ bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks,
 
 namespace {
 
-// Positions are device pixels, mostly whole or halves: written to the
-// thousandth without the general conversion, which dominates otherwise.
-char* WriteNumber(char* at, char* end, double v) {
-  const double thousandths = v * 1000;
-  const double whole = std::round(thousandths);
-  if (!(std::abs(thousandths - whole) < 1e-6 && std::abs(whole) < 1e15))
-    return std::to_chars(at, end, v).ptr;
-  auto n = static_cast<long long>(whole);
-  if (n < 0) *at++ = '-', n = -n;
-  at = std::to_chars(at, end, n / 1000).ptr;
-  if (int frac = static_cast<int>(n % 1000); frac != 0) {
-    *at++ = '.';
-    for (int digit = 100; frac != 0; digit /= 10) {
-      *at++ = static_cast<char>('0' + frac / digit);
-      frac %= digit;
-    }
-  }
-  return at;
-}
-
 char* WriteText(char* at, const char* text) {
   while (*text) *at++ = *text++;
   return at;
@@ -106,14 +88,14 @@ void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
   char* at = buf;
   if (color != color_) {
     for (const int c : {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF}) {
-      at = WriteNumber(at, buf + 40, std::round(c / 255.0 * 1000) / 1000);
+      at = WriteDecimal(at, std::round(c / 255.0 * 1000) / 1000);
       *at++ = ' ';
     }
     at = WriteText(at, "RG\n");
     color_ = color;
   }
   if (width != width_) {
-    at = WriteNumber(at, at + 40, width);
+    at = WriteDecimal(at, width);
     at = WriteText(at, " w\n");
     width_ = width;
   }
@@ -127,13 +109,13 @@ void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
 // A round-capped line of no visible length.
 void PdfBlockWriter::Dot(double x, double y) {
   char buf[192];
-  char* at = WriteNumber(buf, buf + 40, x);
+  char* at = WriteDecimal(buf, x);
   *at++ = ' ';
   char* const xEnd = at;
-  at = WriteNumber(at, at + 40, y);
+  at = WriteDecimal(at, y);
   at = WriteText(at, " m ");
   at = std::copy(buf, xEnd, at);
-  at = WriteNumber(at, at + 40, y + 0.001);
+  at = WriteDecimal(at, y + 0.001);
   block_->append(buf, WriteText(at, " l S\n"));
 }
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <locale>
 
+#include "render/DecimalText.h"
+
 namespace {
 
 std::string Hex(std::int32_t c) {
@@ -71,6 +73,11 @@ int FontPixels(double pixels) {
   return static_cast<int>(std::lround(std::min(pixels, kLargest)));
 }
 
+char* WriteText(char* at, const char* text) {
+  while (*text) *at++ = *text++;
+  return at;
+}
+
 // Qt's dash patterns, in pen widths.
 const char* DashPattern(PenStyle style) {
   switch (style) {
@@ -112,11 +119,26 @@ void QtSvgCanvas::SetPen(std::int32_t color, int width, PenStyle style) {
   penColor_ = color;
   penWidth_ = width;
   penStyle_ = style;
+  shapeLook_.clear();
+  lineLook_.clear();
 }
 
 void QtSvgCanvas::SetBrush(std::int32_t color, BrushStyle style) {
+  if (color == brushColor_ && style == brushStyle_) return;
   brushColor_ = color;
   brushStyle_ = style;
+  shapeLook_.clear();
+}
+
+const std::string& QtSvgCanvas::LineLook() {
+  if (lineLook_.empty()) lineLook_ = "fill=\"none\" " + StrokeLook();
+  return lineLook_;
+}
+
+const std::string& QtSvgCanvas::ShapeLook() {
+  if (shapeLook_.empty())
+    shapeLook_ = (brushStyle_ == BrushStyle::Solid ? FillLook(brushColor_) : "fill=\"none\"") + " " + StrokeLook();
+  return shapeLook_;
 }
 
 void QtSvgCanvas::SetFont(const CanvasFont& font) {
@@ -178,7 +200,7 @@ void QtSvgCanvas::LineTo(int x, int y) {
     if (pending_.empty()) pending_.push_back(penPos_);
     pending_.push_back(to);
   } else {
-    UseLook("fill=\"none\" " + StrokeLook());
+    UseLook(LineLook());
     out_ << "<line x1=\"" << penPos_.x << "\" y1=\"" << penPos_.y << "\" x2=\"" << x << "\" y2=\"" << y << "\"/>\n";
   }
   penPos_ = to;
@@ -188,21 +210,29 @@ void QtSvgCanvas::FlushLine() {
   if (pending_.empty()) return;
   std::vector<PixelPoint> points;
   points.swap(pending_);
-  UseLook("fill=\"none\" " + StrokeLook());
+  UseLook(LineLook());
   out_ << "<polyline points=\"";
   WritePoints(points);
   out_ << "\"/>\n";
 }
 
 void QtSvgCanvas::WritePoints(const std::vector<PixelPoint>& points) {
-  for (std::size_t k = 0; k < points.size(); ++k) out_ << (k ? " " : "") << points[k].x << ',' << points[k].y;
+  char buf[64];
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    char* at = buf;
+    if (k != 0) *at++ = ' ';
+    at = std::to_chars(at, buf + 30, points[k].x).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, buf + 60, points[k].y).ptr;
+    out_.write(buf, at - buf);
+  }
 }
 
 void QtSvgCanvas::Polyline(const std::vector<PixelPoint>& points) {
   FlushLine();
   if (points.empty()) return;
   if (penStyle_ != PenStyle::Clear) {
-    UseLook("fill=\"none\" " + StrokeLook());
+    UseLook(LineLook());
     out_ << "<polyline points=\"";
     WritePoints(points);
     out_ << "\"/>\n";
@@ -217,7 +247,7 @@ void QtSvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   FillRect(x1, y1, x2, y2);
   if (penStyle_ == PenStyle::Clear) return;
   // A 1-pixel outline along the outermost pixels of the area.
-  UseLook("fill=\"none\" " + StrokeLook());
+  UseLook(LineLook());
   out_ << "<rect x=\"" << a.left << "\" y=\"" << a.top << "\" width=\"" << a.width - 1 << "\" height=\""
        << a.height - 1 << "\"/>\n";
 }
@@ -249,23 +279,28 @@ void QtSvgCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   FlushLine();
   const Area a(x1, y1, x2, y2);
   if (a.empty()) return;
+  UseLook(ShapeLook());
   // The painter's ellipse through the box of the outermost pixels.
   const double w = a.width - 1, h = a.height - 1;
-  const std::string fill = brushStyle_ == BrushStyle::Solid ? FillLook(brushColor_) : "fill=\"none\"";
-  UseLook(fill + " " + StrokeLook());
-  const std::string cx = Num(a.left + w / 2), cy = Num(a.top + h / 2);
-  if (w == h)
-    out_ << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << Num(w / 2) << "\"/>\n";
-  else
-    out_ << "<ellipse cx=\"" << cx << "\" cy=\"" << cy << "\" rx=\"" << Num(w / 2) << "\" ry=\"" << Num(h / 2)
-         << "\"/>\n";
+  char buf[256];
+  char* at = WriteText(buf, w == h ? "<circle cx=\"" : "<ellipse cx=\"");
+  at = WriteDecimal(at, a.left + w / 2);
+  at = WriteText(at, "\" cy=\"");
+  at = WriteDecimal(at, a.top + h / 2);
+  at = WriteText(at, w == h ? "\" r=\"" : "\" rx=\"");
+  at = WriteDecimal(at, w / 2);
+  if (w != h) {
+    at = WriteText(at, "\" ry=\"");
+    at = WriteDecimal(at, h / 2);
+  }
+  at = WriteText(at, "\"/>\n");
+  out_.write(buf, at - buf);
 }
 
 void QtSvgCanvas::Polygon(const std::vector<PixelPoint>& points) {
   FlushLine();
   if (points.empty()) return;
-  const std::string fill = brushStyle_ == BrushStyle::Solid ? FillLook(brushColor_) : "fill=\"none\"";
-  UseLook(fill + " " + StrokeLook());
+  UseLook(ShapeLook());
   out_ << "<polygon points=\"";
   WritePoints(points);
   out_ << "\"/>\n";

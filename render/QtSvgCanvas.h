@@ -50,6 +50,10 @@ class QtSvgCanvas : public Canvas {
   void UseLook(const std::string& look);
   std::string StrokeLook() const;
   std::string FillLook(std::int32_t color) const;
+  // Of lines, and of filled and outlined shapes; kept until the pen or
+  // brush changes.
+  const std::string& LineLook();
+  const std::string& ShapeLook();
   void FlushLine();
   void WritePoints(const std::vector<PixelPoint>& points);
 
@@ -57,6 +61,7 @@ class QtSvgCanvas : public Canvas {
   int ppi_;
   QFont qfont_;
   std::string openLook_;
+  std::string lineLook_, shapeLook_;
   bool groupOpen_ = false;
   bool finished_ = false;
   PixelPoint penPos_;
