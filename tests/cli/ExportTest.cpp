@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -119,6 +120,67 @@ TEST_F(ExportTest, VectorFilesKeepTheTextAsText) {
   const std::string out = folder_.Path("log.svg");
   ASSERT_EQ(Quillplot({"--export", out, (ProgramFolder() / "Samples" / "Log Scale.qpf").string()}).status, 0);
   EXPECT_NE(TempFolder::Read(out).find("<text"), std::string::npos);
+}
+
+// One series of `points` points across a frame with axes 0..100, drawn
+// with a solid line and circle marks; no legend.
+std::string WriteDenseFigure(const TempFolder& folder, int points) {
+  std::string data;
+  char line[64];
+  for (int k = 0; k < points; ++k) {
+    const double x = 100.0 * k / (points - 1);
+    std::snprintf(line, sizeof line, "%.6f, %.6f\n", x, 50 + 40 * std::sin(x / 5));
+    data += line;
+  }
+  folder.Write("dense.txt", data);
+  return folder.Write("dense.qpf",
+                      "Figure property file for Quillplot ver.2.90\n\n-1\n\n1\n\ndense.txt\n1 0 2 0 1 0 0\n"
+                      "1  0.2  255 1  1.5  16711680\n0   1*X+0    0   1*Y+0\n0  8  0  0  0  0\n\n"
+                      "[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
+                      "[X-axis]\n100  0  5  2  0  0  0  0  0  0\n[U-axis]\n100  0  5  2  0  0  0  0  0  0\n"
+                      "[Y-axis]\n100  0  5  2  0  0  0  0  0\n[R-axis]\n100  0  5  2  0  0  0  0  0\n\n"
+                      "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n[3]x\\n\n5  0.0  0.0  0  0.0\n\n"
+                      "5  0.0  0.0  0  0.0\n[3]y\\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+                      "[Arrow]\n0\n\n[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
+                      "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n");
+}
+
+std::size_t Count(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// Every cross-reference entry of a PDF names the offset of its object.
+bool CrossReferencesHold(const std::string& pdf) {
+  const std::size_t start = pdf.rfind("startxref\n");
+  if (start == std::string::npos) return false;
+  const std::size_t xref = std::stoul(pdf.substr(start + 10));
+  if (pdf.compare(xref, 5, "xref\n") != 0) return false;
+  std::size_t at = pdf.find('\n', xref + 5);
+  const int count = std::stoi(pdf.substr(pdf.find(' ', xref + 5) + 1));
+  for (int k = 0; k < count; ++k, at += 20) {
+    const std::string entry = pdf.substr(at + 1, 20);
+    if (entry[17] != 'n') continue;
+    if (pdf.compare(std::stoul(entry.substr(0, 10)), std::to_string(k).size() + 6, std::to_string(k) + " 0 obj") != 0)
+      return false;
+  }
+  return true;
+}
+
+// Vector pages keep every mark of a series whose points all lie apart, and
+// the PDF file stays whole however its page was put together.
+TEST_F(ExportTest, VectorFilesKeepEveryMarkOfADenseSeries) {
+  const std::string figure = WriteDenseFigure(folder_, 1000);
+  const std::string svg = folder_.Path("dense.svg"), pdf = folder_.Path("dense.pdf");
+  ASSERT_EQ(Quillplot({"--export", svg, figure}).status, 0);
+  ASSERT_EQ(Quillplot({"--export", pdf, figure}).status, 0);
+  const std::string svgText = TempFolder::Read(svg);
+  EXPECT_EQ(Count(svgText, "<circle "), 1000u);
+  EXPECT_EQ(Count(svgText, "<g "), Count(svgText, "</g>"));
+  const std::string pdfBytes = TempFolder::Read(pdf);
+  EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
+  EXPECT_TRUE(CrossReferencesHold(pdfBytes));
 }
 
 TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
