@@ -245,6 +245,11 @@ bool EncodePng(PngWriteState& s, const RasterImage& image, unsigned pixelsPerMet
   png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (pixelsPerMetre > 0) png_set_pHYs(s.png, s.info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
+  // A figure is mostly runs of one colour: the up filter and a light deflate
+  // level cost a third of libpng's adaptive filters at level 6, which took
+  // half of a small figure's whole export, for files about half as big again.
+  png_set_filter(s.png, 0, PNG_FILTER_UP);
+  png_set_compression_level(s.png, 2);
   png_write_info(s.png, s.info);
   s.rows.resize(static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) s.rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4;
