@@ -1,6 +1,7 @@
 #pragma once
 // The canvas over a QPainter: the screen image (QImage), PNG, PDF
-// (QPdfWriter), SVG (QSvgGenerator) and the printer all draw through it.
+// (QPdfWriter) and the printer all draw through it; SVG pages have a
+// writer of their own (QtSvgCanvas.h) with the same metrics.
 //
 // Coordinates are device pixels with no painter transform. Rectangles and
 // ellipses exclude their right and bottom edges; text is placed by the

@@ -10,6 +10,7 @@ PKGS=(
   libmuparser-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

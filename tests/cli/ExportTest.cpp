@@ -183,6 +183,48 @@ TEST_F(ExportTest, VectorFilesKeepEveryMarkOfADenseSeries) {
   EXPECT_TRUE(CrossReferencesHold(pdfBytes));
 }
 
+// Pixels of a PDF page as a reader shows them, through poppler's pdftoppm
+// (installed with the test tools); false when it is missing or fails.
+bool RenderPdf(const TempFolder& folder, const std::string& pdf, int dpi, RasterImage& image) {
+  const fs::path tool = "/usr/bin/pdftoppm";
+  if (!fs::exists(tool)) return false;
+  const std::string stem = folder.Path("page");
+  const ProgramRun run = RunProgram(tool.string(), {"-r", std::to_string(dpi), "-png", "-singlefile", pdf, stem}, {});
+  return run.status == 0 && ReadPng(stem + ".png", image);
+}
+
+int CountPixels(const RasterImage& image, bool (*match)(const std::uint8_t*)) {
+  int n = 0;
+  for (std::size_t k = 0; k + 3 < image.rgba.size(); k += 4) n += match(&image.rgba[k]) ? 1 : 0;
+  return n;
+}
+
+// A reader draws the PDF page the way the PNG shows the figure: the frame at
+// the same size in millimetres, and the marks and line of a dense series
+// (whose operators the canvas writes into the page itself) all there.
+TEST_F(ExportTest, PdfPageShowsWhatThePngShows) {
+  if (!fs::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+  const std::string figure = WriteDenseFigure(folder_, 1000);
+  const std::string pdf = folder_.Path("dense.pdf"), png = folder_.Path("dense.png");
+  ASSERT_EQ(Quillplot({"--export", pdf, figure}).status, 0);
+  ASSERT_EQ(Quillplot({"--export", png, figure}).status, 0);
+  RasterImage page, image;
+  ASSERT_TRUE(RenderPdf(folder_, pdf, 72, page));
+  ASSERT_TRUE(ReadPng(png, image));
+  const double pngPixelsPerMm = 2.0 * 1080 / 213.37, pagePixelsPerMm = 72 / 25.4;
+  for (const bool horizontal : {true, false})
+    EXPECT_NEAR(LongestDarkRun(page, horizontal) / pagePixelsPerMm, LongestDarkRun(image, horizontal) / pngPixelsPerMm,
+                1.5)
+        << (horizontal ? "frame width" : "frame height");
+  // The series is blue: about as much of the frame is blue on the page as in
+  // the image, measured in square millimetres.
+  const auto blue = [](const std::uint8_t* p) { return p[2] > 150 && p[0] < 100 && p[1] < 100 && p[3] > 0; };
+  const double pageBlue = CountPixels(page, blue) / (pagePixelsPerMm * pagePixelsPerMm);
+  const double imageBlue = CountPixels(image, blue) / (pngPixelsPerMm * pngPixelsPerMm);
+  EXPECT_GT(imageBlue, 500);
+  EXPECT_NEAR(pageBlue, imageBlue, 0.25 * imageBlue);
+}
+
 TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
   const std::string figure = (ProgramFolder() / "Default.qpf").string();
   const std::string garbage = folder_.Write("broken.qpf", "not a figure\n");
