@@ -117,9 +117,8 @@ double PageWidthMm(const std::string& svg) {
   return at == std::string::npos ? 0 : std::atof(svg.c_str() + at + 7);
 }
 
-// Draws the page at `scale` image pixels per page pixel. With `window`, only
-// the part of the page under an image of that size whose frame lies at
-// `imageFrame` while the page's (at this scale) lies at `pageFrame`.
+// Draws the part of the page, at `scale` image pixels per page pixel, that
+// starts at (`offsetX`, `offsetY`) and is `width` x `height` pixels large.
 //
 // The renderer blends the edges of every shape while the image has sharp
 // ones, so the page is drawn three times finer and each pixel taken from
@@ -141,6 +140,18 @@ Picture DrawPage(QSvgRenderer& renderer, double scale, int width, int height, in
     for (int x = 0; x < width; ++x) p.rgb[static_cast<std::size_t>(y) * width + x] = line[x * k + k / 2] & White;
   }
   return p;
+}
+
+// The smallest rectangle that holds all the ink.
+Rect InkBounds(const Picture& p) {
+  int left = p.width, top = p.height, right = -1, bottom = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (Ink(p.At(x, y))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 long CountPixels(const Picture& p, bool (*match)(std::uint32_t)) {
@@ -167,7 +178,7 @@ std::vector<std::uint32_t> DominantColours(const Picture& p) {
 // mark. The page's blended edges of the full colour pass for the tint, so
 // a tint's share says nothing about the page.
 bool TintOf(std::uint32_t tint, std::uint32_t colour) {
-  if (tint == colour || colour == White) return false;
+  if (tint == colour || colour == White || colour == 0) return false;
   double amount = -1;
   for (int shift = 0; shift < 24; shift += 8) {
     const int c = static_cast<int>((colour >> shift) & 0xFF), t = static_cast<int>((tint >> shift) & 0xFF);
@@ -254,6 +265,15 @@ TEST_P(ExportLooksTest, SvgPageLooksLikeThePngImage) {
   // The part of the page the image shows, laid frame on frame.
   const Picture window = DrawPage(renderer, scale, image.width, image.height, pageFrame.left - imageFrame.left,
                                   pageFrame.top - imageFrame.top);
+  // Numerals, titles and legends lie around the frame as on the image.
+  const Rect imageBounds = InkBounds(image), pageBounds = InkBounds(window);
+  const double slack = 1.5 * imagePixelsPerMm;
+  EXPECT_NEAR(pageBounds.left, imageBounds.left, slack) << "left edge of the ink";
+  EXPECT_NEAR(pageBounds.top, imageBounds.top, slack) << "top edge of the ink";
+  EXPECT_NEAR(pageBounds.left + pageBounds.width, imageBounds.left + imageBounds.width, slack)
+      << "right edge of the ink";
+  EXPECT_NEAR(pageBounds.top + pageBounds.height, imageBounds.top + imageBounds.height, slack)
+      << "bottom edge of the ink";
   const long imageInk = CountPixels(image, Ink), pageInk = CountPixels(window, Ink);
   ASSERT_GT(imageInk, 0);
   EXPECT_NEAR(pageInk, imageInk, 0.15 * imageInk) << "ink";
