@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,11 @@ PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
 
 // Through a temporary file renamed over `path`: a failed write leaves
 // neither a truncated file nor a damaged older one.
-bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
+bool WriteThroughTemporary(const std::string& path, const std::function<void(std::ofstream&)>& write,
+                           std::string& error) {
   const std::string temp = path + ".part";
   std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.constData(), bytes.size());
+  if (out) write(out);
   if (out) out.close();
   std::error_code ec;
   if (out) std::filesystem::rename(temp, path, ec);
@@ -97,6 +99,11 @@ bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& e
     return false;
   }
   return true;
+}
+
+bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
+  return WriteThroughTemporary(
+      path, [&](std::ofstream& out) { out.write(bytes.constData(), bytes.size()); }, error);
 }
 
 // The picture is handed on as a transparent bitmap whose transparent colour
@@ -167,25 +174,17 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
 // write leaves no damaged file.
 bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, int dpi, double ap, UserQuestions& ui,
               const MessageTable& msg, std::string& error) {
-  const std::string temp = path + ".part";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (out) {
-    // Large writes: the page is millions of short elements.
-    std::vector<char> buffer(1 << 20);
-    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    QtSvgCanvas canvas(out, width, height, dpi, "Quillplot figure");
-    RunPass(m, canvas, ap, false, ui, msg);
-    canvas.Finish();
-    out.close();
-  }
-  std::error_code ec;
-  if (out) std::filesystem::rename(temp, path, ec);
-  if (!out || ec) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  // Large writes: the page is millions of short elements.
+  std::vector<char> buffer(1 << 20);
+  return WriteThroughTemporary(
+      path,
+      [&](std::ofstream& out) {
+        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        QtSvgCanvas canvas(out, width, height, dpi, "Quillplot figure");
+        RunPass(m, canvas, ap, false, ui, msg);
+        canvas.Finish();
+      },
+      error);
 }
 
 bool DrawPdf(FigureModel& m, QByteArray& bytes, int width, int height, int dpi, double ap,

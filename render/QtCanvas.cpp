@@ -94,15 +94,18 @@ void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
   ApplyBrush();
 }
 
+QFont QtFontOf(const CanvasFont& font, int ppi) {
+  QFont q(QString::fromStdString(font.name));
+  q.setPixelSize(FontPixels(font.size * ppi / 72.0));
+  q.setBold(font.bold);
+  q.setItalic(font.italic);
+  q.setUnderline(font.underline);
+  return q;
+}
+
 void QtCanvas::SetFont(const CanvasFont& font) {
   font_ = font;
-  qfont_ = QFont(QString::fromStdString(font.name));
-  // Points through the device's resolution, so a 10-point font keeps its
-  // physical size on the screen image, the printer page and a PDF alike.
-  qfont_.setPixelSize(FontPixels(font.size * ppi_ / 72.0));
-  qfont_.setBold(font.bold);
-  qfont_.setItalic(font.italic);
-  qfont_.setUnderline(font.underline);
+  qfont_ = QtFontOf(font, ppi_);
 }
 
 void QtCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }

@@ -21,6 +21,11 @@
 
 class QPainter;
 
+// The toolkit font of a canvas font on a device of `ppi` pixels per inch:
+// points through the resolution, so a 10-point font keeps its physical size
+// on the screen image, the printer page, a PDF and an SVG page alike.
+QFont QtFontOf(const CanvasFont& font, int ppi);
+
 class QtCanvas : public Canvas {
  public:
   // The painter must be active on its device for the canvas's lifetime.

@@ -11,6 +11,7 @@
 #include <locale>
 
 #include "render/DecimalText.h"
+#include "render/QtCanvas.h"
 
 namespace {
 
@@ -64,13 +65,6 @@ std::string Escaped(const std::string& text) {
     }
   }
   return s;
-}
-
-// Whole pixels of a font, as on the QPainter canvas.
-int FontPixels(double pixels) {
-  constexpr double kLargest = 10000;
-  if (!std::isfinite(pixels) || pixels < 1) return 1;
-  return static_cast<int>(std::lround(std::min(pixels, kLargest)));
 }
 
 char* WriteText(char* at, const char* text) {
@@ -143,11 +137,7 @@ const std::string& QtSvgCanvas::ShapeLook() {
 
 void QtSvgCanvas::SetFont(const CanvasFont& font) {
   font_ = font;
-  qfont_ = QFont(QString::fromStdString(font.name));
-  qfont_.setPixelSize(FontPixels(font.size * ppi_ / 72.0));
-  qfont_.setBold(font.bold);
-  qfont_.setItalic(font.italic);
-  qfont_.setUnderline(font.underline);
+  qfont_ = QtFontOf(font, ppi_);
 }
 
 void QtSvgCanvas::UseLook(const std::string& look) {
