@@ -2,73 +2,16 @@
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <system_error>
 
+#include "app/HeadlessFigure.h"
 #include "model/FigureFile.h"
 #include "model/FigureJson.h"
-#include "model/FigureModel.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
-#include "model/UserQuestions.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One line on standard error, whatever characters a path holds.
-void Report(std::string line) {
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::cerr << "quillplot: " << line << '\n';
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::absolute(path, ec);
-  if (ec) return path;
-  return p.lexically_normal().string();
-}
-
-// One headless run: the model, the message table of the interface language,
-// and questions answered Cancel or No with one line on standard error each.
-struct HeadlessRun {
-  HeadlessRun() : model(std::make_unique<FigureModel>()), ui(true) {
-    model->AppPath = FindAppPath();
-    model->MyDocDir = DocumentsFolder();
-    msg.SetLanguage(LanguageFilePath(model->AppPath));
-  }
-
-  std::unique_ptr<FigureModel> model;  // large: kept off the stack
-  MessageTable msg;
-  ScriptedQuestions ui;
-};
-
-// Reads figure 0 from `path`. Every failure leaves one line on standard
-// error: the reader's own message when it gave one, else ours.
-bool LoadFigure(HeadlessRun& s, const std::string& path) {
-  const std::string absolute = AbsolutePath(path);
-  std::error_code ec;
-  const fs::file_status status = fs::status(absolute, ec);
-  if (!fs::exists(status)) {
-    Report("cannot open the figure file " + Quoted(path) + ": no such file");
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    Report("cannot open the figure file " + Quoted(path) + ": not a file");
-    return false;
-  }
-  FigureModel& m = *s.model;
-  m.NumFigure = 0;
-  m.FigFileName[0] = absolute;
-  const std::size_t questionsBefore = s.ui.Log().size();
-  if (LoadFigFile(m, 0, false, s.ui, s.msg)) return true;
-  if (s.ui.Log().size() == questionsBefore) Report("cannot read the figure file " + Quoted(path));
-  return false;
-}
 
 int PrintJson(const FigureModel& m) {
   WriteFigureJson(m, std::cout);
