@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/IniFile.h"
+#include "model/MessageTable.h"
 
 namespace {
 
@@ -196,8 +197,7 @@ void TMathsParser::ReloadMessages() {
   if (!ini.Load(languageFile_)) return;
   // A key that is missing or empty keeps the built-in text: an error is never shown blank.
   for (int i = 1; i <= 4; ++i) {
-    std::string text = ini.ReadString("MathsParser", "Msg" + std::to_string(i), "");
-    ReplaceAll(text, "<br>", "\r\n", true);
+    const std::string text = ReplaceBr(ini.ReadString("MathsParser", "Msg" + std::to_string(i), ""));
     Msg[i] = text.empty() ? BuiltInMessage(i) : text;
   }
 }
