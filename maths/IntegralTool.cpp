@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "maths/CurvePoints.h"
+#include "maths/Interpolation.h"
 #include "maths/SeriesChoice.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
@@ -119,11 +120,10 @@ bool IntegralCalculation::Refuse(const std::string& text) {
 
 bool IntegralCalculation::Calculate() {
   if (!m_.Scatter) return CalculateSurface();
-  int t = m_.Target_of_integral;
-  if (t < 1 || t > m_.NumDataSeries) return Refuse("There is no data series to integrate.");
+  if (m_.Target_of_integral < 1 || m_.Target_of_integral > m_.NumDataSeries)
+    return Refuse("There is no data series to integrate.");
   // A splined series is integrated (and painted) over its spline curve.
-  const int slot = m_.SplineDataSeries[t];
-  if (m_.Spline[t] && slot > m_.StoredSeriesCount() && slot <= m_.NumDataSeries) t = slot;
+  const int t = SplineCurveOrSeries(m_, m_.Target_of_integral);
 
   const bool paint = chkPaint && !Silent;
   if (paint && reload_) reload_(m_);

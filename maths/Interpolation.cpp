@@ -139,6 +139,12 @@ void PrepareSlot(FigureModel& m, int i, int s) {
 bool XisMonotonic(const FigureModel& m, int i) { return IsMonotonic(m.GX[i], m.NumData[i]); }
 bool YisMonotonic(const FigureModel& m, int i) { return IsMonotonic(m.GY[i], m.NumData[i]); }
 
+int SplineCurveOrSeries(const FigureModel& m, int i) {
+  const int slot = m.SplineDataSeries[i];
+  if (m.Spline[i] && slot > m.StoredSeriesCount() && slot <= m.NumDataSeries) return slot;
+  return i;
+}
+
 void SetSplineCurve(FigureModel& m, int i, UserQuestions& ui, const MessageTable& msg) {
   const int s = m.NumDataSeries + m.NumSplineCurve;
   m.SplineDataSeries[i] = s;

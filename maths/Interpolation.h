@@ -47,6 +47,10 @@ class TCubicSplineInterpolation {
 bool XisMonotonic(const FigureModel& m, int i);
 bool YisMonotonic(const FigureModel& m, int i);
 
+// The series that stands for stored series i on the figure: its spline curve
+// when i is drawn as one (the curve of the last drawing pass), else i itself.
+int SplineCurveOrSeries(const FigureModel& m, int i);
+
 // Builds the spline of series i into slot NumDataSeries + NumSplineCurve (the
 // slot SetSplineCurves has just counted for it). A refused spline (more than
 // 100 points, equal keys) or a series with fewer than two usable points leaves

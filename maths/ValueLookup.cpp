@@ -5,6 +5,7 @@
 #include <string>
 
 #include "maths/CurvePoints.h"
+#include "maths/Interpolation.h"
 #include "maths/SeriesChoice.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
@@ -19,13 +20,6 @@ constexpr int MaxArrowsBeforeLookup = 18;  // the two new arrows must stay withi
 
 int XAxisOf(const FigureModel& m, int s) { return m.Xb[s] != 0 ? AxisXb : AxisXt; }
 int YAxisOf(const FigureModel& m, int s) { return m.Yl[s] != 0 ? AxisYl : AxisYr; }
-
-// The series whose points are searched: its spline curve when it is drawn as one.
-int SearchedSeries(const FigureModel& m, int s) {
-  const int slot = m.SplineDataSeries[s];
-  if (m.Spline[s] && slot > m.StoredSeriesCount() && slot <= m.NumDataSeries) return slot;
-  return s;
-}
 
 // Asks for the value; nothing when the user cancels or the text is not a number.
 std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& ui) {
@@ -150,7 +144,8 @@ bool RunValueLookup(FigureModel& m, LookupKind kind, UserQuestions& ui, const Me
     if (!picked) return false;
     s = *picked;
   }
-  const int searched = SearchedSeries(m, s);
+  // A series drawn as a spline is searched along its spline curve.
+  const int searched = SplineCurveOrSeries(m, s);
   if (m.NumData[searched] < 2) {
     ui.Tell("The data series has fewer than two points: no value can be read off it.", "Quillplot",
             MessageKind::Warning);
