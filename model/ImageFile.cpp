@@ -4,15 +4,15 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
+
+#include "model/FilePaths.h"
 
 namespace {
 
@@ -258,32 +258,6 @@ bool EncodePng(PngWriteState& s, const RasterImage& image, unsigned pixelsPerMet
   return true;
 }
 
-// Writes through a temporary file renamed over `path`, so a failed write
-// never leaves a truncated picture behind.
-bool WriteBytes(const std::string& path, const std::string& bytes, std::string& reason) {
-  const std::string temp = path + ".part";
-  FilePtr f(std::fopen(temp.c_str(), "wb"));
-  if (!f) {
-    reason = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-  const bool closed = std::fclose(f.release()) == 0;
-  if (!written || !closed) {
-    reason = path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    reason = path + ": " + ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReadPng(const std::string& path, RasterImage& image, std::string* error) {
@@ -331,7 +305,6 @@ bool WritePng(const std::string& path, const RasterImage& image, std::string* er
 }
 
 bool WritePng(const std::string& path, const RasterImage& image, unsigned pixelsPerMetre, std::string* error) {
-  std::string reason;
   if (image.width <= 0 || image.height <= 0) {
     SetError(error, path + ": the picture has no pixels");
     return false;
@@ -354,9 +327,7 @@ bool WritePng(const std::string& path, const RasterImage& image, unsigned pixels
     SetError(error, path + ": " + s.reason);
     return false;
   }
-  if (!WriteBytes(path, s.bytes, reason)) {
-    SetError(error, reason);
-    return false;
-  }
-  return true;
+  // Through a temporary file renamed over `path`: a failed write never
+  // leaves a truncated picture behind.
+  return WriteFileAtomically(path, s.bytes, error);
 }
