@@ -258,11 +258,10 @@ double StrToFloatU(std::string_view s) {
 
 namespace {
 
-// Comma-text splitting, field by field: `scan(p, end)` finds the end of an
-// unquoted field starting at p, `emit(text)` takes each field. At most
-// `maxFields` fields are taken.
-template <typename Scan, typename Emit>
-void WalkCommaText(std::string_view line, std::string& scratch, std::size_t maxFields, Scan scan, Emit emit) {
+// Comma-text splitting, field by field: `emit(text)` takes each field. At
+// most `maxFields` fields are taken.
+template <typename Emit>
+void WalkCommaText(std::string_view line, std::string& scratch, std::size_t maxFields, Emit emit) {
   scratch.clear();
   // Blanks and control characters at the end of the line are not separators.
   while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
@@ -300,7 +299,7 @@ void WalkCommaText(std::string_view line, std::string& scratch, std::size_t maxF
       }
     } else {
       const char* const begin = p;
-      p = scan(p, end);
+      p = UnquotedFieldEnd(p, end);
       emit(std::string_view(begin, static_cast<std::size_t>(p - begin)));
     }
     ++taken;
@@ -338,7 +337,7 @@ constexpr std::size_t kAllFields = static_cast<std::size_t>(-1);
 
 void CommaTextSplit(std::string_view line, std::vector<std::string_view>& fields, std::string& scratch) {
   fields.clear();
-  WalkCommaText(line, scratch, kAllFields, UnquotedFieldEnd, [&](std::string_view f) { fields.push_back(f); });
+  WalkCommaText(line, scratch, kAllFields, [&](std::string_view f) { fields.push_back(f); });
 }
 
 void BlankSplit(std::string_view line, std::vector<std::string_view>& fields) {
@@ -361,7 +360,7 @@ std::size_t SplitDataLineSlowly(std::string_view line, std::size_t maxFields, st
   if (DecimalSeparator() == ',') {
     WalkBlanks(line, maxFields, emit);
   } else {
-    WalkCommaText(line, scratch, maxFields, UnquotedFieldEnd, emit);
+    WalkCommaText(line, scratch, maxFields, emit);
   }
   return count;
 }
