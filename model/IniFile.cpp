@@ -4,10 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "model/FilePaths.h"
 #include "model/TextFields.h"
 
 namespace {
@@ -89,10 +88,8 @@ bool IniFile::Load(const std::string& path) {
   sections_.clear();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
   LoadFromText(bytes);
   return true;
 }
@@ -142,31 +139,12 @@ std::string IniFile::ToText() const {
 bool IniFile::Save(const std::string& path) const {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target(path);
+  const fs::path target(path);
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path(), ec);
     if (ec) return false;
   }
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::string text = ToText();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, ToText());
 }
 
 const IniFile::Section* IniFile::Find(const std::string& section) const {
