@@ -88,6 +88,18 @@ std::string FixedText(const Decimal& d, int decimals) {
   return out;
 }
 
+// Scientific notation of a non-zero value without trailing zeros: one digit,
+// the rest after the separator, "E" and the exponent of the leading digit.
+std::string ScientificText(const Decimal& d) {
+  std::string out = d.negative ? "-" : "";
+  out += d.digits[0];
+  if (d.digits.size() > 1) {
+    out += DecimalSeparator();
+    out.append(d.digits, 1);
+  }
+  return out + "E" + std::to_string(d.point - 1);
+}
+
 std::string NonFinite(double v) {
   if (std::isnan(v)) return "NAN";
   return v < 0 ? "-INF" : "INF";
@@ -101,20 +113,9 @@ std::string General(double v, int significant) {
   Decimal d = ToDecimal(v, significant);
   DropTrailingZeros(d.digits);
   const int exponent = d.point - 1;
-  std::string out = d.negative ? "-" : "";
-  if (exponent < -4 || exponent >= 15) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) {
-      out += DecimalSeparator();
-      out.append(d.digits, 1);
-    }
-    out += 'E';
-    out += std::to_string(exponent);
-    return out;
-  }
+  if (exponent < -4 || exponent >= 15) return ScientificText(d);
   const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.point);
-  d.negative = false;
-  return out + FixedText(d, decimals);
+  return FixedText(d, decimals);
 }
 
 }  // namespace
@@ -141,13 +142,7 @@ std::string FormatReport(double v) {
   if (std::fabs(v) >= 1e10) {
     Decimal d = ToDecimal(v, kDigits);
     DropTrailingZeros(d.digits);
-    std::string out = d.negative ? "-" : "";
-    out += d.digits[0];
-    if (d.digits.size() > 1) {
-      out += DecimalSeparator();
-      out.append(d.digits, 1);
-    }
-    return out + "E" + std::to_string(d.point - 1);
+    return ScientificText(d);
   }
   Decimal d = ToDecimal(v, kDigits);
   RoundToDecimals(d, kDigits);
