@@ -2,6 +2,7 @@
 
 #include "model/MessageTable.h"
 #include "model/NumberFormat.h"
+#include "model/UserQuestions.h"
 
 CurveDialogMessages::CurveDialogMessages() {
   Msg[1] = "Drawing a curve described as follows:";
@@ -73,4 +74,14 @@ std::string FitEvaluationFailedMessage(double x) {
   return "The formula cannot be evaluated at x = " + FormatGeneral(x) +
          " with the parameter values the fit reached (for example a logarithm of a negative number, a division "
          "by zero or an overflow). The fit was stopped and no parameter was changed.";
+}
+
+void TellFitRefused(UserQuestions& ui, const std::string& text, std::string* whyNot) {
+  ui.Tell(text, "Quillplot", MessageKind::Warning);
+  if (whyNot) *whyNot = text;
+}
+
+void OfferReportCopy(UserQuestions& ui, const std::string& report, const CurveDialogMessages& msg) {
+  if (ui.Ask(report + "\r\n" + msg[16], "Confirm", Buttons::YesNo, MessageKind::Confirmation) == Answer::Yes)
+    ui.SetClipboardText(report);
 }

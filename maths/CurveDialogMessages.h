@@ -6,6 +6,7 @@
 #include <string>
 
 class IniFile;
+class UserQuestions;
 
 class CurveDialogMessages {
  public:
@@ -27,3 +28,10 @@ std::string FitTooFewPointsMessage(int found, int needed);
 std::string FitAllXEqualMessage();
 std::string FitNoFreeParameterMessage();
 std::string FitEvaluationFailedMessage(double x);
+
+// Shows why a fit could not run (a warning) and hands the same text to
+// `whyNot` when given.
+void TellFitRefused(UserQuestions& ui, const std::string& text, std::string* whyNot);
+// Shows a fit's report with msg[16] and copies the report to the clipboard
+// when the user answers Yes.
+void OfferReportCopy(UserQuestions& ui, const std::string& report, const CurveDialogMessages& msg);

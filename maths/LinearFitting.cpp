@@ -7,7 +7,6 @@
 #include "maths/FitPoints.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
-#include "model/UserQuestions.h"
 
 namespace {
 
@@ -46,9 +45,8 @@ const char* LinearFormText(int form) { return (form >= 0 && form < kLinearFormCo
 std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, double& C_Xmin, double C_Xmax,
                                              UserQuestions& ui, const CurveDialogMessages& msg,
                                              std::string* whyNot) {
-  auto fail = [&](const std::string& text) -> std::optional<LinearFitResult> {
-    ui.Tell(text, "Quillplot", MessageKind::Warning);
-    if (whyNot) *whyNot = text;
+  auto fail = [&](const std::string& text) {
+    TellFitRefused(ui, text, whyNot);
     return std::nullopt;
   };
   if (form < 0 || form >= kLinearFormCount) return fail("There is no regression form " + std::to_string(form) + ".");
@@ -110,7 +108,6 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
   const std::string crlf = "\r\n";
   res.report = "y = " + std::string(kForms[form]) + crlf + "a = " + FormatReport(res.a) + crlf + "b = " +
                FormatReport(res.b) + crlf + "r = " + " " + FormatReport(res.r) + crlf;
-  if (ui.Ask(res.report + crlf + msg[16], "Confirm", Buttons::YesNo, MessageKind::Confirmation) == Answer::Yes)
-    ui.SetClipboardText(res.report);
+  OfferReportCopy(ui, res.report, msg);
   return res;
 }

@@ -358,9 +358,8 @@ std::optional<NonLinearFitResult> NonLinearFitting(FigureModel& m, int i, const 
                                                    const std::string& replacement, double xmin, double xmax,
                                                    UserQuestions& ui, const CurveDialogMessages& msg,
                                                    std::string* whyNot) {
-  auto fail = [&](const std::string& text) -> std::optional<NonLinearFitResult> {
-    ui.Tell(text, "Quillplot", MessageKind::Warning);
-    if (whyNot) *whyNot = text;
+  auto fail = [&](const std::string& text) {
+    TellFitRefused(ui, text, whyNot);
     return std::nullopt;
   };
   TMarquadt fit(formula, "(" + replacement + ")", ui, msg);
@@ -394,8 +393,7 @@ std::optional<NonLinearFitResult> NonLinearFitting(FigureModel& m, int i, const 
   res.points = fit.ndata;
   res.report = Report(formula, replacement, res, msg);
 
-  if (ui.Ask(res.report + "\r\n" + msg[16], "Confirm", Buttons::YesNo, MessageKind::Confirmation) == Answer::Yes)
-    ui.SetClipboardText(res.report);
+  OfferReportCopy(ui, res.report, msg);
   if (ui.Ask(msg[17], "Confirm", Buttons::YesNo, MessageKind::Confirmation) == Answer::Yes) {
     for (int k = 1; k <= TMarquadt::ma; ++k)
       if (res.a[k] != 0) m.p[i][k] = res.a[k];
