@@ -5,12 +5,9 @@
 // Exits 1 when a run fails or the best time misses its target.
 //
 //   bench_contour_export [PATH_TO_QUILLPLOT] [RUNS]
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "tests/cli/ContourFigures.h"
 
 namespace fs = std::filesystem;
@@ -29,27 +27,6 @@ namespace {
 double PeakAndValley(double x, double y) {
   return 2 * std::exp(-((x - 3) * (x - 3) + (y - 6.5) * (y - 6.5)) / 3) -
          1.5 * std::exp(-((x - 7) * (x - 7) + (y - 3) * (y - 3)) / 4);
-}
-
-// Seconds of one export, or a negative number when the run failed; the
-// program's messages go to `messages`.
-double TimeExport(const std::string& program, const std::string& figure, const std::string& out,
-                  const fs::path& messages) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 1);
-    const int log = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) dup2(log, 2);
-    execl(program.c_str(), program.c_str(), "--export", out.c_str(), figure.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 struct Case {
@@ -86,9 +63,10 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     bool ok = true;
     for (int r = 0; r < runs && ok; ++r) {
-      const double t = TimeExport(program, c.figure, (dir / "out.png").string(), dir / "messages.txt");
-      ok = t >= 0;
-      if (ok) times.push_back(t);
+      const ChildRun run =
+          RunChild(program, {"--export", (dir / "out.png").string(), c.figure}, dir / "messages.txt");
+      ok = run.ok;
+      if (ok) times.push_back(run.seconds);
     }
     if (!ok) {
       allWithin = false;

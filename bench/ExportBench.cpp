@@ -12,13 +12,9 @@
 // Besides the table, every case prints one line for scripts:
 //   SUMMARY <case> <format> <best s> <median s> <peak MB> <file KB>
 // Exits 1 when a run fails.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +23,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "ChildRun.h"
 
 namespace fs = std::filesystem;
 
@@ -80,38 +78,6 @@ fs::path MakeFigure(const fs::path& folder, int series, int rows, std::mt19937& 
   return folder / "figure.qpf";
 }
 
-struct Run {
-  bool ok = false;
-  double seconds = 0;
-  double peakMB = 0;
-};
-
-// One run of the program with `words` after its name; its messages go to `log`.
-Run RunProgram(const std::string& program, const std::vector<std::string>& words, const fs::path& log) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return run;
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 1);
-    const int messages = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (messages >= 0) dup2(messages, 2);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.peakMB = usage.ru_maxrss / 1024.0;  // ru_maxrss is in kilobytes
-  return run;
-}
-
 struct Case {
   std::string name;    // figure
   std::string format;  // output extension, or "version"
@@ -128,7 +94,7 @@ bool Measure(const std::string& program, const Case& c, const fs::path& dir) {
   std::vector<double> times;
   double peak = 0;
   for (int r = 0; r < c.runs; ++r) {
-    const Run run = RunProgram(program, words, dir / "messages.txt");
+    const ChildRun run = RunChild(program, words, dir / "messages.txt");
     if (!run.ok) {
       std::ifstream messages(dir / "messages.txt");
       std::string line, last;

@@ -5,18 +5,16 @@
 // resident size from wait4. Exits 1 when a run fails or exceeds its target.
 //
 //   bench_memory [PATH_TO_QUILLPLOT]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "ChildRun.h"
 
 namespace fs = std::filesystem;
 
@@ -58,35 +56,6 @@ void WriteFigure(const fs::path& path, const std::vector<std::string>& names) {
       << "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n";
 }
 
-struct Result {
-  bool ok = false;
-  double peakMB = 0;
-  double seconds = 0;
-};
-
-// Runs the dump with its output thrown away and its messages kept in `messages`.
-Result RunDump(const std::string& program, const fs::path& figure, const fs::path& messages) {
-  Result result;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return result;
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 1);
-    const int log = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) dup2(log, 2);
-    execl(program.c_str(), program.c_str(), "--dump", figure.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return result;
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  result.peakMB = usage.ru_maxrss / 1024.0;  // ru_maxrss is in kilobytes
-  return result;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +81,7 @@ int main(int argc, char** argv) {
     }
     WriteFigure(folder / "Figure.qpf", names);
 
-    const Result r = RunDump(program, folder / "Figure.qpf", folder / "messages.txt");
+    const ChildRun r = RunChild(program, {"--dump", (folder / "Figure.qpf").string()}, folder / "messages.txt");
     const bool within = r.ok && r.peakMB < f.targetMB;
     allWithin = allWithin && within;
     std::printf("%-26s peak %7.1f MB (target < %5.1f MB)  %6.2f s  %s\n", f.title, r.peakMB, f.targetMB, r.seconds,
