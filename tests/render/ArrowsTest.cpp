@@ -7,20 +7,14 @@
 
 #include "render/Arrows.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/RecordedLines.h"
 
 namespace {
-
-std::vector<std::string> Drawn(const RecordingCanvas& c, const std::string& kind) {
-  std::vector<std::string> out;
-  for (const std::string& line : c.DrawingLines())
-    if (line.rfind(kind + " ", 0) == 0) out.push_back(line);
-  return out;
-}
 
 // The line pieces that have a length (a dashed walk may close on a point).
 std::vector<std::string> Dashes(const RecordingCanvas& c) {
   std::vector<std::string> out;
-  for (const std::string& line : Drawn(c, "line")) {
+  for (const std::string& line : LinesStartingWith(c, "line ")) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (std::sscanf(line.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && (x1 != x2 || y1 != y2))
       out.push_back(line);
@@ -109,7 +103,7 @@ TEST_F(ArrowsTest, OpenHeadDrawsTwoSides) {
 TEST_F(ArrowsTest, BothHeadsDrawTheTailHeadFirst) {
   m.DrawBothHead[1] = true;
   Draw();
-  EXPECT_EQ(Drawn(canvas, "polygon"),
+  EXPECT_EQ(LinesStartingWith(canvas, "polygon "),
             (std::vector<std::string>{
                 "polygon 100,200 112,202 112,198 pen=0x000000 w=1 solid brush=0x000000 solid",
                 "polygon 500,200 488,198 488,202 pen=0x000000 w=1 solid brush=0x000000 solid",
@@ -190,7 +184,7 @@ TEST_F(ArrowsTest, ArrowsKeepTheirFractionsWhenTheFrameMoves) {
 TEST_F(ArrowsTest, NavyBackgroundReversesTheColour) {
   m.BGcolor = 0x800000;
   Draw(0x0000FF);
-  EXPECT_EQ(Drawn(canvas, "polygon"),
+  EXPECT_EQ(LinesStartingWith(canvas, "polygon "),
             (std::vector<std::string>{"polygon 500,200 488,198 488,202 pen=0xFFFF00 w=1 solid brush=0xFFFF00 solid"}));
 }
 
@@ -225,7 +219,7 @@ TEST_F(ArrowsTest, MathAxisArrowsCrossAtTheOrigin) {
   EXPECT_EQ(m.P1[22].Y, 350);
   EXPECT_EQ(m.P2[22].X, 200);
   EXPECT_EQ(m.P2[22].Y, 50);
-  EXPECT_EQ(Drawn(canvas, "polygon").size(), 2u);
+  EXPECT_EQ(LinesStartingWith(canvas, "polygon ").size(), 2u);
 }
 
 }  // namespace

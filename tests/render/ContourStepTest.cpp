@@ -16,6 +16,7 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/RecordedLines.h"
 
 namespace {
 
@@ -87,17 +88,10 @@ class ContourStep : public ::testing::Test {
     DrawContourMap(m, canvas, i, context);
   }
 
-  std::vector<std::string> Lines(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& l : canvas.Lines())
-      if (l.rfind(prefix, 0) == 0) found.push_back(l);
-    return found;
-  }
-
   // The x pixel of each vertical contour line (segments with equal x ends).
   std::set<int> VerticalLineXs() const {
     std::set<int> xs;
-    for (const auto& l : Lines("polyline ")) {
+    for (const auto& l : LinesStartingWith(canvas, "polyline ")) {
       std::istringstream in(l.substr(9));
       std::string first, second;
       in >> first >> second;
@@ -163,13 +157,13 @@ TEST_F(ContourStep, PointsWithNoPlaceOnALogarithmicAxisGiveNoNode) {
 TEST_F(ContourStep, ShadingOnlyWhenTheGradationColourIsNotTheBackground) {
   const int i = AddGrid(3, [](double x, double) { return x; });
   DrawMap(i);
-  EXPECT_EQ(Lines("image ").size(), 1u);
+  EXPECT_EQ(LinesStartingWith(canvas, "image ").size(), 1u);
 
   canvas.Clear();
   m.MarkColor[i] = m.BGcolor;
   DrawMap(i);
-  EXPECT_TRUE(Lines("image ").empty());
-  EXPECT_FALSE(Lines("polyline ").empty());  // the contour lines still come
+  EXPECT_TRUE(LinesStartingWith(canvas, "image ").empty());
+  EXPECT_FALSE(LinesStartingWith(canvas, "polyline ").empty());  // the contour lines still come
 }
 
 TEST_F(ContourStep, PenStyleOfTheContourLines) {
@@ -183,7 +177,7 @@ TEST_F(ContourStep, PenStyleOfTheContourLines) {
     canvas.SetPen(0, 1, PenStyle::Dot);  // what code 0 keeps
     m.LineStyle[i] = c.lineStyle;
     DrawMap(i);
-    const auto lines = Lines("polyline ");
+    const auto lines = LinesStartingWith(canvas, "polyline ");
     ASSERT_FALSE(lines.empty()) << c.lineStyle;
     // The pen is the last field of a recorded line, its style last of all.
     const std::string pen = std::string("pen=0x0000FF w=1 ").append(c.style);
@@ -215,16 +209,16 @@ TEST_F(ContourStep, NoDivisionsGiveShadingWithoutLevels) {
   m.Zdivision[i] = 0;
   DrawMap(i);
   EXPECT_EQ(context.Map->v[2], 5);  // graded linearly, as the dialog shows it
-  EXPECT_EQ(Lines("image ").size(), 1u);
-  EXPECT_TRUE(Lines("polyline ").empty());
-  EXPECT_TRUE(Lines("line ").empty());
+  EXPECT_EQ(LinesStartingWith(canvas, "image ").size(), 1u);
+  EXPECT_TRUE(LinesStartingWith(canvas, "polyline ").empty());
+  EXPECT_TRUE(LinesStartingWith(canvas, "line ").empty());
 
   // A range that gives no downward step draws no levels either.
   canvas.Clear();
   m.Zdivision[i] = 3;
   m.Zmax[i] = m.Zmin[i] = 4;
   DrawMap(i);
-  EXPECT_TRUE(Lines("polyline ").empty());
+  EXPECT_TRUE(LinesStartingWith(canvas, "polyline ").empty());
 }
 
 TEST_F(ContourStep, PassKeepsTheLastMapAndShowsTheMesh) {
@@ -239,7 +233,7 @@ TEST_F(ContourStep, PassKeepsTheLastMapAndShowsTheMesh) {
 
   canvas.Clear();
   DrawMesh(context);
-  const auto polygons = Lines("polygon ");
+  const auto polygons = LinesStartingWith(canvas, "polygon ");
   EXPECT_EQ(static_cast<int>(polygons.size()), context.Map->NumElement());
   for (const auto& p : polygons) EXPECT_NE(p.find("pen=0x00FFFF"), std::string::npos) << p;
 
@@ -275,7 +269,7 @@ TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
     SetPassGeometry(m, 30);
     SetPointPositions(m, i);
     DrawContourMap(m, canvas, i, context);
-    const auto images = Lines("image ");
+    const auto images = LinesStartingWith(canvas, "image ");
     ASSERT_EQ(images.size(), 1u);
     int w = 0, h = 0;
     ASSERT_EQ(std::sscanf(images[0].c_str() + images[0].find("size="), "size=%dx%d", &w, &h), 2) << images[0];
@@ -295,7 +289,7 @@ TEST_F(ContourStep, ShadingStopsOneFrameBeyondTheFrame) {
   m.Gmax[AxisXb] = m.Gmax[AxisYl] = 5.5;
   const int i = AddGrid(3, [](double x, double) { return x; });
   DrawMap(i);
-  const auto images = Lines("image ");
+  const auto images = LinesStartingWith(canvas, "image ");
   ASSERT_EQ(images.size(), 1u);
   // The frame is 200 x 160 at (120, 80); the picture keeps full resolution.
   EXPECT_EQ(images[0], "image -80,-80 520,400 size=600x480");

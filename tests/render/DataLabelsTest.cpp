@@ -7,6 +7,7 @@
 #include "model/FigureModel.h"
 #include "render/DataLabels.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/RecordedLines.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ class DataLabelTest : public ::testing::Test {
   Lines Texts() {
     canvas.Clear();
     DrawDataLabels(canvas, {}, 1, m);
-    Lines out;
-    for (const std::string& l : canvas.Lines())
-      if (l.rfind("text ", 0) == 0) out.push_back(l.substr(0, l.find(" font=")));
-    return out;
+    return LinesStartingWith(canvas, "text ", " font=");
   }
 
   FigureModel m;

@@ -7,6 +7,7 @@
 #include "model/FigureModel.h"
 #include "render/ErrorBars.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/RecordedLines.h"
 
 namespace {
 
@@ -48,12 +49,7 @@ class ErrorBarTest : public ::testing::Test {
   }
 
   Lines Drawing() const {
-    Lines out;
-    for (const std::string& l : canvas.Lines()) {
-      if (l.rfind("move ", 0) == 0) continue;
-      if (l.rfind("line ", 0) == 0) out.push_back(l.substr(0, l.find(" pen=")));
-    }
-    return out;
+    return LinesStartingWith(canvas, "line ", " pen=");
   }
 
   FigureModel m;

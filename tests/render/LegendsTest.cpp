@@ -7,6 +7,7 @@
 #include "model/FigureFile.h"
 #include "render/Legends.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/RecordedLines.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ std::vector<Written> Texts(const RecordingCanvas& c) {
     const std::size_t close = line.find('\'', static_cast<std::size_t>(used));
     out.push_back({line.substr(static_cast<std::size_t>(used), close - static_cast<std::size_t>(used)), x, y});
   }
-  return out;
-}
-
-std::vector<std::string> LinesStartingWith(const RecordingCanvas& c, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& line : c.Lines())
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
   return out;
 }
 
