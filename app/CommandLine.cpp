@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/FigureModel.h"
+#include "model/FilePaths.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ Command FixedOption(const std::string& option, std::vector<std::string> operands
 }  // namespace
 
 FileKind FileKindOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::Data;
-  std::string ext = path.substr(dot);
+  std::string ext = ExtensionOf(path);
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (ext == ".qpf" || ext == ".fig") return FileKind::Figure;
   if (ext == ".fgs") return FileKind::SlideShow;
