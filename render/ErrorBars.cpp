@@ -10,12 +10,6 @@
 
 namespace {
 
-int ClampedTrunc(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 1e9;
-  return static_cast<int>(std::trunc(std::clamp(v, -kLimit, kLimit)));
-}
-
 void SetBarPen(Canvas& c, double a, int i, const FigureModel& m, bool grayScale) {
   // Half the line width; a wild scale must not give an unusable pen.
   const double w = std::trunc(a * m.Line_Width[i] * 0.5);
@@ -60,8 +54,8 @@ void DrawXErrorBars(Canvas& TargetCanvas, double a, int i, FigureModel& m, bool 
     if (FigureModel::IsMissing(m.GX[i][j]) || FigureModel::IsMissing(m.GY[i][j])) continue;
     double lo = 0, hi = 0;
     if (!BarEnds(m.GX[i][j], m.Erxlow[i][j], m.Erxhigh[i][j], logarithmic, lo, hi)) continue;
-    const int xh = m.GSlmargin + std::min(m.GSwidth, ClampedTrunc(m.GSwidth * (hi - m.GXmin) / (m.GXmax - m.GXmin)));
-    const int xl = m.GSlmargin + std::max(0, ClampedTrunc(m.GSwidth * (lo - m.GXmin) / (m.GXmax - m.GXmin)));
+    const int xh = m.GSlmargin + std::min(m.GSwidth, MapXOffset(m, hi));
+    const int xl = m.GSlmargin + std::max(0, MapXOffset(m, lo));
     const int y = m.GStmargin + m.GSheight - m.GYs[i][j];
     Line(TargetCanvas, xh, y, xl, y);
     Line(TargetCanvas, xh, y - c, xh, y + c);
@@ -80,8 +74,8 @@ void DrawYErrorBars(Canvas& TargetCanvas, double a, int i, FigureModel& m, bool 
     if (FigureModel::IsMissing(m.GX[i][j]) || FigureModel::IsMissing(m.GY[i][j])) continue;
     double lo = 0, hi = 0;
     if (!BarEnds(m.GY[i][j], m.Erylow[i][j], m.Eryhigh[i][j], logarithmic, lo, hi)) continue;
-    const int yh = std::min(m.GSheight, ClampedTrunc(m.GSheight * (hi - m.GYmin) / (m.GYmax - m.GYmin)));
-    const int yl = std::max(0, ClampedTrunc(m.GSheight * (lo - m.GYmin) / (m.GYmax - m.GYmin)));
+    const int yh = std::min(m.GSheight, MapYOffset(m, hi));
+    const int yl = std::max(0, MapYOffset(m, lo));
     const int x = m.GSlmargin + m.GXs[i][j];
     const int rowHigh = m.GStmargin + m.GSheight - yh, rowLow = m.GStmargin + m.GSheight - yl;
     Line(TargetCanvas, x, rowHigh, x, rowLow);

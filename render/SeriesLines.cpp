@@ -14,12 +14,6 @@ namespace {
 
 using Int64 = std::int64_t;
 
-int ClampedTrunc(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 1e9;
-  return static_cast<int>(std::trunc(std::clamp(v, -kLimit, kLimit)));
-}
-
 // Frame-relative position of a point; false for a value <= 0 on a
 // logarithmic axis.
 bool PointPosition(const FigureModel& m, bool logX, bool logY, double x, double y, std::int32_t& xs,
@@ -127,7 +121,7 @@ void PaintArea(Canvas& c, const FigureModel& m, int i, PixelPoint P, PixelPoint 
   if (m.DataSeries[i].find("x =") != std::string::npos) {
     c.Polygon({{m.GSlmargin, P.y}, {m.GSlmargin, C.y}, C, P});
   } else {
-    const int y0 = m.GStmargin + m.GSheight - ClampedTrunc(m.GSheight * (-m.GYmin) / (m.GYmax - m.GYmin));
+    const int y0 = m.GStmargin + m.GSheight - MapYOffset(m, 0.0);
     c.Polygon({{P.x, y0}, {C.x, y0}, C, P});
   }
   c.SetPen(savedPen, c.PenWidth(), c.GetPenStyle());
