@@ -110,22 +110,34 @@ bool AreaBelowSegment(const FigureModel& m, int i, int p) {
   return i == m.Target_of_integral && m.Int_ax <= x && x < m.Int_bx;
 }
 
-// The area between the segment P-C and the zero line (or the frame's left
-// edge for a curve given as x of y), filled and outlined in a lighter shade
-// of the line colour. It is not cut at the frame.
-void PaintArea(Canvas& c, const FigureModel& m, int i, PixelPoint P, PixelPoint C, bool grayScale) {
-  const std::int32_t savedPen = c.PenColor();
-  const std::int32_t shade = GetLighterColor(m.LineColor[i], 0.5f, grayScale);
-  c.SetBrush(shade, BrushStyle::Solid);
-  c.SetPen(shade, c.PenWidth(), c.GetPenStyle());
-  if (m.DataSeries[i].find("x =") != std::string::npos) {
-    c.Polygon({{m.GSlmargin, P.y}, {m.GSlmargin, C.y}, C, P});
-  } else {
-    const int y0 = m.GStmargin + m.GSheight - MapYOffset(m, 0.0);
-    c.Polygon({{P.x, y0}, {C.x, y0}, C, P});
+// The area between a segment and the zero line (or the frame's left edge
+// for a curve given as x of y), filled and outlined in a lighter shade of
+// the line colour. It is not cut at the frame. The shade and the base line
+// are those of the whole series, under its mapping limits.
+class AreaPainter {
+ public:
+  AreaPainter(const FigureModel& m, int i, bool grayScale)
+      : shade_(GetLighterColor(m.LineColor[i], 0.5f, grayScale)),
+        xOfY_(m.DataSeries[i].find("x =") != std::string::npos),
+        left_(m.GSlmargin),
+        zeroRow_(m.GStmargin + m.GSheight - MapYOffset(m, 0.0)) {}
+
+  void Paint(Canvas& c, PixelPoint P, PixelPoint C) const {
+    const std::int32_t savedPen = c.PenColor();
+    c.SetBrush(shade_, BrushStyle::Solid);
+    c.SetPen(shade_, c.PenWidth(), c.GetPenStyle());
+    if (xOfY_)
+      c.Polygon({{left_, P.y}, {left_, C.y}, C, P});
+    else
+      c.Polygon({{P.x, zeroRow_}, {C.x, zeroRow_}, C, P});
+    c.SetPen(savedPen, c.PenWidth(), c.GetPenStyle());
   }
-  c.SetPen(savedPen, c.PenWidth(), c.GetPenStyle());
-}
+
+ private:
+  std::int32_t shade_;
+  bool xOfY_;
+  int left_, zeroRow_;
+};
 
 // Cuts the segment from (xp, yp) to (xc, yc) at the frame [0, W] x [0, H].
 // Cuts at the vertical edges land one pixel inside the frame, cuts at the
@@ -198,6 +210,7 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
     return PixelPoint{static_cast<int>(m.GSlmargin + x), static_cast<int>(m.GStmargin + m.GSheight - y)};
   };
   ColumnThinner line(StyleLine, options.thinColumns && m.Scatter && StyleLine.Style == lsSolid);
+  const AreaPainter area(m, i, options.grayScale);
   PixelPoint P;
   const auto moveTo = [&](PixelPoint q) {
     line.MoveTo(q);
@@ -231,7 +244,7 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
     if (startCut || !(A == P)) moveTo(A);
     if (AreaBelowSegment(m, i, k - 1)) {
       line.PaintOver();
-      PaintArea(TargetCanvas, m, i, P, C, options.grayScale);
+      area.Paint(TargetCanvas, P, C);
     }
     if (m.Scatter) line.LineTo(C);
     P = C;
