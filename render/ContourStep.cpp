@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include "render/Axes.h"
+#include "render/Geometry.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ bool HasPlace(const FigureModel& m, int i, int j, bool logX, bool logY) {
   const double x = m.GX[i][j], y = m.GY[i][j];
   if (FigureModel::IsMissing(x) || FigureModel::IsMissing(y)) return false;
   return !(logX && x <= 0) && !(logY && y <= 0);
-}
-
-// A device coordinate kept inside the int range (the frame saturates there
-// at extreme zoom).
-int ClampedPixel(double v) {
-  return static_cast<int>(std::clamp(v, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
 }
 
 // Picture pixels per device pixel on a page: the longer side of the nodes'
@@ -89,8 +83,9 @@ void DrawContourMap(FigureModel& m, Canvas& TargetCanvas, int i, DrawContext& co
   // Shading reaches one frame's size beyond the frame on every side, which
   // covers the page around it; a map far larger than the frame (axes zoomed
   // into the data) is not painted coarser for the sake of parts no page shows.
-  map.ShadingClip = {ClampedPixel(map.Left - 1.0 * m.GSwidth), ClampedPixel(map.Top - 1.0 * m.GSheight),
-                     ClampedPixel(map.Left + 2.0 * m.GSwidth), ClampedPixel(map.Top + 2.0 * m.GSheight)};
+  // The sums saturate at the int range, where the frame itself does at extreme zoom.
+  map.ShadingClip = {TruncPixels(map.Left - 1.0 * m.GSwidth), TruncPixels(map.Top - 1.0 * m.GSheight),
+                     TruncPixels(map.Left + 2.0 * m.GSwidth), TruncPixels(map.Top + 2.0 * m.GSheight)};
   // A page is a vector file or a printer: a full-resolution picture of a
   // large map would only make it big, not sharper in print.
   if (!context.onScreenImage && map.NumNode() > 0) {
