@@ -34,8 +34,6 @@ constexpr int ScreenPixelsPerInch = 96;
 constexpr double MaxImagePixels = 100e6;
 constexpr int MaxSidePixels = 20000;
 
-QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 std::string LowerExtension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -12,9 +12,9 @@
 
 #include "render/QtPdfSplice.h"
 
-namespace {
-
 QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+namespace {
 
 Qt::PenStyle ToQtStyle(PenStyle style) {
   switch (style) {

@@ -7,6 +7,7 @@
 // ellipses exclude their right and bottom edges; text is placed by the
 // top-left corner of its cell and turned about that corner; font sizes are
 // points, turned into pixels through the device's resolution.
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
@@ -20,6 +21,9 @@
 #include "render/QtPdfSplice.h"
 
 class QPainter;
+
+// The toolkit colour of a canvas colour (0x00BBGGRR).
+QColor ToQColor(std::int32_t color);
 
 // The toolkit font of a canvas font on a device of `ppi` pixels per inch:
 // points through the resolution, so a 10-point font keeps its physical size
