@@ -28,29 +28,11 @@ SweepKey KeyOf(const DelaunayPoint& p) {
   return {value, 0x1p-51 * (std::fabs(p.x) + std::fabs(kShear * p.y))};
 }
 
-// Exact sign of (a.x + kShear a.y) - (b.x + kShear b.y), summed term by term
-// with error-free additions.
+// Exact sign of (a.x + kShear a.y) - (b.x + kShear b.y): each product is
+// split into its rounded value and its rounding error.
 int CompareKeysExactly(const DelaunayPoint& a, const DelaunayPoint& b) {
   const double ay = kShear * a.y, by = kShear * b.y;
-  const double terms[6] = {a.x, -b.x, ay, std::fma(kShear, a.y, -ay), -by,
-                           -std::fma(kShear, b.y, -by)};
-  std::vector<double> sum;
-  for (double t : terms) {
-    std::size_t kept = 0;
-    double q = t;
-    for (std::size_t i = 0; i < sum.size(); ++i) {
-      const double part = sum[i];
-      const double total = q + part;
-      const double bVirtual = total - q;
-      const double error = (q - (total - bVirtual)) + (part - bVirtual);
-      if (error != 0) sum[kept++] = error;
-      q = total;
-    }
-    sum.resize(kept);
-    if (q != 0) sum.push_back(q);
-  }
-  if (sum.empty()) return 0;
-  return sum.back() > 0 ? 1 : -1;
+  return SignOfExactSum({a.x, -b.x, ay, std::fma(kShear, a.y, -ay), -by, -std::fma(kShear, b.y, -by)});
 }
 
 int NextEdge(int e) { return e % 3 == 2 ? e - 2 : e + 1; }

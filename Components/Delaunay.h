@@ -9,6 +9,7 @@
 // with an expansion-arithmetic fallback), so collinear runs, regular grids
 // and cocircular points never produce inverted or missing triangles.
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 struct DelaunayPoint {
@@ -36,3 +37,5 @@ int Orient2d(const DelaunayPoint& a, const DelaunayPoint& b, const DelaunayPoint
 // circle through the counter-clockwise triangle a, b, c, 0 when on it.
 int InCircle(const DelaunayPoint& a, const DelaunayPoint& b, const DelaunayPoint& c,
              const DelaunayPoint& d);
+// Sign of the exact sum of the terms, free of rounding.
+int SignOfExactSum(std::initializer_list<double> terms);

@@ -97,6 +97,12 @@ int InCircleExact(const DelaunayPoint& a, const DelaunayPoint& b, const Delaunay
 
 }  // namespace
 
+int SignOfExactSum(std::initializer_list<double> terms) {
+  Expansion sum;
+  for (double t : terms) Grow(sum, t);
+  return Sign(sum);
+}
+
 int Orient2d(const DelaunayPoint& a, const DelaunayPoint& b, const DelaunayPoint& c) {
   const double left = (a.x - c.x) * (b.y - c.y);
   const double right = (a.y - c.y) * (b.x - c.x);
