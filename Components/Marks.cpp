@@ -25,15 +25,18 @@ struct MarkGeometry {
   int s, d, h, v, t, b, w;
 };
 
+// Marks of one size and colour; a series builds one for all its points.
 class MarkPainter {
  public:
-  MarkPainter(Canvas& c, int Xm, int Ym, int lm, std::int32_t markColor, bool grayScale)
-      : c_(c), x_(Xm), y_(Ym), lm_(lm), g_(lm), markColor_(markColor), gray_(grayScale) {}
+  MarkPainter(Canvas& c, int lm, std::int32_t markColor, bool grayScale)
+      : c_(c), lm_(lm), g_(lm), markColor_(markColor), gray_(grayScale) {}
 
-  void Flat(int code);
-  void Shaded(int code);
+  // Mark `markStyle` centred at (Xm, Ym), outlined in `outline`.
+  void Draw(int Xm, int Ym, std::int32_t markStyle, std::int32_t outline);
 
  private:
+  void Flat(int code);
+  void Shaded(int code);
   PixelPoint At(int dx, int dy) const { return {x_ + dx, y_ + dy}; }
   PixelPoint O() const { return {x_, y_}; }
   // Brush and pen both take the shade, so adjacent pieces show no seams.
@@ -50,7 +53,7 @@ class MarkPainter {
   }
 
   Canvas& c_;
-  int x_, y_, lm_;
+  int x_ = 0, y_ = 0, lm_;
   MarkGeometry g_;
   std::int32_t markColor_;
   bool gray_;
@@ -135,31 +138,25 @@ void MarkPainter::Shaded(int code) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// PlotMark with the outline colour worked out by the caller: a series'
-// marks all share it.
-void PlotMarkOutlined(Canvas& TargetCanvas, int Xm, int Ym, int lm, std::int32_t markStyle, std::int32_t markColor,
-                      std::int32_t outline, bool grayScale) {
+void MarkPainter::Draw(int Xm, int Ym, std::int32_t markStyle, std::int32_t outline) {
   const bool flat = markStyle >= 1 && markStyle <= 9;
   const bool shaded = markStyle >= 11 && markStyle <= 17;
   if (!flat && !shaded) return;
-  TargetCanvas.SetPen(outline, TargetCanvas.PenWidth(), TargetCanvas.GetPenStyle());
-  MarkPainter painter(TargetCanvas, Xm, Ym, lm, markColor, grayScale);
+  x_ = Xm;
+  y_ = Ym;
+  c_.SetPen(outline, c_.PenWidth(), c_.GetPenStyle());
   if (flat)
-    painter.Flat(markStyle);
+    Flat(markStyle);
   else
-    painter.Shaded(markStyle);
+    Shaded(markStyle);
 }
 
 }  // namespace
 
 void PlotMark(Canvas& TargetCanvas, int Xm, int Ym, int lm, std::int32_t markStyle,
               std::int32_t markColor, bool grayScale) {
-  PlotMarkOutlined(TargetCanvas, Xm, Ym, lm, markStyle, markColor,
-                   GetDarkerColor(TargetCanvas.BrushColor(), 0.7f, grayScale), grayScale);
+  MarkPainter(TargetCanvas, lm, markColor, grayScale)
+      .Draw(Xm, Ym, markStyle, GetDarkerColor(TargetCanvas.BrushColor(), 0.7f, grayScale));
 }
 
 void PlotMark(Canvas& TargetCanvas, int Xm, int Ym, int lm, int i, const FigureModel& m, bool grayScale) {
@@ -178,7 +175,7 @@ void PlotSeriesMarks(Canvas& TargetCanvas, double a, int i, const FigureModel& m
   // A size beyond any page would overflow the pixel arithmetic.
   const auto fit = [](double v) { return !(v > 0) ? 0 : static_cast<int>(std::min(v, 100000.0)); };
   TargetCanvas.SetPen(TargetCanvas.PenColor(), fit(penWidth), PenStyle::Solid);
-  const int lm = fit(halfSize);
+  MarkPainter painter(TargetCanvas, fit(halfSize), m.MarkColor[i], grayScale);
   // Point lists may be shorter than NumData while a file is being re-read.
   const int n = std::min({m.NumData[i], m.GXs[i].size(), m.GYs[i].size(), m.GX[i].size()});
   // A mark at the very pixel of the mark just drawn, with the same look,
@@ -196,7 +193,6 @@ void PlotSeriesMarks(Canvas& TargetCanvas, double a, int i, const FigureModel& m
     lastY = ys;
     // Shaded marks leave the brush at their last shade.
     TargetCanvas.SetBrush(brush, BrushStyle::Solid);
-    PlotMarkOutlined(TargetCanvas, m.GSlmargin + xs, m.GStmargin + m.GSheight - ys, lm, style, m.MarkColor[i],
-                     outline, grayScale);
+    painter.Draw(m.GSlmargin + xs, m.GStmargin + m.GSheight - ys, style, outline);
   }
 }
