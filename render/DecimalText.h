@@ -2,7 +2,7 @@
 // Numbers written into vector pages: device pixels, mostly whole or halves,
 // go out to the thousandth without the general conversion, which would
 // dominate the writing of a dense page. The separator is a point in every
-// locale.
+// locale. Fixed words between the numbers are copied with WriteText.
 #include <charconv>
 #include <cmath>
 
@@ -21,5 +21,11 @@ inline char* WriteDecimal(char* at, double v) {
       frac %= digit;
     }
   }
+  return at;
+}
+
+// Copies `text` (without its terminating zero) to `at` and returns the end.
+inline char* WriteText(char* at, const char* text) {
+  while (*text) *at++ = *text++;
   return at;
 }

@@ -66,15 +66,6 @@ bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks,
 
 }  // namespace
 
-namespace {
-
-char* WriteText(char* at, const char* text) {
-  while (*text) *at++ = *text++;
-  return at;
-}
-
-}  // namespace
-
 void PdfBlockWriter::Start(std::string& block) {
   block_ = &block;
   block_->append("[] 0 d\n");

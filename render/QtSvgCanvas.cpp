@@ -67,11 +67,6 @@ std::string Escaped(const std::string& text) {
   return s;
 }
 
-char* WriteText(char* at, const char* text) {
-  while (*text) *at++ = *text++;
-  return at;
-}
-
 // Qt's dash patterns, in pen widths.
 const char* DashPattern(PenStyle style) {
   switch (style) {
