@@ -67,14 +67,14 @@ std::string Escaped(const std::string& text) {
   return s;
 }
 
-// Qt's dash patterns, in pen widths.
-const char* DashPattern(PenStyle style) {
+// Qt's dash patterns, in pen widths; empty for a line without dashes.
+std::vector<int> DashPattern(PenStyle style) {
   switch (style) {
-    case PenStyle::Dash: return "4 2";
-    case PenStyle::Dot: return "1 2";
-    case PenStyle::DashDot: return "4 2 1 2";
-    case PenStyle::DashDotDot: return "4 2 1 2 1 2";
-    default: return nullptr;
+    case PenStyle::Dash: return {4, 2};
+    case PenStyle::Dot: return {1, 2};
+    case PenStyle::DashDot: return {4, 2, 1, 2};
+    case PenStyle::DashDotDot: return {4, 2, 1, 2, 1, 2};
+    default: return {};
   }
 }
 
@@ -150,17 +150,12 @@ std::string QtSvgCanvas::StrokeLook() const {
   std::string look = "stroke=\"" + Hex(penColor_) + "\" stroke-width=\"" + std::to_string(width) + "\"";
   look += width > 1 ? " stroke-linecap=\"round\" stroke-linejoin=\"round\""
                     : " stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-miterlimit=\"2\"";
-  if (const char* dashes = DashPattern(penStyle_)) {
+  const std::vector<int> dashes = DashPattern(penStyle_);
+  if (!dashes.empty()) {
     look += " stroke-dasharray=\"";
-    std::string pattern = dashes;
-    std::size_t start = 0;
-    bool first = true;
-    while (start < pattern.size()) {
-      const std::size_t end = std::min(pattern.find(' ', start), pattern.size());
-      if (!first) look += ' ';
-      look += std::to_string(std::stoi(pattern.substr(start, end - start)) * width);
-      first = false;
-      start = end + 1;
+    for (std::size_t k = 0; k < dashes.size(); ++k) {
+      if (k != 0) look += ' ';
+      look += std::to_string(dashes[k] * width);
     }
     look += "\"";
   }
