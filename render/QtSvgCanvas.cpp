@@ -191,12 +191,11 @@ void QtSvgCanvas::FlushLine() {
   std::vector<PixelPoint> points;
   points.swap(pending_);
   UseLook(LineLook());
-  out_ << "<polyline points=\"";
-  WritePoints(points);
-  out_ << "\"/>\n";
+  WritePointsElement("polyline", points);
 }
 
-void QtSvgCanvas::WritePoints(const std::vector<PixelPoint>& points) {
+void QtSvgCanvas::WritePointsElement(const char* element, const std::vector<PixelPoint>& points) {
+  out_ << '<' << element << " points=\"";
   char buf[64];
   for (std::size_t k = 0; k < points.size(); ++k) {
     char* at = buf;
@@ -206,6 +205,7 @@ void QtSvgCanvas::WritePoints(const std::vector<PixelPoint>& points) {
     at = std::to_chars(at, buf + 60, points[k].y).ptr;
     out_.write(buf, at - buf);
   }
+  out_ << "\"/>\n";
 }
 
 void QtSvgCanvas::Polyline(const std::vector<PixelPoint>& points) {
@@ -213,9 +213,7 @@ void QtSvgCanvas::Polyline(const std::vector<PixelPoint>& points) {
   if (points.empty()) return;
   if (penStyle_ != PenStyle::Clear) {
     UseLook(LineLook());
-    out_ << "<polyline points=\"";
-    WritePoints(points);
-    out_ << "\"/>\n";
+    WritePointsElement("polyline", points);
   }
   penPos_ = points.back();
 }
@@ -281,9 +279,7 @@ void QtSvgCanvas::Polygon(const std::vector<PixelPoint>& points) {
   FlushLine();
   if (points.empty()) return;
   UseLook(ShapeLook());
-  out_ << "<polygon points=\"";
-  WritePoints(points);
-  out_ << "\"/>\n";
+  WritePointsElement("polygon", points);
 }
 
 void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {

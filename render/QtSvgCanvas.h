@@ -55,7 +55,8 @@ class QtSvgCanvas : public Canvas {
   const std::string& LineLook();
   const std::string& ShapeLook();
   void FlushLine();
-  void WritePoints(const std::vector<PixelPoint>& points);
+  // <element points="x,y x,y ..."/>
+  void WritePointsElement(const char* element, const std::vector<PixelPoint>& points);
 
   std::ostream& out_;
   int ppi_;
