@@ -91,7 +91,7 @@ TMarquadt::TMarquadt(const std::string& usersEquation, const std::string& settle
     : ui(questions) {
   const std::string formula = ReplaceAll(usersEquation, "#", settler);
   Parser.DetectVariables(formula, "x, y");
-  Parser.VName[8] = "x";
+  Parser.VName[8].assign(1, 'x');  // (a plain assignment trips a false warning of g++ 12)
   try {
     Parser.SetExpression(formula);
     IsValid = true;
