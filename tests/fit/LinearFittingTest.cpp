@@ -8,6 +8,7 @@
 #include "maths/LinearFitting.h"
 #include "model/FigureModel.h"
 #include "model/UserQuestions.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ class LinearFit : public testing::Test {
     m.p[2][1] = 11;
     m.p[2][2] = 12;
   }
-  void SetPoints(const std::vector<std::pair<double, double>>& pts) {
-    m.ResizePoints(1, static_cast<int>(pts.size()));
-    m.NumData[1] = static_cast<int>(pts.size());
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      m.GX[1][static_cast<int>(k) + 1] = pts[k].first;
-      m.GY[1][static_cast<int>(k) + 1] = pts[k].second;
-    }
-  }
+  void SetPoints(const std::vector<std::pair<double, double>>& pts) { SetSeriesPoints(m, 1, pts); }
   std::optional<LinearFitResult> Fit(int form, double from = -1e300, double to = 1e300) {
     xmin = from;
     return LinearFitting(m, 2, form, xmin, to, ui, msg, &why);

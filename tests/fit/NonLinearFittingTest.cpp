@@ -8,6 +8,7 @@
 #include "maths/NonLinearFitting.h"
 #include "model/FigureModel.h"
 #include "model/UserQuestions.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -22,13 +23,9 @@ class NonLinearFit : public testing::Test {
     m.Precision[2] = 1000;
   }
   void SetPoints(const std::vector<double>& xs, const std::function<double(double)>& f) {
-    const int n = static_cast<int>(xs.size());
-    m.ResizePoints(1, n);
-    m.NumData[1] = n;
-    for (int k = 1; k <= n; ++k) {
-      m.GX[1][k] = xs[static_cast<std::size_t>(k - 1)];
-      m.GY[1][k] = f(m.GX[1][k]);
-    }
+    std::vector<std::pair<double, double>> points;
+    for (double x : xs) points.emplace_back(x, f(x));
+    SetSeriesPoints(m, 1, points);
   }
   static std::vector<double> Grid(double from, double to, int n) {
     std::vector<double> xs;

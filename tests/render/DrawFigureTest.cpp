@@ -12,6 +12,7 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/RecordingCanvas.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -46,12 +47,7 @@ class DrawFigureTest : public ::testing::Test {
     m.MarkStyle[i] = 1;
     m.MarkSize[i] = 2;
     m.MarkColor[i] = 0x0000FF;
-    m.ResizePoints(i, static_cast<int>(points.size()));
-    m.NumData[i] = static_cast<int>(points.size());
-    for (std::size_t j = 0; j < points.size(); ++j) {
-      m.GX[i][static_cast<int>(j) + 1] = points[j].first;
-      m.GY[i][static_cast<int>(j) + 1] = points[j].second;
-    }
+    SetSeriesPoints(m, i, points);
   }
 
   PassSummary Draw(double a) {

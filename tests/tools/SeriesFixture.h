@@ -8,6 +8,7 @@
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
+#include "tests/support/FigureSetup.h"
 
 using Points = std::vector<std::pair<double, double>>;
 
@@ -24,12 +25,7 @@ class SeriesFixture : public testing::Test {
 
   // Gives series i the points `pts` and makes it the last stored series.
   void SetSeries(int i, const Points& pts) {
-    m.ResizePoints(i, static_cast<int>(pts.size()));
-    m.NumData[i] = static_cast<int>(pts.size());
-    for (int j = 1; j <= m.NumData[i]; ++j) {
-      m.GX[i][j] = pts[j - 1].first;
-      m.GY[i][j] = pts[j - 1].second;
-    }
+    SetSeriesPoints(m, i, pts);
     if (m.NumDataSeries < i) m.NumDataSeries = static_cast<std::int8_t>(i);
   }
 
