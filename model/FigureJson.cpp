@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/FigureModel.h"
-#include "model/NumberFormat.h"
 #include "model/TextFields.h"
 
 namespace {
@@ -66,21 +65,16 @@ class JsonWriter {
 
   void Null() { Scalar("null"); }
   void Boolean(bool v) { Scalar(v ? "true" : "false"); }
-  void Integer(long long v) {
-    char text[24];
-    Scalar(std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)));
-  }
+  void Integer(long long v) { Shortest(v); }
+  // The shortest text that reads back to the same double.
   void Number(double v) {
-    if (std::isfinite(v))
-      Scalar(FormatExact(v));
-    else
-      Null();
+    if (!std::isfinite(v)) return Null();
+    Shortest(v);
   }
   // The shortest text that reads back to the same 32-bit float.
   void Single(float v) {
     if (!std::isfinite(v)) return Null();
-    char text[32];
-    Scalar(std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)));
+    Shortest(v);
   }
   void Text(std::string_view v) {
     Separate();
@@ -157,6 +151,14 @@ class JsonWriter {
     Separate();
     buf_ += text;
     Spill();
+  }
+
+  // std::to_chars straight into a stack buffer: point lists write a number
+  // per point, and no text of it needs the heap.
+  template <typename T>
+  void Shortest(T v) {
+    char text[32];
+    Scalar(std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)));
   }
 
   void Spill() {
