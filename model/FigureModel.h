@@ -130,7 +130,7 @@ struct FigureModel {
   std::int32_t BIxshift = 0, BIyshift = 0;
   std::int32_t BIwidth = 0, BIheight = 0;
   std::int32_t BGcolor = 0xFFFFFF;
-  // The numeral font: held by the main window's tool bar in the design.
+  // The numeral font, which the main window's tool bar shows and sets.
   std::string FontName;
   std::int32_t FontSize = 10;
   // Scatter (true) or contour (false) mode: the check mark of "&Scatter".
