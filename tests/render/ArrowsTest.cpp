@@ -8,6 +8,7 @@
 #include "render/Arrows.h"
 #include "render/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ std::vector<std::string> Dashes(const RecordingCanvas& c) {
 class ArrowsTest : public ::testing::Test {
  protected:
   ArrowsTest() {
-    m.GSwidth = 400;
-    m.GSheight = 300;
-    m.GSlmargin = 100;
-    m.GStmargin = 50;
+    SetPixelFrame(m, 400, 300, 100, 50);
     m.BGcolor = 0xFFFFFF;
     m.a0 = 4;
     m.NumArrow = 1;

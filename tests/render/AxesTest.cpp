@@ -10,6 +10,7 @@
 #include "model/TextFields.h"
 #include "render/Axes.h"
 #include "render/RecordingCanvas.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ struct Written {
 class AxesTest : public ::testing::Test {
  protected:
   AxesTest() {
-    m.GSwidth = 300;
-    m.GSheight = 200;
-    m.GSlmargin = 50;
-    m.GStmargin = 40;
+    SetPixelFrame(m, 300, 200, 50, 40);
     m.FontName = "Arial";
     m.FontSize = 10;
     m.BGcolor = 0xFFFFFF;

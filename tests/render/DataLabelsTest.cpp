@@ -8,6 +8,7 @@
 #include "render/DataLabels.h"
 #include "render/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class DataLabelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m.NumDataSeries = 1;
-    m.GSwidth = m.GSheight = 100;
-    m.GSlmargin = 10;
-    m.GStmargin = 20;
+    SetPixelFrame(m, 100, 100, 10, 20);
     m.MarkStyle[1] = 1;
     m.MarkSize[1] = 4;
     m.DLcol[1] = 3;

@@ -8,6 +8,7 @@
 #include "render/ErrorBars.h"
 #include "render/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ class ErrorBarTest : public ::testing::Test {
     m.Gmax[AxisXb] = 10;
     m.Gmin[AxisYl] = 0;
     m.Gmax[AxisYl] = 100;
-    m.GSwidth = m.GSheight = 100;
-    m.GSlmargin = 10;
-    m.GStmargin = 20;
+    SetPixelFrame(m, 100, 100, 10, 20);
     m.Line_Width[1] = 4;
     m.LineColor[1] = 0x0000FF;
     m.Xerlow[1] = m.Yerlow[1] = 1;

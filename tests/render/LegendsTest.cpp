@@ -8,6 +8,7 @@
 #include "render/Legends.h"
 #include "render/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ std::vector<Written> Texts(const RecordingCanvas& c) {
 class LegendsTest : public ::testing::Test {
  protected:
   LegendsTest() {
-    m.GSwidth = 400;
-    m.GSheight = 300;
-    m.GSlmargin = 100;
-    m.GStmargin = 50;
+    SetPixelFrame(m, 400, 300, 100, 50);
     m.FontName = "Arial";
     m.FontSize = 10;
     m.BGcolor = 0xFFFFFF;

@@ -7,6 +7,7 @@
 #include "Components/Marks.h"
 #include "model/FigureModel.h"
 #include "render/RecordingCanvas.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ TEST(Marks, GrayScaleGraysEveryShade) {
 class SeriesMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.GSlmargin = 10;
-    m.GStmargin = 20;
-    m.GSwidth = 100;
-    m.GSheight = 50;
+    SetPixelFrame(m, 100, 50, 10, 20);
     m.MarkStyle[1] = 2;
     m.MarkColor[1] = 0x00FF00;
     m.MarkSize[1] = 1.5;

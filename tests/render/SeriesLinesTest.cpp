@@ -19,6 +19,7 @@
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/SeriesLines.h"
+#include "tests/support/FigureSetup.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ class SeriesLineTest : public ::testing::Test {
     m.Gmax[AxisXb] = 100;
     m.Gmin[AxisYl] = 0;
     m.Gmax[AxisYl] = 100;
-    m.GSwidth = 100;
-    m.GSheight = 100;
-    m.GSlmargin = 10;
-    m.GStmargin = 20;
+    SetPixelFrame(m, 100, 100, 10, 20);
     m.LineStyle[1] = 1;
     m.Line_Width[1] = 1;
     m.LineColor[1] = 0x0000FF;

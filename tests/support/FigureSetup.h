@@ -15,3 +15,12 @@ inline void SetSeriesPoints(FigureModel& m, int i, const std::vector<std::pair<d
     m.GY[i][j] = points[static_cast<std::size_t>(j - 1)].second;
   }
 }
+
+// The frame in device pixels as a drawing pass leaves it: `width` x `height`
+// with its top left corner at (left, top).
+inline void SetPixelFrame(FigureModel& m, int width, int height, int left, int top) {
+  m.GSwidth = width;
+  m.GSheight = height;
+  m.GSlmargin = left;
+  m.GStmargin = top;
+}
