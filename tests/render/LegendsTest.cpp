@@ -152,7 +152,7 @@ TEST_F(LegendsTest, CommonValuesReplaceQuestionMarksInLegendsOnly) {
 
 TEST(CommonValues, ReplacedInOrderOneToTen) {
   std::array<std::string, 11> g;
-  for (int n = 1; n <= 10; ++n) g[n] = "<" + std::to_string(n) + ">";
+  for (int n = 1; n <= 10; ++n) g[n] = std::string("<").append(std::to_string(n)).append(">");
   const std::pair<std::string, std::string> cases[] = {
       {"?1 ?1", "<1> <1>"},
       {"?10", "<1>0"},  // "?1" is taken first
