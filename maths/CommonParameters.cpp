@@ -1,20 +1,9 @@
 #include "maths/CommonParameters.h"
 
+#include "maths/FormulaText.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
-
-namespace {
-
-// Blanks and control characters around a typed cell do not belong to it.
-std::string TrimCell(const std::string& s) {
-  std::size_t first = 0, last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
-  return s.substr(first, last - first);
-}
-
-}  // namespace
 
 CommonParameterRows CommonParameterRowsToShow(const FigureModel& m) {
   CommonParameterRows rows;
@@ -27,8 +16,9 @@ CommonParameterRows CommonParameterRowsToShow(const FigureModel& m) {
 }
 
 void StoreCommonParameterRows(FigureModel& m, const CommonParameterRows& rows) {
+  // Blanks and control characters around a typed cell do not belong to it.
   for (int k = 1; k <= 6; ++k) {
-    m.gvName[k] = TrimCell(rows[k].name);
-    if (!m.gvName[k].empty()) m.gvValue[k] = StrToFloat(TrimCell(rows[k].value));
+    m.gvName[k] = TrimBlanksAndControls(rows[k].name);
+    if (!m.gvName[k].empty()) m.gvValue[k] = StrToFloat(TrimBlanksAndControls(rows[k].value));
   }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "maths/FormulaText.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
@@ -24,26 +25,9 @@ const std::string kVariableName = "x";
 // The formula part of a definition text is cut to this length.
 constexpr std::size_t kMaxFormulaLength = 500;
 
-// Replaces every `from` by `to`, scanning on after each inserted text, so a
-// replacement that holds `from` itself is never replaced again.
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  if (from.empty()) return s;
-  for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
-    s.replace(pos, from.size(), to);
-  }
-  return s;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t first = 0, last = s.size();
-  while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
-  return s.substr(first, last - first);
 }
 
 bool ValidSeries(int i) { return i >= 1 && i <= NDS; }
@@ -104,7 +88,7 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
   for (int k = 1; k <= 7; ++k) Parser.V[k] = m.p[i][k];
 
   auto limitValue = [&](const std::string& text) {
-    std::string s = Trim(text);
+    std::string s = TrimBlanksAndControls(text);
     double v;
     if (TryStrToFloat(s, v)) {
       if (!std::isfinite(v)) throw CurveLimitError("The range limit \"" + text + "\" is out of range.");
@@ -140,9 +124,10 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
 
 bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i, UserQuestions& ui) {
   if (!ValidSeries(i)) return false;
-  std::string eq = ReplaceAll(equation, "\\", "/");
-  eq = eq.substr(0, eq.find('?'));
-  eq = ReplaceAll(Lower(eq), "#", Settler);
+  std::string eq = equation;
+  ReplaceAll(eq, "\\", "/");
+  eq = Lower(eq.substr(0, eq.find('?')));
+  ReplaceAll(eq, "#", Settler);
   const bool xOfY = Caption == " x =";
   if (xOfY) std::replace(eq.begin(), eq.end(), 'y', 'x');
 
@@ -206,7 +191,7 @@ bool CurveGenerator::RegenerateCurve(FigureModel& m, int i, UserQuestions& ui) {
     r = text.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1);
   }
   Settler = "(" + r + ")";
-  e = ReplaceAll(e, "#", Settler);
+  ReplaceAll(e, "#", Settler);
 
   Caption = " y =";
   if (e.find("x = ") != std::string::npos) {
@@ -214,7 +199,8 @@ bool CurveGenerator::RegenerateCurve(FigureModel& m, int i, UserQuestions& ui) {
     std::replace(e.begin(), e.end(), 'y', 'x');
   }
   std::size_t eq = e.find('=');
-  UsersEquation = ReplaceAll(e.substr(eq == std::string::npos ? 0 : eq + 1, kMaxFormulaLength), "\\", "/");
+  UsersEquation = e.substr(eq == std::string::npos ? 0 : eq + 1, kMaxFormulaLength);
+  ReplaceAll(UsersEquation, "\\", "/");
 
   Parser.DetectVariables(UsersEquation, "x, y");
   ApplyCommonParameters(m, i, Parser);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "maths/FormulaText.h"
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 
@@ -95,31 +96,6 @@ std::string WithoutBlanks(const std::string& s) {
   for (char c : s)
     if (!IsBlank(c)) out += c;
   return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-// Replaces every occurrence left to right; the replacement is not searched again.
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to, bool ignoreCase = false) {
-  if (from.empty()) return;
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::string_view rest(s.data() + i, s.size() - i);
-    bool match = rest.size() >= from.size() &&
-                 (ignoreCase ? EqualNoCase(rest.substr(0, from.size()), from) : rest.substr(0, from.size()) == from);
-    if (match) {
-      out += to;
-      i += from.size();
-    } else {
-      out += s[i++];
-    }
-  }
-  s.swap(out);
 }
 
 std::size_t CountString(char c, const std::string& s) { return std::size_t(std::count(s.begin(), s.end(), c)); }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "maths/CurveDialogMessages.h"
+#include "maths/FormulaText.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
 #include "model/UserQuestions.h"
@@ -26,12 +27,6 @@ constexpr double kExactFitFloor = 1e-24;
 // Points of one chunk of the passes: a second thread shares a fit of more
 // than one chunk.
 constexpr int kChunkPoints = 4096;
-
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + to.size()))
-    s.replace(k, from.size(), to);
-  return s;
-}
 
 }  // namespace
 
@@ -89,7 +84,8 @@ bool gaussj(FitMatrix& a, FitVector& b, int n) {
 TMarquadt::TMarquadt(const std::string& usersEquation, const std::string& settler, UserQuestions& questions,
                      const CurveDialogMessages& msg)
     : ui(questions) {
-  const std::string formula = ReplaceAll(usersEquation, "#", settler);
+  std::string formula = usersEquation;
+  ReplaceAll(formula, "#", settler);
   Parser.DetectVariables(formula, "x, y");
   Parser.VName[8].assign(1, 'x');  // (a plain assignment trips a false warning of g++ 12)
   try {
