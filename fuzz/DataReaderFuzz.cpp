@@ -11,14 +11,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "model/DataFileReader.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
@@ -26,12 +25,6 @@
 #include "model/UserQuestions.h"
 
 namespace {
-
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 void CheckSplitter(std::string_view text) {
   std::vector<DataField> fields;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
 
@@ -14,12 +15,6 @@ namespace {
 // A folder that holds nothing, so that no data file of the input is found
 // beside the figure by chance.
 constexpr const char* kFigDir = "/nonexistent-quillplot-fuzz-folder";
-
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 void CheckLimits(const FigureModel& m) {
   Check(m.NumDataSeries >= 0 && m.NumDataSeries <= NDS, "series count beyond the model");

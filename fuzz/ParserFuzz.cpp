@@ -3,19 +3,12 @@
 // gives a finite value or a failure, never a crash or an endless loop.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "maths/MathsParser.h"
 
 namespace {
-
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
 
 void CheckList(const TMathsParser& p) {
   Check(p.Ready, "compiled but not ready");
