@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No display and no platform chosen: the export must manage alone.
-ProgramRun Quillplot(const std::vector<std::string>& args) {
-  return RunProgram(QP_BINARY, args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
-}
-
 class ContourExport : public ::testing::Test {
  protected:
   TempFolder folder_{"qp_contour_export_"};
@@ -35,7 +30,7 @@ TEST_F(ContourExport, GridMapInVectorFilesStaysSmall) {
   const std::string figure = WriteContourFigure(folder_.Root(), "grid", GridPoints(100, hills), {});
   for (const std::string ext : {".pdf", ".svg"}) {
     const std::string out = folder_.Path("grid" + ext);
-    const ProgramRun run = Quillplot({"--export", out, figure});
+    const ProgramRun run = RunWithoutDisplay({"--export", out, figure});
     ASSERT_EQ(run.status, 0) << ext << ": " << run.err;
     const auto size = fs::file_size(out);
     EXPECT_GT(size, 10'000u) << ext << ": the shading is missing";
@@ -51,7 +46,7 @@ TEST_F(ContourExport, PngShowsTheShadingWhereTheMapIs) {
   grading.divisions = 0;  // shading alone: no lines across the row
   const std::string figure = WriteContourFigure(folder_.Root(), "ramp", GridPoints(11, ramp), grading);
   const std::string out = folder_.Path("ramp.png");
-  const ProgramRun run = Quillplot({"--export", out, figure});
+  const ProgramRun run = RunWithoutDisplay({"--export", out, figure});
   ASSERT_EQ(run.status, 0) << run.err;
   RasterImage image;
   ASSERT_TRUE(ReadPng(out, image));

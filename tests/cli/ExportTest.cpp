@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No display and no platform chosen: the export must manage alone.
-ProgramRun Quillplot(const std::vector<std::string>& args) {
-  return RunProgram(QP_BINARY, args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
-}
-
 fs::path ProgramFolder() { return fs::path(QP_BINARY).parent_path(); }
 
 std::vector<fs::path> SampleFigures() {
@@ -68,7 +63,7 @@ TEST_F(ExportTest, EverySampleExportsToEachFormat) {
   for (const fs::path& figure : SampleFigures()) {
     for (const std::string ext : {".png", ".pdf", ".svg"}) {
       const std::string out = folder_.Path(figure.stem().string() + ext);
-      const ProgramRun run = Quillplot({"--export", out, figure.string()});
+      const ProgramRun run = RunWithoutDisplay({"--export", out, figure.string()});
       ASSERT_EQ(run.status, 0) << figure << ext << ": " << run.err;
       const std::string bytes = TempFolder::Read(out);
       ASSERT_FALSE(bytes.empty()) << out;
@@ -91,7 +86,7 @@ TEST_F(ExportTest, EverySampleExportsToEachFormat) {
 // export zoom (200 % of a 1080-pixel screen 213.37 mm high).
 TEST_F(ExportTest, PngShowsTheFrameAtItsSizeAndRecordsItsResolution) {
   const fs::path figure = ProgramFolder() / "Default.qpf";
-  const ProgramRun dump = Quillplot({"--dump", figure.string()});
+  const ProgramRun dump = RunWithoutDisplay({"--dump", figure.string()});
   ASSERT_EQ(dump.status, 0) << dump.err;
   const auto json = JsonReader::Parse(dump.out);
   ASSERT_TRUE(json);
@@ -102,7 +97,7 @@ TEST_F(ExportTest, PngShowsTheFrameAtItsSizeAndRecordsItsResolution) {
   const int height = static_cast<int>(std::trunc(frame["Gheight"].number * asc));
 
   const std::string out = folder_.Path("default.png");
-  ASSERT_EQ(Quillplot({"--export", out, figure.string()}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", out, figure.string()}).status, 0);
   RasterImage image;
   ASSERT_TRUE(ReadPng(out, image));
   // The frame rectangle spans the frame plus its pen.
@@ -118,7 +113,7 @@ TEST_F(ExportTest, PngShowsTheFrameAtItsSizeAndRecordsItsResolution) {
 
 TEST_F(ExportTest, VectorFilesKeepTheTextAsText) {
   const std::string out = folder_.Path("log.svg");
-  ASSERT_EQ(Quillplot({"--export", out, (ProgramFolder() / "Samples" / "Log Scale.qpf").string()}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", out, (ProgramFolder() / "Samples" / "Log Scale.qpf").string()}).status, 0);
   EXPECT_NE(TempFolder::Read(out).find("<text"), std::string::npos);
 }
 
@@ -173,8 +168,8 @@ bool CrossReferencesHold(const std::string& pdf) {
 TEST_F(ExportTest, VectorFilesKeepEveryMarkOfADenseSeries) {
   const std::string figure = WriteDenseFigure(folder_, 1000);
   const std::string svg = folder_.Path("dense.svg"), pdf = folder_.Path("dense.pdf");
-  ASSERT_EQ(Quillplot({"--export", svg, figure}).status, 0);
-  ASSERT_EQ(Quillplot({"--export", pdf, figure}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", svg, figure}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", pdf, figure}).status, 0);
   const std::string svgText = TempFolder::Read(svg);
   EXPECT_EQ(Count(svgText, "<circle "), 1000u);
   EXPECT_EQ(Count(svgText, "<g "), Count(svgText, "</g>"));
@@ -206,8 +201,8 @@ TEST_F(ExportTest, PdfPageShowsWhatThePngShows) {
   if (!fs::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
   const std::string figure = WriteDenseFigure(folder_, 1000);
   const std::string pdf = folder_.Path("dense.pdf"), png = folder_.Path("dense.png");
-  ASSERT_EQ(Quillplot({"--export", pdf, figure}).status, 0);
-  ASSERT_EQ(Quillplot({"--export", png, figure}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", pdf, figure}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", png, figure}).status, 0);
   RasterImage page, image;
   ASSERT_TRUE(RenderPdf(folder_, pdf, 72, page));
   ASSERT_TRUE(ReadPng(png, image));
@@ -245,7 +240,7 @@ TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
       {"one operand", {"--export", figure}, 2, ""},
   };
   for (const Case& c : cases) {
-    const ProgramRun run = Quillplot(c.args);
+    const ProgramRun run = RunWithoutDisplay(c.args);
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.ErrLines().size(), 1u) << c.name << ": " << run.err;
     if (!c.out.empty()) {
@@ -257,7 +252,7 @@ TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
 TEST_F(ExportTest, FailedWriteKeepsAnOlderFile) {
   const std::string out = folder_.Write("kept.svg", "old");
   fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::remove);
-  const ProgramRun run = Quillplot({"--export", out, (ProgramFolder() / "Default.qpf").string()});
+  const ProgramRun run = RunWithoutDisplay({"--export", out, (ProgramFolder() / "Default.qpf").string()});
   fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::add);
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
   EXPECT_EQ(run.status, 1);

@@ -114,3 +114,9 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
   return run;
 }
+
+// The program under test with no display and no platform chosen, as a run
+// from a terminal or a build machine meets it: exports must manage alone.
+inline ProgramRun RunWithoutDisplay(const std::vector<std::string>& args) {
+  return RunProgram(QP_BINARY, args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+}
