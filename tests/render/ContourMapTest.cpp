@@ -86,6 +86,22 @@ long long MeshArea2(const TContourMap& m) {
   return area;
 }
 
+// `count` nodes at random whole-pixel places in 0..`extent` on both axes
+// (the same places for the same seed), each with the value `value` gives it;
+// returns the places.
+IntPoints AddScatteredNodes(TContourMap& m, unsigned seed, int count, int extent,
+                            const std::function<double(int, int)>& value) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> coord(0, extent);
+  IntPoints points;
+  for (int k = 0; k < count; ++k) {
+    const int px = coord(rng), py = coord(rng);
+    m.AddNode(px, py, value(px, py));
+    points.push_back({px, py});
+  }
+  return points;
+}
+
 int LinearNearest(const TContourMap& m, double qx, double qy) {
   double best = 1e18;
   int result = 0;
@@ -163,15 +179,8 @@ TEST(ContourMesh, SingleRowAndTooFewNodesGiveNoTriangles) {
 }
 
 TEST(ContourMesh, ScatteredNodesCoverTheirHullOnce) {
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<int> coord(0, 400);
   TContourMap m;
-  IntPoints points;
-  for (int k = 0; k < 300; ++k) {
-    const int px = coord(rng), py = coord(rng);
-    m.AddNode(px, py, px + py);
-    points.push_back({px, py});
-  }
+  const IntPoints points = AddScatteredNodes(m, 7, 300, 400, [](int px, int py) { return px + py; });
   // Copies of earlier nodes and a node that cannot be placed.
   for (int k = 1; k <= 20; ++k) m.AddNode(m.x[k], m.y[k], -1);
   m.AddNode(std::numeric_limits<double>::quiet_NaN(), 5, 0);
@@ -428,15 +437,8 @@ TEST(ContourShading, NeighbouringTrianglesShareEdgesWithoutSeamOrOverlap) {
   // pixel whose centre lies inside the hull is painted by exactly one of
   // them, also on shared edges and (with even steps, whose centres fall on
   // whole pixels) on corners where many triangles meet.
-  std::mt19937 rng(3);
-  std::uniform_int_distribution<int> coord(0, 60);
   TContourMap m;
-  IntPoints points;
-  for (int k = 0; k < 40; ++k) {
-    const int px = coord(rng), py = coord(rng);
-    m.AddNode(px, py, 5);
-    points.push_back({px, py});
-  }
+  const IntPoints points = AddScatteredNodes(m, 3, 40, 60, [](int, int) { return 5.0; });
   m.GenerateMesh();
   ASSERT_EQ(MeshArea2(m), HullArea2(points));
   // A small triangle up and left of the mesh, shaded with each one, puts
