@@ -16,6 +16,7 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/MillimetreFrame.h"
 #include "tests/render/RecordedLines.h"
 
 namespace {
@@ -24,26 +25,12 @@ struct XYZ {
   double x, y, z;
 };
 
-// A 50 x 40 mm frame at (30, 20) mm in contour mode, linear axes 0..10,
-// drawn at 4 pixels per mm: the frame is 200 x 160 pixels at (120, 80).
+// The millimetre frame in contour mode.
 class ContourStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.a0 = 4;
-    m.mags = 1;
-    m.asc = 4;
-    m.Gwidth = 50;
-    m.Gheight = 40;
-    m.Glmargin = 30;
-    m.Gtmargin = 20;
+    SetMillimetreFrame(m);
     m.Scatter = false;
-    for (int k = AxisXb; k <= AxisYr; ++k) {
-      m.Gmin[k] = 0;
-      m.Gmax[k] = 10;
-      m.Gdivision[k] = 5;
-    }
-    m.NumVisible = {};
-    ResetScreenGeometry(m);
   }
 
   // A contour series: Xb and Yl, solid lines in red over a blue gradation 0..10.

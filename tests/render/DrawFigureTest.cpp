@@ -12,31 +12,18 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/RecordingCanvas.h"
+#include "tests/render/MillimetreFrame.h"
 #include "tests/support/FigureSetup.h"
 
 namespace {
 
-// A 50 x 40 mm frame at (30, 20) mm, four linear axes 0..10, drawn at 4
-// pixels per mm: the frame is 200 x 160 pixels at (120, 80).
+// The millimetre frame, with numerals on the bottom axis.
 class DrawFigureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.a0 = 4;
-    m.mags = 1;
-    m.asc = 4;
-    m.Gwidth = 50;
-    m.Gheight = 40;
-    m.Glmargin = 30;
-    m.Gtmargin = 20;
+    SetMillimetreFrame(m);
     m.FLine_Width = 0.5;
-    for (int k = AxisXb; k <= AxisYr; ++k) {
-      m.Gmin[k] = 0;
-      m.Gmax[k] = 10;
-      m.Gdivision[k] = 5;
-    }
-    m.NumVisible = {};
     m.NumVisible[AxisXb] = true;
-    ResetScreenGeometry(m);
   }
 
   // Series i with the points (x, y), linear axes Xb and Yl, round marks.
