@@ -116,8 +116,9 @@ std::vector<std::pair<double, double>> CollectKnots(const FigureModel& m, int i,
   return knots;
 }
 
+// The curve's looks follow series i; SetSplineCurve has already linked the
+// slot to the series and cleared its marks.
 void PrepareSlot(FigureModel& m, int i, int s) {
-  m.SplineDataSeries[i] = s;
   // The series keeps its own flag: its line (and so its fill) is not drawn
   // while it is splined, and the flag must survive the next pass and a save.
   m.PaintBelow[s] = m.PaintBelow[i];
@@ -128,7 +129,6 @@ void PrepareSlot(FigureModel& m, int i, int s) {
   m.Xt[s] = m.Xt[i];
   m.Yl[s] = m.Yl[i];
   m.Yr[s] = m.Yr[i];
-  m.MarkStyle[s] = 0;
   // A curve has no error bars or data labels of its own.
   m.Xerlow[s] = m.Yerlow[s] = m.Xerhigh[s] = m.Yerhigh[s] = 0;
   m.DLcol[s] = 0;
