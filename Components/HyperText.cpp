@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 #include "Components/SymbolFont.h"
 #include "model/FigureModel.h"
 #include "model/IniFile.h"
+#include "render/Geometry.h"
 
 namespace {
 
@@ -15,17 +15,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr std::int32_t kShadowColor = 0x999999;
 // Point sizes of the size tags [0] .. [9].
 constexpr int kTagSizes[10] = {7, 8, 9, 10, 11, 12, 14, 16, 20, 24};
-
-// trunc() into an int; values beyond the int range are clamped and NaN gives
-// 0, so absurd magnifications cannot make the conversion undefined.
-int Trunc(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double lo = std::numeric_limits<int>::min();
-  constexpr double hi = std::numeric_limits<int>::max();
-  return static_cast<int>(std::trunc(std::clamp(v, lo, hi)));
-}
-
-int Ceil(double v) { return Trunc(std::ceil(v)); }
 
 // Length in bytes of the character starting at text[k]: a whole UTF-8
 // sequence, or 1 for a byte that does not start one (read as Latin-1).
@@ -127,13 +116,13 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
   if (!(mag > 0) || !std::isfinite(mag)) mag = 1.0;
 
   // Size pre-scan: the largest size tag present sets the common base line.
-  int MaxFontSize = Trunc(static_cast<float>(DefaultFontSize) * magqt);
+  int MaxFontSize = TruncPixels(static_cast<float>(DefaultFontSize) * magqt);
   {
     const std::string plain = WithoutEscapedBrackets(text);
     for (int n = 1; n <= 9; ++n) {
       const std::string tag = std::string("[") + static_cast<char>('0' + n) + "]";
       if (plain.find(tag) != std::string::npos)
-        MaxFontSize = Trunc(static_cast<float>(kTagSizes[n]) * magqt);
+        MaxFontSize = TruncPixels(static_cast<float>(kTagSizes[n]) * magqt);
     }
   }
 
@@ -142,11 +131,11 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
   canvas.SetFont(font);
   canvas.SetBrush(canvas.BrushColor(), BrushStyle::Clear);
 
-  int IniFontSize = Ceil(std::max(font.size, 10.0) / mag);
+  int IniFontSize = CeilPixels(std::max(font.size, 10.0) / mag);
   double dslide = 0;
   const double Rad = Angle * kPi / 180.0;
   const double sinA = std::sin(Rad), cosA = std::cos(Rad);
-  const int lift = Trunc(2 * mag * Adjuster);
+  const int lift = TruncPixels(2 * mag * Adjuster);
   int MaxHeight = 0;
   int lastX = x, lastY = y, lastWidth = 0;
 
@@ -156,24 +145,24 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
     if (AllowWrite && !shown.empty()) {
       if (shadowed) {
         // The shadow offset stays screen-aligned for turned text.
-        const int s = Trunc((Trunc(current.size) / 6) * Adjuster);
+        const int s = TruncPixels((TruncPixels(current.size) / 6) * Adjuster);
         CanvasFont grey = current;
         const std::int32_t color = grey.color;
         grey.color = kShadowColor;
         canvas.SetFont(grey);
-        canvas.TextOut(x + s, y + s + Trunc(dshift), shown);
+        canvas.TextOut(x + s, y + s + TruncPixels(dshift), shown);
         grey.color = color;
         canvas.SetFont(grey);
       }
-      canvas.TextOut(x + Trunc(sinA * dshift), y + Trunc(cosA * dshift), shown);
+      canvas.TextOut(x + TruncPixels(sinA * dshift), y + TruncPixels(cosA * dshift), shown);
     }
     const int w = canvas.TextWidth(shown);
     MaxHeight = std::max(MaxHeight, canvas.TextHeight(shown));
     lastX = x;
     lastY = y;
     lastWidth = w;
-    x += Trunc(cosA * w);
-    y -= Trunc(sinA * w);
+    x += TruncPixels(cosA * w);
+    y -= TruncPixels(sinA * w);
   };
 
   std::size_t pos = 0;
@@ -211,7 +200,7 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
       else if (tag[1] == 'i') font.italic = false;
       else Shadow = false;
     } else if (t >= '0' && t <= '9') {
-      IniFontSize = Trunc(static_cast<float>(kTagSizes[t - '0']) * magqt);
+      IniFontSize = TruncPixels(static_cast<float>(kTagSizes[t - '0']) * magqt);
     } else if (t == 'b') {
       font.bold = true;
     } else if (t == 'i') {
@@ -244,20 +233,20 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
       font.color = color;
     }
     if (!closing) {
-      const int size = Subscript == 0 ? IniFontSize : Trunc(IniFontSize * 0.7);
-      font.size = Trunc(size * mag);
+      const int size = Subscript == 0 ? IniFontSize : TruncPixels(IniFontSize * 0.7);
+      font.size = TruncPixels(size * mag);
     }
     canvas.SetFont(font);
 
     const double fontSize = font.size;
-    double dshift = Subscript == 1 ? Trunc(fontSize * 0.72 * Adjuster) : 0;
-    if (font.name == "Symbol") dshift -= Ceil(fontSize * 0.1);
-    dshift += -lift + Trunc((MaxFontSize - IniFontSize) * mag * Adjuster) + dslide;
+    double dshift = Subscript == 1 ? TruncPixels(fontSize * 0.72 * Adjuster) : 0;
+    if (font.name == "Symbol") dshift -= CeilPixels(fontSize * 0.1);
+    dshift += -lift + TruncPixels((MaxFontSize - IniFontSize) * mag * Adjuster) + dslide;
     drawSegment(ReadSegment(text, pos), dshift, Shadow);
   }
 
-  x_end = lastX + Trunc(cosA * lastWidth) + Trunc(sinA * MaxHeight);
-  y_end = lastY - Trunc(sinA * lastWidth) + Trunc(cosA * MaxHeight);
+  x_end = lastX + TruncPixels(cosA * lastWidth) + TruncPixels(sinA * MaxHeight);
+  y_end = lastY - TruncPixels(sinA * lastWidth) + TruncPixels(cosA * MaxHeight);
 }
 
 THyperText::Extent THyperText::Measure(const std::string& OriginalString, int Angle) {
@@ -293,12 +282,12 @@ std::int8_t WriteHyperText(THyperText& hyperText, FigureModel& m, const HyperTex
     const double margin = m.lblMargin[j];
     const int extra = m.LegendWithIndicator[j] ? m.GSwidth / 10 : 0;
     if (direction == 0) {
-      const int width = Ceil(margin * 2 * a) + (hyperText.x_end - m.xo[j]) + extra;
+      const int width = CeilPixels(margin * 2 * a) + (hyperText.x_end - m.xo[j]) + extra;
       if (!m.Legend[j].empty() && m.lblWidth[j] < width) m.lblWidth[j] = width;
-      const int height = (hyperText.y_end - m.yo[j]) + Ceil(margin * 2 * a);
+      const int height = (hyperText.y_end - m.yo[j]) + CeilPixels(margin * 2 * a);
       if (m.lblHeight[j] < height) m.lblHeight[j] = height;
-      m.lblLeft[j] = m.xo[j] - Ceil(margin * a) - extra;
-      m.lblTop[j] = m.yo[j] - Ceil(margin * a);
+      m.lblLeft[j] = m.xo[j] - CeilPixels(margin * a) - extra;
+      m.lblTop[j] = m.yo[j] - CeilPixels(margin * a);
     } else {
       m.lblHeight[j] = m.yo[j] - hyperText.y_end;
       m.lblWidth[j] = hyperText.x_end - m.xo[j];
