@@ -40,10 +40,16 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-void EnsureScaleFactors(FigureModel& m) {
-  if (!(m.a0 > 0)) InitScaleFactors(m, HeadlessScreenHeight);
+// The display zoom with the screen scale and geometry that follow from it.
+void UseDisplayZoom(FigureModel& m, double mags) {
+  m.mags = mags;
   UpdateScreenScale(m);
   ResetScreenGeometry(m);
+}
+
+void EnsureScaleFactors(FigureModel& m) {
+  if (!(m.a0 > 0)) InitScaleFactors(m, HeadlessScreenHeight);
+  UseDisplayZoom(m, m.mags);
 }
 
 // Runs one pass with the program's renderer set up as the main window has it.
@@ -132,15 +138,11 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
                std::string& error) {
   const double keptZoom = m.mags;
   // The image is made at 200 % display zoom or more.
-  m.mags = std::max(static_cast<float>(m.mags), 2.0f);
-  UpdateScreenScale(m);
-  ResetScreenGeometry(m);
+  UseDisplayZoom(m, std::max(static_cast<float>(m.mags), 2.0f));
   const ScreenImageSize size = ChangePanelSize(m, false, 0, 0);
   const int width = std::max(size.width, 1), height = std::max(size.height, 1);
   if (static_cast<double>(width) * height > MaxImagePixels) {
-    m.mags = keptZoom;
-    UpdateScreenScale(m);
-    ResetScreenGeometry(m);
+    UseDisplayZoom(m, keptZoom);
     error = "the figure is too large for an image (" + std::to_string(width) + " x " + std::to_string(height) +
             " pixels): " + outPath;
     return false;
@@ -157,9 +159,7 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
   const PixelRect r = FigureExtent(m, width, height);
   const double scale = m.asc;
 
-  m.mags = keptZoom;
-  UpdateScreenScale(m);
-  ResetScreenGeometry(m);
+  UseDisplayZoom(m, keptZoom);
 
   const RasterImage raster = TransparentPart(image, r, BackgroundColor(m));
   image = QImage();  // its memory is not needed while the file is written
