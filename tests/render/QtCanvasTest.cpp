@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +15,7 @@
 #include "render/QtCanvas.h"
 #include "render/QtPdfSplice.h"
 #include "render/QtSvgCanvas.h"
+#include "tests/render/OffscreenToolkit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -24,16 +24,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 
 class QtCanvasTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_canvas";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      // Lives for the whole run: fonts and paint devices need it until exit.
-      new QGuiApplication(argc, argv);
-    }
-  }
+  static void SetUpTestSuite() { StartOffscreenToolkit("test_canvas"); }
 
   QtCanvasTest() : image_(120, 120, QImage::Format_RGB32) { image_.fill(Qt::white); }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/SeriesLines.h"
+#include "tests/render/OffscreenToolkit.h"
 #include "tests/support/FigureSetup.h"
 
 namespace {
@@ -341,13 +341,7 @@ TEST_F(SeriesLineTest, RasterShortcutsKeepEveryPixelOfLineAndMarks) {
 // covered marks left out) and the long way (every segment, every ellipse
 // drawn by the painter, which a clip region forces), pixel for pixel.
 TEST_F(SeriesLineTest, ImageShortcutsGiveTheSamePixelsOnADenseSeries) {
-  if (QGuiApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "test_series";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    new QGuiApplication(argc, argv);  // fonts need it until the program ends
-  }
+  StartOffscreenToolkit("test_series");
   Points points;
   unsigned noise = 7;
   for (int k = 0; k < 30000; ++k) {
