@@ -16,18 +16,10 @@ constexpr std::int32_t kShadowColor = 0x999999;
 // Point sizes of the size tags [0] .. [9].
 constexpr int kTagSizes[10] = {7, 8, 9, 10, 11, 12, 14, 16, 20, 24};
 
-// Length in bytes of the character starting at text[k]: a whole UTF-8
-// sequence, or 1 for a byte that does not start one (read as Latin-1).
+// Length in bytes of the character starting at text[k].
 std::size_t CharLength(const std::string& text, std::size_t k) {
-  const auto b0 = static_cast<unsigned char>(text[k]);
-  std::size_t length = 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) length = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) length = 3;
-  else if (b0 >= 0xF0 && b0 <= 0xF4) length = 4;
-  if (k + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[k + i]) & 0xC0) != 0x80) return 1;
-  return length;
+  char32_t c = 0;
+  return DecodeUtf8(text, k, c);
 }
 
 bool ColorOfTag(char tag, std::int32_t bgColor, std::int32_t& color) {

@@ -69,8 +69,8 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Length of the UTF-8 sequence starting at text[k] and its code point; a
-// byte that does not start a well-formed sequence stands for itself (Latin-1).
+}  // namespace
+
 std::size_t DecodeUtf8(const std::string& text, std::size_t k, char32_t& c) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char b0 = byte(k);
@@ -97,8 +97,6 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t k, char32_t& c) {
   c = value;
   return length;
 }
-
-}  // namespace
 
 char32_t SymbolToUnicode(unsigned char c) {
   if (c < 0x20) return c;
