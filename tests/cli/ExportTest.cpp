@@ -10,6 +10,7 @@
 #include "model/ImageFile.h"
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/CountOccurrences.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -140,12 +141,6 @@ std::string WriteDenseFigure(const TempFolder& folder, int points) {
                       "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n");
 }
 
-std::size_t Count(const std::string& text, const std::string& word) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
 // Every cross-reference entry of a PDF names the offset of its object.
 bool CrossReferencesHold(const std::string& pdf) {
   const std::size_t start = pdf.rfind("startxref\n");
@@ -171,8 +166,8 @@ TEST_F(ExportTest, VectorFilesKeepEveryMarkOfADenseSeries) {
   ASSERT_EQ(RunWithoutDisplay({"--export", svg, figure}).status, 0);
   ASSERT_EQ(RunWithoutDisplay({"--export", pdf, figure}).status, 0);
   const std::string svgText = TempFolder::Read(svg);
-  EXPECT_EQ(Count(svgText, "<circle "), 1000u);
-  EXPECT_EQ(Count(svgText, "<g "), Count(svgText, "</g>"));
+  EXPECT_EQ(CountOccurrences(svgText, "<circle "), 1000u);
+  EXPECT_EQ(CountOccurrences(svgText, "<g "), CountOccurrences(svgText, "</g>"));
   const std::string pdfBytes = TempFolder::Read(pdf);
   EXPECT_EQ(pdfBytes.rfind("%PDF", 0), 0u);
   EXPECT_TRUE(CrossReferencesHold(pdfBytes));

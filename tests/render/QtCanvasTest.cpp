@@ -16,6 +16,7 @@
 #include "render/QtPdfSplice.h"
 #include "render/QtSvgCanvas.h"
 #include "tests/render/OffscreenToolkit.h"
+#include "tests/support/CountOccurrences.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -380,12 +381,6 @@ TEST_F(QtCanvasTest, CirclesAsDotsLookLikeOutlinedCircles) {
   }
 }
 
-std::size_t Count(const std::string& text, const std::string& word) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
 // The SVG page writes each operation as it comes: the same circles and
 // rectangles as the painter's SVG output, runs of one look in one group,
 // solid segments joined, dashed ones apart, text escaped and kept as text.
@@ -417,18 +412,18 @@ TEST_F(QtCanvasTest, SvgPageWritesEveryShapeInOrderWithSharedLooks) {
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("viewBox=\"0 0 400 300\""), std::string::npos);
   EXPECT_NE(svg.find("<title>Figure &lt;1&gt;</title>"), std::string::npos);
-  EXPECT_EQ(Count(svg, "<circle"), 50u);
+  EXPECT_EQ(CountOccurrences(svg, "<circle"), 50u);
   EXPECT_NE(svg.find("<circle cx=\"107.5\" cy=\"107.5\" r=\"7.5\"/>"), std::string::npos) << svg;
   EXPECT_NE(svg.find("<polyline points=\"10,10 20,17 30,10 40,17 50,10 60,17\"/>"), std::string::npos);
-  EXPECT_EQ(Count(svg, "<line "), 2u);
+  EXPECT_EQ(CountOccurrences(svg, "<line "), 2u);
   EXPECT_NE(svg.find("stroke-dasharray=\"4 2\""), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"200\" y=\"200\" width=\"40\" height=\"30\"/>"), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"200\" y=\"200\" width=\"39\" height=\"29\"/>"), std::string::npos);
   EXPECT_NE(svg.find("translate(300,250) rotate(-90)"), std::string::npos);
   EXPECT_NE(svg.find(">a &lt; b &amp; &quot;c&quot;</text>"), std::string::npos);
   // Circles, polyline, dashes, fill, outline, text: one group each.
-  EXPECT_EQ(Count(svg, "<g "), 6u) << svg;
-  EXPECT_EQ(Count(svg, "<g "), Count(svg, "</g>"));
+  EXPECT_EQ(CountOccurrences(svg, "<g "), 6u) << svg;
+  EXPECT_EQ(CountOccurrences(svg, "<g "), CountOccurrences(svg, "</g>"));
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 
   // The painter's own SVG output puts the circle at the same place.
