@@ -12,10 +12,8 @@ namespace {
 constexpr int FirstMathArrow = 21;
 constexpr int LastArrowSlot = MaxNA + 2;
 
-std::int32_t RoundPixels(double v) {
-  if (std::isnan(v)) return 0;
-  return TruncPixels(std::round(v));
-}
+// Not a number gives 0, as TruncPixels does.
+std::int32_t RoundPixels(double v) { return TruncPixels(std::round(v)); }
 
 // The drawing colour: as given on white, reversed on any other background.
 std::int32_t ArrowColor(const FigureModel& m, std::int32_t Acol) {
