@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -92,11 +91,6 @@ const std::vector<std::string> kSampleNames = {
     "Regression line", "ContourMap", "Legend", "Date", "Fitting"};
 
 std::string ReadText(const fs::path& p) { return TempFolder::Read(p); }
-
-void WriteText(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
 
 fs::path SamplesDir() { return fs::path(QP_SOURCE_DIR) / "Samples"; }
 
@@ -308,7 +302,7 @@ TEST_F(ProgramTest, UnreadableFigureGivesTheLineOfTheError) {
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    WriteText(dir_ / "bad.qpf", text);
+    folder_.Write("bad.qpf", text);
     const ProgramRun run = Run({"--dump", (dir_ / "bad.qpf").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
@@ -420,8 +414,8 @@ TEST_F(ProgramTest, TextIsEscapedAndLatin1BytesBecomeUnicode) {
   const std::size_t at = figure.find(oldTitle);
   ASSERT_NE(at, std::string::npos);
   figure.replace(at, oldTitle.size(), title);
-  WriteText(dir_ / "t.qpf", figure);
-  WriteText(dir_ / "Data Labels.txt", "1  13.598  \xC5ngstr\xF6m\n2  24.587  \"He\"\n");
+  folder_.Write("t.qpf", figure);
+  folder_.Write("Data Labels.txt", "1  13.598  \xC5ngstr\xF6m\n2  24.587  \"He\"\n");
 
   const ProgramRun run = Run({"--dump", (dir_ / "t.qpf").string()});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -472,7 +466,7 @@ TEST_F(ProgramTest, CommaLocaleReadsAndWritesItsOwnFigures) {
   const std::string comma =
       std::regex_replace(ReadText(dir_ / "src" / "Spline.qpf"), std::regex("([0-9])\\.([0-9])"), "$1,$2");
   ASSERT_NE(comma.find("0,3"), std::string::npos);
-  WriteText(dir_ / "src" / "Comma.qpf", comma);
+  folder_.Write("src/Comma.qpf", comma);
   EXPECT_EQ(Dump(dir_ / "src" / "Comma.qpf", *german), expected);
 
   const ProgramRun resave =
