@@ -11,6 +11,7 @@
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/CountOccurrences.h"
+#include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path ProgramFolder() { return fs::path(QP_BINARY).parent_path(); }
-
-std::vector<fs::path> SampleFigures() {
-  std::vector<fs::path> figures{ProgramFolder() / "Default.qpf"};
-  for (const auto& entry : fs::directory_iterator(ProgramFolder() / "Samples"))
-    if (entry.path().extension() == ".qpf") figures.push_back(entry.path());
-  return figures;
-}
 
 bool Dark(const RasterImage& image, int x, int y) {
   const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
@@ -61,7 +55,7 @@ class ExportTest : public ::testing::Test {
 };
 
 TEST_F(ExportTest, EverySampleExportsToEachFormat) {
-  for (const fs::path& figure : SampleFigures()) {
+  for (const fs::path& figure : SampleFigures(ProgramFolder())) {
     for (const std::string ext : {".png", ".pdf", ".svg"}) {
       const std::string out = folder_.Path(figure.stem().string() + ext);
       const ProgramRun run = RunWithoutDisplay({"--export", out, figure.string()});

@@ -25,6 +25,7 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "render/FigureExport.h"
+#include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -48,16 +49,6 @@ class ToolkitEnvironment : public ::testing::Environment {
 };
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-std::vector<fs::path> Figures() {
-  const fs::path source = QP_SOURCE_DIR;
-  std::vector<fs::path> samples;
-  for (const auto& entry : fs::directory_iterator(source / "Samples"))
-    if (entry.path().extension() == ".qpf") samples.push_back(entry.path());
-  std::sort(samples.begin(), samples.end());
-  samples.insert(samples.begin(), source / "Default.qpf");
-  return samples;
-}
 
 constexpr std::uint32_t White = 0xFFFFFF;
 
@@ -300,6 +291,6 @@ std::string TestName(const ::testing::TestParamInfo<fs::path>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, ExportLooksTest, ::testing::ValuesIn(Figures()), TestName);
+INSTANTIATE_TEST_SUITE_P(Figures, ExportLooksTest, ::testing::ValuesIn(SampleFigures(QP_SOURCE_DIR)), TestName);
 
 }  // namespace
