@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -153,7 +156,53 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+namespace {
+
+// A stream buffer writing straight to a file descriptor; the first failure
+// of the system call is kept for the message.
+class FileDescriptorBuffer : public std::streambuf {
+ public:
+  explicit FileDescriptorBuffer(int fd) : fd_(fd), buffer_(1 << 16) { Reset(); }
+  int error = 0;
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(ch);
+      pbump(1);
+    }
+    return traits_type::not_eof(ch);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  bool Drain() {
+    const char* data = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    while (left > 0) {
+      const ssize_t written = ::write(fd_, data, left);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        return false;
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    Reset();
+    return true;
+  }
+
+  int fd_;
+  std::vector<char> buffer_;
+};
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write,
+                         std::string* error) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     return false;
@@ -192,17 +241,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     return fail(ErrnoText("Cannot write", path, err));
   };
   if (hadFile) (void)::fchmod(fd, old.st_mode & 07777);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return abandon(errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  FileDescriptorBuffer buffer(fd);
+  std::ostream out(&buffer);
+  const bool wrote = write(out);
+  out.flush();
+  if (!wrote || !out) return abandon(buffer.error != 0 ? buffer.error : EIO);
   if (::fsync(fd) != 0) return abandon(errno);
   if (::close(fd) != 0) {
     const int err = errno;
@@ -215,4 +258,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     return fail(ErrnoText("Cannot write", path, err));
   }
   return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+  return WriteFileAtomically(
+      path,
+      [&](std::ostream& out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return true;
+      },
+      error);
 }

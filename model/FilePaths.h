@@ -2,6 +2,8 @@
 // Paths written into figure files are relative to the file that names them.
 // Both "\\" and "/" are read as separators; "/" is written.
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 
 // Relative path of `path` seen from the folder `origin` (no trailing separator).
@@ -27,3 +29,7 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes through a temporary file renamed over `path`, so a failure never
 // leaves a truncated file; false (with errno-text in `error`) on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+// The same with the content streamed by `write`, for output too large to be
+// built in memory first; a false return or a failed stream abandons the file.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write,
+                         std::string* error = nullptr);

@@ -10,12 +10,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/FigureModel.h"
+#include "model/FilePaths.h"
 #include "model/ImageFile.h"
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
@@ -87,29 +86,6 @@ PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
   return r;
 }
 
-// Through a temporary file renamed over `path`: a failed write leaves
-// neither a truncated file nor a damaged older one.
-bool WriteThroughTemporary(const std::string& path, const std::function<void(std::ofstream&)>& write,
-                           std::string& error) {
-  const std::string temp = path + ".part";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (out) write(out);
-  if (out) out.close();
-  std::error_code ec;
-  if (out) std::filesystem::rename(temp, path, ec);
-  if (!out || ec) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
-bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
-  return WriteThroughTemporary(
-      path, [&](std::ofstream& out) { out.write(bytes.constData(), bytes.size()); }, error);
-}
-
 // The picture is handed on as a transparent bitmap whose transparent colour
 // is the background: the figure can be laid over any page. One pass over
 // the rectangle of the drawn image takes out its pixels and marks the
@@ -172,17 +148,15 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
 // write leaves no damaged file.
 bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, int dpi, double ap, UserQuestions& ui,
               const MessageTable& msg, std::string& error) {
-  // Large writes: the page is millions of short elements.
-  std::vector<char> buffer(1 << 20);
-  return WriteThroughTemporary(
+  return WriteFileAtomically(
       path,
-      [&](std::ofstream& out) {
-        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      [&](std::ostream& out) {
         QtSvgCanvas canvas(out, width, height, dpi, "Quillplot figure");
         RunPass(m, canvas, ap, false, ui, msg);
         canvas.Finish();
+        return true;
       },
-      error);
+      &error);
 }
 
 bool DrawPdf(FigureModel& m, QByteArray& bytes, int width, int height, int dpi, double ap,
@@ -240,7 +214,13 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
     error = "cannot draw the figure for " + outPath;
     return false;
   }
-  return WriteBytes(outPath, bytes, error);
+  return WriteFileAtomically(
+      outPath,
+      [&](std::ostream& out) {
+        out.write(bytes.constData(), bytes.size());
+        return true;
+      },
+      &error);
 }
 
 }  // namespace
