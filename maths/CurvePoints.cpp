@@ -151,11 +151,7 @@ bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i
   const int n = PointCount(mode, precision);
 
   for (int k = 1; k <= 7; ++k) Parser.V[k] = m.p[i][k];
-  int axis;
-  if (xOfY && mode == 0)
-    axis = m.Yl[i] != 0 ? AxisYl : AxisYr;
-  else
-    axis = m.Xb[i] != 0 ? AxisXb : AxisXt;
+  const int axis = xOfY && mode == 0 ? YAxisOf(m, i) : XAxisOf(m, i);
   const double a = C_Xmin, b = C_Xmax;
   // Geometric spacing needs two positive ends; otherwise the points are
   // spaced evenly and the axis leaves out those it cannot show.

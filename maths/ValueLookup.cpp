@@ -18,9 +18,6 @@ namespace {
 constexpr int HelpContextLookup = 39;
 constexpr int MaxArrowsBeforeLookup = 18;  // the two new arrows must stay within the 19 user slots
 
-int XAxisOf(const FigureModel& m, int s) { return m.Xb[s] != 0 ? AxisXb : AxisXt; }
-int YAxisOf(const FigureModel& m, int s) { return m.Yl[s] != 0 ? AxisYl : AxisYr; }
-
 // Asks for the value; nothing when the user cancels or the text is not a number.
 std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& ui) {
   const std::string prompt = kind == LookupKind::YAtX ? "            X = " : "            Y = ";

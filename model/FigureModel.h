@@ -223,3 +223,8 @@ struct FigureModel {
 
 // Default line and mark colour of series i (1..20).
 std::int32_t DefaultSeriesColor(int i);
+
+// The axes series i is drawn against: Xb when its Xb column is set, else Xt;
+// Yl when its Yl column is set, else Yr.
+inline int XAxisOf(const FigureModel& m, int i) { return m.Xb[i] != 0 ? AxisXb : AxisXt; }
+inline int YAxisOf(const FigureModel& m, int i) { return m.Yl[i] != 0 ? AxisYl : AxisYr; }

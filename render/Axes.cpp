@@ -21,9 +21,6 @@ double AxisLimit(const FigureModel& m, int k, double v) { return m.logarithm[k] 
 
 int AxisDivisions(const FigureModel& m, int k) { return std::max<int>(1, m.Gdivision[k]); }
 
-int XAxisOf(const FigureModel& m, int i) { return m.Xb[i] != 0 ? AxisXb : AxisXt; }
-int YAxisOf(const FigureModel& m, int i) { return m.Yl[i] != 0 ? AxisYl : AxisYr; }
-
 void SetMappingLimits(FigureModel& m, int i) {
   const int kx = XAxisOf(m, i), ky = YAxisOf(m, i);
   m.GXmin = AxisLimit(m, kx, m.Gmin[kx]);

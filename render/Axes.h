@@ -21,10 +21,6 @@ inline bool IsXAxis(int k) { return k == AxisXb || k == AxisXt; }
 
 // ---- Value to pixel ----
 
-// The axes series i is drawn against: Xb when its Xb column is set, else Xt;
-// Yl when its Yl column is set, else Yr.
-int XAxisOf(const FigureModel& m, int i);
-int YAxisOf(const FigureModel& m, int i);
 // Sets GXmin, GXmax, GYmin, GYmax from the axes of series i (base-10
 // logarithms of the range on logarithmic axes).
 void SetMappingLimits(FigureModel& m, int i);
