@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 class TContourMap {
  public:

@@ -7,7 +7,7 @@
 #include "Components/SymbolFont.h"
 #include "model/FigureModel.h"
 #include "model/IniFile.h"
-#include "render/Geometry.h"
+#include "canvas/Pixels.h"
 
 namespace {
 

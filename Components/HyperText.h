@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 struct FigureModel;
 

@@ -4,7 +4,7 @@
 // and 0, 10 and every other code draw nothing.
 #include <cstdint>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 struct FigureModel;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 struct FigureModel;
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "Components/ContourMap.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 namespace {
 

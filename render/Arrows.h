@@ -10,7 +10,7 @@
 
 #include "Components/StyleLine.h"
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 // The surface an arrow is drawn on, at `a` pixels per mm. `screen` tells
 // the screen image apart: elsewhere the dash pattern is scaled by a0 / a.

@@ -13,7 +13,7 @@
 
 #include "model/FigureModel.h"
 #include "Components/HyperText.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 // Major divisions of axis k; a stored count below 1 counts as 1.
 int AxisDivisions(const FigureModel& m, int k);

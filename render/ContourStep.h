@@ -8,7 +8,7 @@
 #include "Components/ContourMap.h"
 #include "maths/IntegralTool.h"
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 #include "render/DrawFigure.h"
 
 // The longest side, in picture pixels, of the shading picture on a page

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 struct DataLabelSurface {
   double a = 1;

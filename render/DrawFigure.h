@@ -14,7 +14,7 @@
 #include "model/FigureModel.h"
 #include "render/Axes.h"
 #include "maths/IntegralTool.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 class MessageTable;
 class UserQuestions;

@@ -1,7 +1,7 @@
 #pragma once
 // Horizontal and vertical error bars of a series, with their caps.
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 // The x error bars of series i (drawn when Xerlow[i] > 0) at scale a, from
 // the point positions GXs/GYs of the pass. The upper end of a bar is held

@@ -7,15 +7,7 @@
 
 namespace {
 
-constexpr double kMaxPixels = std::numeric_limits<std::int32_t>::max();
-constexpr double kMinPixels = std::numeric_limits<std::int32_t>::min();
-
-std::int32_t Saturate(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= kMaxPixels) return std::numeric_limits<std::int32_t>::max();
-  if (v <= kMinPixels) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
+std::int32_t Saturate(double v) { return SaturatePixels(v); }
 
 bool Usable(double v) { return std::isfinite(v) && v > 0; }
 
@@ -27,9 +19,6 @@ double SingleProduct(std::int32_t mm, double a) {
 std::int32_t Div(std::int32_t v, std::int32_t d) { return v / d; }
 
 }  // namespace
-
-std::int32_t TruncPixels(double v) { return Saturate(std::trunc(v)); }
-std::int32_t CeilPixels(double v) { return Saturate(std::ceil(v)); }
 
 void UpdateScreenScale(FigureModel& m) { m.asc = m.mags * m.a0; }
 

@@ -14,17 +14,14 @@
 #include <string>
 
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
+#include "canvas/Pixels.h"
 
 inline constexpr double PrinterPixelsPerMm = 14.2;
 inline constexpr double PaperPixelsPerMm = 2.84;
 inline constexpr double DefaultScreenHeight = 213.37;
 inline constexpr double MinimumDisplayZoom = 0.25;
 inline constexpr std::int32_t NavyBackground = 0x800000;
-
-// trunc and ceil into 32 bits, saturating; not-a-number gives 0.
-std::int32_t TruncPixels(double v);
-std::int32_t CeilPixels(double v);
 
 // Start-up, after the settings are read: a0 from the screen height in
 // pixels, magp = 1, asc = mags * a0. A stored ScreenHeight or mags that is

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 #include "render/QtPdfSplice.h"
 
 class QPainter;

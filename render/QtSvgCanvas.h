@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 class QtSvgCanvas : public Canvas {
  public:

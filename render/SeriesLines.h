@@ -10,7 +10,7 @@
 
 #include "Components/StyleLine.h"
 #include "model/FigureModel.h"
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 struct SeriesLineOptions {
   // The screen image's canvas (dash patterns follow the zoom there).

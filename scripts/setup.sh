@@ -9,7 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool x11-apps x11-utils
   poppler-utils
 )
 missing=()

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/Arrows.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
 #include "tests/support/FigureSetup.h"
 

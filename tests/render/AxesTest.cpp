@@ -9,7 +9,7 @@
 
 #include "model/TextFields.h"
 #include "render/Axes.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/support/FigureSetup.h"
 
 namespace {

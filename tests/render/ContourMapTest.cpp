@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "model/FigureModel.h"
 #include "render/DataLabels.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
 #include "tests/support/FigureSetup.h"
 

@@ -11,7 +11,7 @@
 #include "model/UserQuestions.h"
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/render/MillimetreFrame.h"
 #include "tests/support/FigureSetup.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "render/Geometry.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Components/HyperText.h"
 #include "Components/SymbolFont.h"
 #include "model/FigureModel.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

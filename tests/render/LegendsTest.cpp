@@ -6,7 +6,7 @@
 
 #include "model/FigureFile.h"
 #include "render/Legends.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/render/RecordedLines.h"
 #include "tests/support/FigureSetup.h"
 

@@ -6,7 +6,7 @@
 #include "Components/ColorHelpers.h"
 #include "Components/Marks.h"
 #include "model/FigureModel.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "tests/support/FigureSetup.h"
 
 namespace {

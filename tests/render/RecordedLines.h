@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 // The recorded lines that start with `prefix`, each cut before `cut` (such as
 // " pen=") where it holds one; an empty `cut` keeps the lines whole.

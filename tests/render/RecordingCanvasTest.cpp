@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 TEST(RecordingCanvas, WritesEachCallAsOneLineWithTheStateItWasDrawnWith) {
   RecordingCanvas c;

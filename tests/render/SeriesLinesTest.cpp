@@ -16,7 +16,7 @@
 #include "Components/Marks.h"
 #include "model/FigureModel.h"
 #include "render/QtCanvas.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 #include "render/SeriesLines.h"
 #include "tests/render/OffscreenToolkit.h"
 #include "tests/support/FigureSetup.h"

@@ -9,7 +9,7 @@
 #include "Components/ColorHelpers.h"
 #include "Components/StyleLine.h"
 #include "model/FigureModel.h"
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 namespace {
 

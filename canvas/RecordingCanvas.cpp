@@ -1,4 +1,4 @@
-#include "render/RecordingCanvas.h"
+#include "canvas/RecordingCanvas.h"
 
 #include <charconv>
 #include <cmath>

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Canvas.h"
+#include "canvas/Canvas.h"
 
 // Keeps the pen, brush, font and pen position and answers the fake metrics.
 class MeasuringCanvas : public Canvas {
