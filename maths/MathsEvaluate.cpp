@@ -6,49 +6,48 @@
 #include <limits>
 
 #include "maths/MathsParser.h"
+#include "maths/MathsPower.h"
+
+using maths_power::Power;
 
 namespace {
 
-// Whole exponents as a repeated product (by squaring), negative ones as its
-// reciprocal.
-double IntPower(double base, std::int64_t n) {
-  std::uint64_t m = n < 0 ? std::uint64_t(-n) : std::uint64_t(n);
-  double result = 1.0;
-  while (m) {
-    if (m & 1) result *= base;
-    base *= base;
-    m >>= 1;
-  }
-  return n < 0 ? 1.0 / result : result;
-}
+// Chebyshev fit of Numerical Recipes (erfcc), fractional error below 1.2e-7:
+// erfc(z) = t exp(-z^2 + c0 + t (c1 + t (c2 + ...))) with t = 1 / (1 + z / 2).
+constexpr double kErfcC0 = -1.26551223;
+constexpr double kErfcC[] = {1.00002368, 0.37409196,  0.09678418, -0.18628806, 0.27886807,
+                             -1.13520398, 1.48851587, -0.82215223, 0.17087277};
+constexpr int kErfcTerms = sizeof(kErfcC) / sizeof(kErfcC[0]);
 
-double Power(double base, double exponent) {
-  if (exponent == 2.0) return base * base;  // the common square, as IntPower gives it
-  if (exponent == 0.0) return 1.0;
-  if (base == 0.0) return exponent > 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
-  if (exponent == std::trunc(exponent)) {
-    if (std::fabs(exponent) <= 2147483647.0) return IntPower(base, std::int64_t(exponent));
-    return std::pow(base, exponent);  // keeps the sign of a negative base
+// t (c1 + t (c2 + ...)), and its derivative in t into `slope`.
+double ErfcSeries(double t, double* slope) {
+  double p = kErfcC[kErfcTerms - 1], dp = 0.0;
+  for (int k = kErfcTerms - 2; k >= 0; --k) {
+    dp = p + t * dp;
+    p = kErfcC[k] + t * p;
   }
-  return std::exp(exponent * std::log(base));  // NaN for a negative base
+  if (slope) *slope = p + t * dp;
+  return t * p;
 }
 
 }  // namespace
 
 double TMathsParser::Erfc(double x) {
-  // Chebyshev fit of Numerical Recipes (erfcc), fractional error below 1.2e-7.
   double z = std::fabs(x);
   double t = 1.0 / (1.0 + 0.5 * z);
-  double ans =
-      t * std::exp(-z * z - 1.26551223 +
-                   t * (1.00002368 +
-                        t * (0.37409196 +
-                             t * (0.09678418 +
-                                  t * (-0.18628806 +
-                                       t * (0.27886807 +
-                                            t * (-1.13520398 +
-                                                 t * (1.48851587 + t * (-0.82215223 + t * 0.17087277)))))))));
+  double ans = t * std::exp(-z * z + kErfcC0 + ErfcSeries(t, nullptr));
   return x >= 0.0 ? ans : 2.0 - ans;
+}
+
+double TMathsParser::ErfcSlope(double x) {
+  // The derivative of the fit itself, not of the true erfc, so that the two
+  // agree: with z = |x| both branches give d/dx = d(erfc)/dz.
+  double z = std::fabs(x);
+  double t = 1.0 / (1.0 + 0.5 * z);
+  double dq;
+  double ans = t * std::exp(-z * z + kErfcC0 + ErfcSeries(t, &dq));
+  double dt = -0.5 * t * t;
+  return ans * (dt / t - 2.0 * z + dq * dt);
 }
 
 int TMathsParser::Evaluate(double& out) {

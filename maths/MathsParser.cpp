@@ -327,6 +327,7 @@ void TMathsParser::SetExpression(const std::string& text) {
   RemoveDuplicateNames();
   Ready = false;
   NumOperation = 0;
+  numSlopes_ = 0;  // the slots may hold other things now
   k_ = 0;
   try {
     std::string x = LowerCase(WithoutBlanks(text));

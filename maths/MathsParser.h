@@ -57,6 +57,22 @@ class TMathsParser {
   void SetLanguageFile(const std::string& path) { languageFile_ = path; }
 
   static double Erfc(double x);
+  // The derivative of Erfc (of the same approximation).
+  static double ErfcSlope(double x);
+
+  // Slopes: the derivatives of the result with respect to some of the
+  // variables, carried along the compiled list by the chain rule with the
+  // value, so they are exact up to rounding and cost one pass.
+  static constexpr int kMaxSlopes = 7;
+  enum class SlopeResult { Ok, ValueFailed, SlopeNotFinite };
+  // Chooses the variables (numbers 1..8, at most kMaxSlopes of them) whose
+  // slopes TryGetValueAndSlopes computes, in that order.
+  void SetSlopeVariables(const int* variables, int count);
+  // Evaluates with the current V1..V8 into `value` and the slopes into
+  // slopes[0..count-1]. ValueFailed as TryGetValue fails; SlopeNotFinite when
+  // the value is finite but a slope is not (a square root at 0, a kink of a
+  // power): slopes[l] is then not finite for those variables only.
+  SlopeResult TryGetValueAndSlopes(double& value, double* slopes);
 
   // Variables: V[1]..V[8] with names VName[1]..VName[8] ("" = unused).
   // V1..V8 of the design are V[1]..V[8].
@@ -109,6 +125,11 @@ class TMathsParser {
   // The variables the list reads: only these are copied into their slots.
   std::array<std::int32_t, 8> usedVariables_{};
   int numUsedVariables_ = 0;
+
+  // Slopes of every slot with respect to the chosen variables; the rows of
+  // numbers and variables are set by SetSlopeVariables and stay.
+  std::array<std::array<double, kMaxSlopes>, 100> slopeOf_{};
+  int numSlopes_ = 0;
 
   std::string languageFile_;
   int k_ = 0;  // running operation counter during compilation

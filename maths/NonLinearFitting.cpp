@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -18,9 +17,9 @@ const char* const kSingularMatrixMessage = "singular matrix in gaussj";
 
 namespace {
 
-// A change of the sum of squares below this fraction of it counts as small,
-// whatever the scale of the data.
-constexpr double kRelativeTolerance = 1e-9;
+// A step changes the sum of squares and a parameter by less than this
+// fraction of them: small, whatever the scale of the data and parameters.
+constexpr double kRelativeTolerance = 1e-10;
 // A sum of squares below this fraction of the sum of y² is an exact fit:
 // rounding leaves nothing to improve.
 constexpr double kExactFitFloor = 1e-24;
@@ -102,25 +101,20 @@ TMarquadt::TMarquadt(const std::string& usersEquation, const std::string& settle
 void TMarquadt::SetData(FitPoints points) {
   data_ = std::move(points);
   ndata = data_.size();
-  double sum = 0, sumAbs = 0;
+  double sum = 0;
   sumY2_ = 0;
   for (double y : data_.y) {
     sum += y;
-    sumAbs += std::fabs(y);
     sumY2_ += y * y;
   }
   Yavg = ndata > 0 ? sum / ndata : 0;
-  // Where the weight basis 0.001 * Yavg + |f1 - f0| is 0 (data of mean 0 and
-  // a model value the step did not move), the same basis taken from the mean
-  // size of y stands in; with every y equal to 0, the basis is 1.
-  const double basisFloor = ndata > 0 ? 0.001 * sumAbs / ndata : 0;
-  weightFloor2_ = basisFloor * basisFloor >= DBL_MIN ? basisFloor * basisFloor : 1;
 }
 
 void TMarquadt::SetFixed(const std::array<bool, 9>& fixed) {
   free_.clear();
   for (int k = 1; k <= ma; ++k)
     if (!fixed[k] && !Parser.VName[k].empty()) free_.push_back(k);
+  Parser.SetSlopeVariables(free_.data(), static_cast<int>(free_.size()));
 }
 
 bool TMarquadt::UseTwoThreads() const { return AllowTwoThreads && std::thread::hardware_concurrency() >= 2; }
@@ -137,51 +131,51 @@ void TMarquadt::EstimatedValues(const FitVector& a, std::vector<double>& out) {
   }
 }
 
-void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, const FitVector& h, int begin, int end,
-                                 BlockSums& out) {
-  const int mfit = static_cast<int>(free_.size());
-  const double* x = data_.x.data();
-  double* f0 = ymod0_.data();
-  double* f1 = ymod_.data();
-  for (int pass = 0; pass <= mfit; ++pass) {
-    for (int k = 1; k <= ma; ++k) parser.V[k] = a[k];
-    if (pass > 0) parser.V[free_[pass - 1]] += h[pass];
-    double* d = pass > 0 ? deriv_[pass - 1].data() : nullptr;
-    for (int j = begin; j < end; ++j) {
-      parser.V[8] = x[j];
-      double v;
-      if (!parser.TryGetValue(v)) {
-        out.failedPass = pass;
-        out.failedPoint = j;
-        return;
-      }
-      if (pass == 0) {
-        f0[j] = v;
-      } else {
-        d[j] = (v - f0[j]) / h[pass];
-        f1[j] = v;  // what stays is the last free parameter's step, which gives the weights
-      }
+double TMarquadt::DifferenceSlope(TMathsParser& parser, int l, double value) const {
+  const int k = free_[l];
+  const double ak = parser.V[k];
+  const double h = ak != 0 ? std::fabs(ak) * 1e-6 : 1e-5;
+  double slope = 0;
+  for (double step : {h, -h}) {
+    parser.V[k] = ak + step;
+    double moved;
+    const bool ok = parser.TryGetValue(moved);
+    parser.V[k] = ak;
+    if (ok && std::isfinite((moved - value) / step)) {
+      slope = (moved - value) / step;
+      break;
     }
   }
+  return slope;
+}
 
-  std::array<const double*, 8> d{};
-  for (int l = 0; l < mfit; ++l) d[l + 1] = deriv_[l].data();
+void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end,
+                                 BlockSums& out) const {
+  const int mfit = static_cast<int>(free_.size());
+  for (int k = 1; k <= ma; ++k) parser.V[k] = a[k];
+  const double* x = data_.x.data();
   const double* y = data_.y.data();
-  const double basis = 0.001 * Yavg;
   // Local sums, which the compiler can keep apart from the arrays read.
   FitMatrix alpha{};
   FitVector beta{};
   double objFunc = 0;
+  std::array<double, TMathsParser::kMaxSlopes> d{};
   for (int i = begin; i < end; ++i) {
-    const double s = basis + std::fabs(f1[i] - f0[i]);
-    double s2 = s * s;
-    if (!(s2 >= DBL_MIN)) s2 = weightFloor2_;
-    const double w = 1 / s2;
-    const double r = y[i] - f0[i];
+    parser.V[8] = x[i];
+    double f;
+    const auto result = parser.TryGetValueAndSlopes(f, d.data());
+    if (result == TMathsParser::SlopeResult::ValueFailed) {
+      out.failedPoint = i;
+      return;
+    }
+    if (result == TMathsParser::SlopeResult::SlopeNotFinite)
+      for (int l = 0; l < mfit; ++l)
+        if (!std::isfinite(d[l])) d[l] = DifferenceSlope(parser, l, f);
+    const double r = y[i] - f;
     for (int j = 1; j <= mfit; ++j) {
-      const double wd = w * d[j][i];
-      for (int k = 1; k <= j; ++k) alpha[j][k] += wd * d[k][i];
-      beta[j] += r * wd;
+      const double dj = d[j - 1];
+      for (int k = 1; k <= j; ++k) alpha[j][k] += dj * d[k - 1];
+      beta[j] += r * dj;
     }
     objFunc += r * r;
   }
@@ -192,15 +186,6 @@ void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, const
 
 void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
   const int mfit = static_cast<int>(free_.size());
-  deriv_.resize(free_.size());
-  for (auto& d : deriv_) d.resize(ndata);
-  ymod0_.resize(ndata);
-  ymod_.resize(ndata);
-  FitVector h{};
-  for (int l = 1; l <= mfit; ++l) {
-    const double ak = a[free_[l - 1]];
-    h[l] = ak != 0 ? ak * 1e-6 : 1e-5;
-  }
 
   // The points are taken in fixed chunks, each summed in point order, and the
   // chunk sums are added in chunk order: a second thread may take any of the
@@ -211,7 +196,7 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
   std::atomic<int> next{0};
   auto work = [&](TMathsParser& parser) {
     for (int c = next++; c < chunks; c = next++)
-      CoefficientBlock(parser, a, h, c * kChunkPoints, std::min(ndata, (c + 1) * kChunkPoints), sums[c]);
+      CoefficientBlock(parser, a, c * kChunkPoints, std::min(ndata, (c + 1) * kChunkPoints), sums[c]);
   };
   bool done = false;
   if (chunks > 1 && UseTwoThreads()) {
@@ -227,13 +212,13 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
   }
   if (!done) work(Parser);
 
-  // The failure that one pass after the other over all points would meet first.
-  const BlockSums* failed = nullptr;
-  for (const BlockSums& b : sums)
-    if (b.failedPass >= 0 && (!failed || b.failedPass < failed->failedPass)) failed = &b;
-  if (failed) {
-    numRMSEcall += failed->failedPass + 1;
-    throw FitEvaluationError(data_.x[failed->failedPoint]);
+  // The model values come first: a value that cannot be computed costs the
+  // one pass that met it.
+  for (const BlockSums& b : sums) {
+    if (b.failedPoint >= 0) {
+      numRMSEcall += 1;
+      throw FitEvaluationError(data_.x[b.failedPoint]);
+    }
   }
   numRMSEcall += mfit + 1;
 
@@ -291,26 +276,35 @@ void TMarquadt::mrqmin(FitVector& a) {
   }
 }
 
-bool TMarquadt::IsSmallChange(double before, double after) const {
-  return std::fabs(before - after) < kRelativeTolerance * before || after <= kExactFitFloor * sumY2_;
+bool TMarquadt::IsSmallStep(double before, const FitVector& from, const FitVector& to) const {
+  const bool smallSum = std::fabs(before - ObjFunc) <= kRelativeTolerance * before || ObjFunc <= kExactFitFloor * sumY2_;
+  if (!smallSum) return false;
+  for (int k : free_)
+    if (!(std::fabs(to[k] - from[k]) <= kRelativeTolerance * std::fabs(from[k]))) return false;
+  return true;
 }
 
 void TMarquadt::Optimize(FitVector& a, double maxPasses) {
   FitVector work = a;
   numRMSEcall = 0;
   lambda = -1;
+  Converged = false;
   mrqmin(work);
   int itst = 0;
   for (;;) {
     const double before = ObjFunc;
+    const FitVector from = work;
     mrqmin(work);
-    // itst counts the steps since the last real progress: a refused step or a
-    // small change adds one, a step that really lowered the sum starts the
-    // count again, and a trial the formula could not take is no step at all.
-    if (!TrialFailed) itst = IsSmallChange(before, ObjFunc) ? itst + 1 : 0;
+    // itst counts the small steps in a row: a refused step or a step that
+    // moved nothing of note adds one, any other starts the count again, and
+    // a trial the formula could not take is no step at all. A step taken
+    // along a narrow valley lowers the sum a little but moves the
+    // parameters: it is no sign of the optimum.
+    if (!TrialFailed) itst = IsSmallStep(before, from, work) ? itst + 1 : 0;
     if (itst > 6) {
       lambda = 0;
       mrqmin(work);
+      Converged = true;
       break;
     }
     if (numRMSEcall > maxPasses) break;
@@ -326,6 +320,31 @@ double TMarquadt::RMSE(const FitVector& a) {
     sum += r * r;
   }
   return ndata > 0 ? std::sqrt(sum / ndata) : 0;
+}
+
+FitVector TMarquadt::StandardErrors() const {
+  FitVector errors;
+  errors.fill(NAN);
+  const int mfit = static_cast<int>(free_.size());
+  if (ndata <= mfit) return errors;
+  // The inverse of J'J scaled to a unit diagonal, which full pivoting then
+  // treats alike whatever the units of the parameters.
+  FitVector scale{};
+  for (int j = 1; j <= mfit; ++j) {
+    if (!(alpha_[j][j] > 0)) return errors;
+    scale[j] = 1 / std::sqrt(alpha_[j][j]);
+  }
+  FitMatrix c{};
+  FitVector unused{};
+  for (int j = 1; j <= mfit; ++j)
+    for (int k = 1; k <= mfit; ++k) c[j][k] = alpha_[j][k] * scale[j] * scale[k];
+  if (!gaussj(c, unused, mfit)) return errors;
+  const double variance = ObjFunc / (ndata - mfit);
+  for (int j = 1; j <= mfit; ++j) {
+    const double v = c[j][j] * scale[j] * scale[j] * variance;
+    if (v >= 0) errors[free_[j - 1]] = std::sqrt(v);
+  }
+  return errors;
 }
 
 namespace {
@@ -381,6 +400,8 @@ std::optional<NonLinearFitResult> NonLinearFitting(FigureModel& m, int i, const 
   }
   try {
     fit.Optimize(res.a, m.Precision[i]);
+    res.errors = fit.StandardErrors();
+    res.converged = fit.Converged;
     res.rmse = fit.RMSE(res.a);
   } catch (const FitEvaluationError& e) {
     return fail(FitEvaluationFailedMessage(e.x));

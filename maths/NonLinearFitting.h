@@ -1,7 +1,8 @@
 #pragma once
 // Nonlinear least-squares fitting of a curve formula to a data series by the
-// Levenberg-Marquardt method (the mrqmin, mrqcof and gaussj scheme), with
-// numerical derivatives and the program's own weights and stopping rule.
+// Levenberg-Marquardt method (the mrqmin, mrqcof and gaussj scheme) on the
+// plain sum of squared residuals, with the exact derivatives of the compiled
+// formula and a stopping rule that waits for the optimum.
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -54,35 +55,44 @@ class TMarquadt {
   // The data: points in series order. Sets ndata and Yavg.
   void SetData(FitPoints points);
   // Which parameters move: `fixed[k]` for k = 1..7; a parameter without a
-  // name in the formula cannot move either.
+  // name in the formula cannot move either. Call before the fit.
   void SetFixed(const std::array<bool, 9>& fixed);
   // The free parameters, in parameter order.
   const std::vector<int>& FreeParameters() const { return free_; }
 
   // Runs the fit from `a`; on success `a` holds the fitted values. Stops when
-  // seven steps in a row brought no real progress (a refused step, or a change
-  // of the sum of squares below a small fraction of it, or a sum that is
-  // negligible against the data), then makes a final step with lambda = 0; or
-  // stops when numRMSEcall exceeds `maxPasses`. A refused trial that could not
-  // be evaluated is no step. Throws FitEvaluationError, leaving `a` unchanged,
+  // seven steps in a row were small (refused, or changing the sum of squares
+  // and every free parameter by less than a relative 1e-10, or reaching a sum
+  // that is negligible against the data), then makes a final step with
+  // lambda = 0 and sets Converged; or stops when numRMSEcall exceeds
+  // `maxPasses`, leaving Converged false. A refused trial that could not be
+  // evaluated is no step. Throws FitEvaluationError, leaving `a` unchanged,
   // when the formula cannot be evaluated at the initial values.
   void Optimize(FitVector& a, double maxPasses);
 
   // One Levenberg-Marquardt step; lambda < 0 starts, lambda = 0 ends. A trial
   // step at which the formula cannot be evaluated is refused (TrialFailed).
   void mrqmin(FitVector& a);
-  // Curvature matrix, gradient and sum of squares at `a` (mfit + 1 passes).
+  // Curvature matrix, gradient and sum of squares at `a`: one pass that
+  // computes the model and its mfit slopes, counted as the mfit + 1 passes
+  // that the values and the derivatives take.
   void mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc);
   // One pass: the model at every data point into `out`.
   void EstimatedValues(const FitVector& a, std::vector<double>& out);
   // Root-mean-square residual at `a` over the data (one pass).
   double RMSE(const FitVector& a);
+  // Asymptotic standard errors of the free parameters at the current
+  // parameters: sqrt(diag((J'J)^-1) * SSR / (n - p)), 1..7, not a number
+  // for fixed parameters and where they cannot be had (J'J singular, no more
+  // points than free parameters).
+  FitVector StandardErrors() const;
 
   int ndata = 0;
   double Yavg = 0;
   int numRMSEcall = 0;  // passes of the model over the data
   double lambda = -1;
   double ObjFunc = 0;   // plain sum of squared residuals at the current parameters
+  bool Converged = false;  // the last Optimize ended at the optimum, not at the limit of passes
   bool TrialFailed = false;  // the last step's trial values could not be evaluated
   UserQuestions& ui;
   // The passes of a large fit may share the work with a second thread; the
@@ -90,36 +100,37 @@ class TMarquadt {
   bool AllowTwoThreads = true;
 
  private:
-  bool IsSmallChange(double before, double after) const;
+  bool IsSmallStep(double before, const FitVector& from, const FitVector& to) const;
   bool UseTwoThreads() const;
   // Sums of mrqcof over the points begin..end-1, in point order.
   struct BlockSums {
     FitMatrix alpha{};  // lower triangle
     FitVector beta{};
     double objFunc = 0;
-    int failedPass = -1, failedPoint = 0;  // first value that could not be computed
+    int failedPoint = -1;  // first point whose model value could not be computed
   };
-  // The mfit + 1 passes of mrqcof over the points begin..end-1 with `parser`
-  // (model values into ymod0_, derivatives into deriv_, the last free
-  // parameter's stepped values into ymod_), then their sums.
-  void CoefficientBlock(TMathsParser& parser, const FitVector& a, const FitVector& h, int begin, int end,
-                        BlockSums& out);
+  // mrqcof over the points begin..end-1 with `parser`.
+  void CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end, BlockSums& out) const;
+  // The slope of the model in free parameter l at the current point of
+  // `parser` by a difference, where the exact slope is not finite (a square
+  // root at 0): forward, else backward, else 0.
+  double DifferenceSlope(TMathsParser& parser, int l, double value) const;
 
   FitPoints data_;
   double sumY2_ = 0;    // scale of the data for the exact-fit floor
-  double weightFloor2_ = 1;  // square of the weight basis used where it would be 0
   std::vector<int> free_;
   FitMatrix alpha_{};
   FitVector beta_{};
   FitVector atry_{}, da_{};
-  std::vector<double> ymod0_, ymod_;
-  std::vector<std::vector<double>> deriv_;  // per free parameter, per point
+  std::vector<double> ymod_;
 };
 
 struct NonLinearFitResult {
   FitVector a{};                      // 1..7: fitted (or fixed) values
   std::array<std::string, 8> names;   // 1..7: parameter names ("" = unused)
+  FitVector errors{};                 // 1..7: standard errors of the free parameters, else NaN
   double rmse = 0;
+  bool converged = false;             // false when the limit of passes ended the fit
   int passes = 0;    // numRMSEcall, the RMSE pass included
   int points = 0;    // data points used
   std::string report;
