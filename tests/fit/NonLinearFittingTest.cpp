@@ -60,6 +60,7 @@ TEST_F(NonLinearFit, ExponentialDecayConvergesOnEveryScale) {
     EXPECT_NEAR(res->a[2], 0.5, 1e-9);
     EXPECT_LT(res->rmse / scale, 1e-10);
     EXPECT_LT(res->passes, 1000);
+    EXPECT_TRUE(res->converged);
     EXPECT_EQ(res->points, 21);
     results.push_back(*res);
   }
@@ -109,6 +110,8 @@ TEST_F(NonLinearFit, FixedParameterKeepsItsValue) {
   EXPECT_EQ(res->a[3], 0.3);
   EXPECT_NEAR(res->a[1], 2, 1e-8);
   EXPECT_NEAR(res->a[2], 0.5, 1e-8);
+  EXPECT_TRUE(std::isnan(res->errors[3]));  // a fixed parameter has no error
+  EXPECT_FALSE(std::isnan(res->errors[1]));
 
   m.Pfix[2][3] = false;
   m.Pfix[2][2] = true;
@@ -127,6 +130,7 @@ TEST_F(NonLinearFit, IterationLimitStopsAfterAboutThatManyPasses) {
   // Three passes a step (two free parameters), the first beyond 20 ends it,
   // and the RMSE takes one more.
   EXPECT_EQ(res->passes, 22);
+  EXPECT_FALSE(res->converged);
   const std::string tail = "Iterated 22 times.";
   EXPECT_EQ(res->report.substr(res->report.size() - tail.size()), tail);
 }
@@ -177,8 +181,7 @@ TEST_F(NonLinearFit, PointsOutsideTheRangeAndMissingPointsAreLeftOut) {
 
 TEST_F(NonLinearFit, UsesEveryPointOfALargeSeries) {
   // The first 2000 points say a = 2, the rest a = 3; with b fixed the least
-  // squares a is a ratio of sums over every point. (The weights of the steps
-  // move the fitted value a little off it when the model misses the data.)
+  // squares a is a ratio of sums over every point.
   const auto xs = Grid(0, 5, 5000);
   SetPoints(xs, [](double) { return 0; });
   double num = 0, den = 0;
@@ -193,12 +196,12 @@ TEST_F(NonLinearFit, UsesEveryPointOfALargeSeries) {
   const auto res = Fit("a*exp(-b*x)");
   ASSERT_TRUE(res.has_value()) << why;
   EXPECT_EQ(res->points, 5000);
-  EXPECT_NEAR(res->a[1], num / den, 1e-3);
+  EXPECT_NEAR(res->a[1], num / den, 1e-12);
 }
 
-TEST_F(NonLinearFit, ZeroMeanDataWithAnUnmovedModelValueKeepFiniteWeights) {
-  // y = 3x on a symmetric grid: the mean is 0 and at x = 0 the step of a does
-  // not move the model, so the weight basis there is 0.
+TEST_F(NonLinearFit, ZeroMeanDataWithAnUnmovedModelValue) {
+  // y = 3x on a symmetric grid: the mean is 0 and at x = 0 a does not move
+  // the model.
   SetPoints({-2, -1, 0, 1, 2}, [](double x) { return 3 * x; });
   Start({1});
   const auto res = Fit("a*x");
@@ -245,6 +248,19 @@ TEST_F(NonLinearFit, FitsThatCannotRunAreRefusedWithoutChanges) {
     EXPECT_EQ(m.p[2][1], 4);
     EXPECT_EQ(m.p[2][2], 5);
   }
+}
+
+TEST_F(NonLinearFit, PointWhereTheExactSlopeIsInfiniteTakesADifference) {
+  // At x = b the slope of sqrt(x - b) in b is infinite: the fit goes on with
+  // a difference there and comes close to the exact data's a and b, which
+  // lie at the edge of where the formula can be evaluated.
+  SetPoints(Grid(1, 5, 17), [](double x) { return 2 * std::sqrt(x - 1); });
+  Start({1, 1});
+  const auto res = Fit("a*sqrt(x-b)");
+  ASSERT_TRUE(res.has_value()) << why;
+  EXPECT_NEAR(res->a[1], 2, 1e-6);
+  EXPECT_NEAR(res->a[2], 1, 1e-6);
+  EXPECT_EQ(ui.Count("tell"), 0);
 }
 
 TEST_F(NonLinearFit, EvaluationFailureEndsTheFitWithoutChanges) {
