@@ -1,5 +1,6 @@
 #include "app/FitCommand.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -52,8 +53,10 @@ std::string FitUsageText() {
          "\n"
          "Fits FORMULA (in the parameters a, b, ... and the variable x) to the points of\n"
          "DATAFILE by nonlinear least squares and prints the result as one JSON object:\n"
-         "\"parameters\" (name: value), \"rmse\", \"passes\" (passes of the model over the\n"
-         "data), \"points\" (points used) and \"report\".\n"
+         "\"parameters\" (name: value), \"errors\" (name: asymptotic standard error of each\n"
+         "parameter that is not fixed, null where it cannot be had), \"rmse\", \"converged\"\n"
+         "(false when the limit of passes ended the fit), \"passes\" (passes of the model\n"
+         "over the data), \"points\" (points used) and \"report\".\n"
          "\n"
          "  --columns X,Y      columns of x and y in the data file (default 1,2)\n"
          "  --start a=1,b=0.5  initial values; every parameter not given starts at 1\n"
@@ -211,6 +214,22 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 std::string JsonNumber(double v) { return std::isfinite(v) ? FormatExact(v) : "null"; }
 
+// {"name": value, ...} over the named parameters k = 1..7 that `take` accepts.
+template <class Take>
+void AppendNamedNumbers(std::string& out, const std::array<std::string, 8>& names, const FitVector& values,
+                        Take take) {
+  out += '{';
+  bool first = true;
+  for (int k = 1; k <= TMarquadt::ma; ++k) {
+    if (names[k].empty() || !take(k)) continue;
+    out += first ? "" : ", ";
+    first = false;
+    AppendJsonString(out, names[k]);
+    out += ": " + JsonNumber(values[k]);
+  }
+  out += '}';
+}
+
 // Reads the data file into series 1 of a fresh figure whose slot 2 is the curve.
 void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
   const std::string& path = o.operands.back();
@@ -283,17 +302,14 @@ int RunNonLinear(const FitOptions& o) {
     std::cerr << "quillplot: " << why << '\n';
     return kExitFailed;
   }
-  std::string out = "{\n  \"parameters\": {";
-  bool first = true;
-  for (int k = 1; k <= TMarquadt::ma; ++k) {
-    if (res->names[k].empty()) continue;
-    out += first ? "" : ", ";
-    first = false;
-    AppendJsonString(out, res->names[k]);
-    out += ": " + JsonNumber(res->a[k]);
-  }
-  out += "},\n  \"rmse\": " + JsonNumber(res->rmse) + ",\n  \"passes\": " + std::to_string(res->passes) +
-         ",\n  \"points\": " + std::to_string(res->points) + ",\n  \"report\": ";
+  std::string out = "{\n  \"parameters\": ";
+  AppendNamedNumbers(out, res->names, res->a, [](int) { return true; });
+  // The errors of the free parameters: a fixed one has none.
+  out += ",\n  \"errors\": ";
+  AppendNamedNumbers(out, res->names, res->errors, [&](int k) { return !m.Pfix[kCurveSlot][k]; });
+  out += ",\n  \"rmse\": " + JsonNumber(res->rmse) + ",\n  \"converged\": " + (res->converged ? "true" : "false") +
+         ",\n  \"passes\": " + std::to_string(res->passes) + ",\n  \"points\": " + std::to_string(res->points) +
+         ",\n  \"report\": ";
   AppendJsonString(out, res->report);
   out += "\n}\n";
   std::cout << out;

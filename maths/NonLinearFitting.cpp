@@ -149,16 +149,17 @@ double TMarquadt::DifferenceSlope(TMathsParser& parser, int l, double value) con
   return slope;
 }
 
-void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end,
-                                 BlockSums& out) const {
+void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end, BlockSums& out) {
   const int mfit = static_cast<int>(free_.size());
   for (int k = 1; k <= ma; ++k) parser.V[k] = a[k];
   const double* x = data_.x.data();
   const double* y = data_.y.data();
+  double* taken = taken_.data();
+  const double* current = current_.empty() ? nullptr : current_.data();
   // Local sums, which the compiler can keep apart from the arrays read.
   FitMatrix alpha{};
   FitVector beta{};
-  double objFunc = 0;
+  double objFunc = 0, objChange = 0;
   std::array<double, TMathsParser::kMaxSlopes> d{};
   for (int i = begin; i < end; ++i) {
     parser.V[8] = x[i];
@@ -172,6 +173,9 @@ void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, int b
       for (int l = 0; l < mfit; ++l)
         if (!std::isfinite(d[l])) d[l] = DifferenceSlope(parser, l, f);
     const double r = y[i] - f;
+    taken[i] = f;
+    // r² - r0² as (r - r0)(r + r0): exact where r and r0 nearly agree.
+    if (current) objChange += (current[i] - f) * (r + (y[i] - current[i]));
     for (int j = 1; j <= mfit; ++j) {
       const double dj = d[j - 1];
       for (int k = 1; k <= j; ++k) alpha[j][k] += dj * d[k - 1];
@@ -182,10 +186,12 @@ void TMarquadt::CoefficientBlock(TMathsParser& parser, const FitVector& a, int b
   out.alpha = alpha;
   out.beta = beta;
   out.objFunc = objFunc;
+  out.objChange = objChange;
 }
 
 void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc) {
   const int mfit = static_cast<int>(free_.size());
+  taken_.resize(ndata);
 
   // The points are taken in fixed chunks, each summed in point order, and the
   // chunk sums are added in chunk order: a second thread may take any of the
@@ -223,12 +229,14 @@ void TMarquadt::mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, do
   numRMSEcall += mfit + 1;
 
   objFunc = 0;
+  takenChange_ = 0;
   for (int j = 1; j <= mfit; ++j) {
     beta[j] = 0;
     for (int k = 1; k <= j; ++k) alpha[j][k] = 0;
   }
   for (const BlockSums& b : sums) {
     objFunc += b.objFunc;
+    takenChange_ += b.objChange;
     for (int j = 1; j <= mfit; ++j) {
       beta[j] += b.beta[j];
       for (int k = 1; k <= j; ++k) alpha[j][k] += b.alpha[j][k];
@@ -242,8 +250,11 @@ void TMarquadt::mrqmin(FitVector& a) {
   const int mfit = static_cast<int>(free_.size());
   if (lambda < 0) {
     lambda = 0.01;
+    current_.clear();
     mrqcof(a, alpha_, beta_, ObjFunc);
+    current_.swap(taken_);
   }
+  ObjChange = 0;
   FitMatrix covar = alpha_;
   for (int j = 1; j <= mfit; ++j) covar[j][j] = alpha_[j][j] * (1 + lambda);
   da_ = beta_;
@@ -265,8 +276,13 @@ void TMarquadt::mrqmin(FitVector& a) {
     lambda *= 10;
     return;
   }
-  if (objTry < ObjFunc) {
+  // The trial is taken when it lowers the sum of squares. The change is
+  // summed point by point, so a step near the optimum that lowers the sum by
+  // less than its rounding is still told from one that raises it.
+  if (takenChange_ < 0) {
     lambda *= 0.1;
+    ObjChange = takenChange_;
+    current_.swap(taken_);
     ObjFunc = objTry;
     alpha_ = alphaTry;
     beta_ = betaTry;
@@ -277,7 +293,7 @@ void TMarquadt::mrqmin(FitVector& a) {
 }
 
 bool TMarquadt::IsSmallStep(double before, const FitVector& from, const FitVector& to) const {
-  const bool smallSum = std::fabs(before - ObjFunc) <= kRelativeTolerance * before || ObjFunc <= kExactFitFloor * sumY2_;
+  const bool smallSum = std::fabs(ObjChange) <= kRelativeTolerance * before || ObjFunc <= kExactFitFloor * sumY2_;
   if (!smallSum) return false;
   for (int k : free_)
     if (!(std::fabs(to[k] - from[k]) <= kRelativeTolerance * std::fabs(from[k]))) return false;

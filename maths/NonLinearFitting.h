@@ -75,7 +75,9 @@ class TMarquadt {
   void mrqmin(FitVector& a);
   // Curvature matrix, gradient and sum of squares at `a`: one pass that
   // computes the model and its mfit slopes, counted as the mfit + 1 passes
-  // that the values and the derivatives take.
+  // that the values and the derivatives take. Also finds ObjChange, the sum
+  // of squares at `a` less the one at the current parameters, accurately
+  // even where both sums round alike.
   void mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc);
   // One pass: the model at every data point into `out`.
   void EstimatedValues(const FitVector& a, std::vector<double>& out);
@@ -92,6 +94,7 @@ class TMarquadt {
   int numRMSEcall = 0;  // passes of the model over the data
   double lambda = -1;
   double ObjFunc = 0;   // plain sum of squared residuals at the current parameters
+  double ObjChange = 0;  // what the last step changed ObjFunc by (0 when refused)
   bool Converged = false;  // the last Optimize ended at the optimum, not at the limit of passes
   bool TrialFailed = false;  // the last step's trial values could not be evaluated
   UserQuestions& ui;
@@ -107,10 +110,12 @@ class TMarquadt {
     FitMatrix alpha{};  // lower triangle
     FitVector beta{};
     double objFunc = 0;
+    double objChange = 0;
     int failedPoint = -1;  // first point whose model value could not be computed
   };
-  // mrqcof over the points begin..end-1 with `parser`.
-  void CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end, BlockSums& out) const;
+  // mrqcof over the points begin..end-1 with `parser`; their model values go
+  // to taken_.
+  void CoefficientBlock(TMathsParser& parser, const FitVector& a, int begin, int end, BlockSums& out);
   // The slope of the model in free parameter l at the current point of
   // `parser` by a difference, where the exact slope is not finite (a square
   // root at 0): forward, else backward, else 0.
@@ -123,6 +128,9 @@ class TMarquadt {
   FitVector beta_{};
   FitVector atry_{}, da_{};
   std::vector<double> ymod_;
+  // Model values at the current parameters and at the last ones mrqcof took.
+  std::vector<double> current_, taken_;
+  double takenChange_ = 0;  // sum of squares at the last parameters taken less at the current
 };
 
 struct NonLinearFitResult {

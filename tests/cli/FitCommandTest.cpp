@@ -55,13 +55,18 @@ class FitCommandRun : public testing::Test {
   fs::path dir = folder.Root();
 };
 
-TEST_F(FitCommandRun, NonlinearFitPrintsParametersRmsePassesPointsAndReport) {
+TEST_F(FitCommandRun, NonlinearFitPrintsParametersErrorsRmseConvergedPassesPointsAndReport) {
   const Json j = Output(Fit({"a*exp(-b*x)", Path("decay.txt")}));
-  EXPECT_EQ(Keys(j), (std::vector<std::string>{"parameters", "rmse", "passes", "points", "report"}));
+  EXPECT_EQ(Keys(j), (std::vector<std::string>{"parameters", "errors", "rmse", "converged", "passes", "points",
+                                               "report"}));
   EXPECT_EQ(Keys(j["parameters"]), (std::vector<std::string>{"a", "b"}));
   EXPECT_NEAR(j["parameters"]["a"].number, 2, 1e-9);
   EXPECT_NEAR(j["parameters"]["b"].number, 0.5, 1e-9);
+  EXPECT_EQ(Keys(j["errors"]), (std::vector<std::string>{"a", "b"}));
+  EXPECT_LT(j["errors"]["a"].number, 1e-9);  // exact data
   EXPECT_LT(j["rmse"].number, 1e-10);
+  EXPECT_EQ(j["converged"].type, Json::Type::Boolean);
+  EXPECT_TRUE(j["converged"].boolean);
   EXPECT_EQ(j["points"].number, 21);  // the header line is a missing point
   const int passes = static_cast<int>(j["passes"].number);
   EXPECT_GT(passes, 3);
@@ -75,6 +80,7 @@ TEST_F(FitCommandRun, StartFixRangeColumnsAndIterationOptions) {
   // A fixed parameter keeps its start value; parameters not given start at 1.
   Json j = Output(Fit({"a*exp(-b*x)+c", Path("decay.txt"), "--start", "c=0.25,b=0.7", "--fix", "c"}));
   EXPECT_EQ(j["parameters"]["c"].number, 0.25);
+  EXPECT_EQ(Keys(j["errors"]), (std::vector<std::string>{"a", "b"}));  // none for the fixed c
   j = Output(Fit({"a*x+b", Path("line.txt"), "--fix", "a"}));
   EXPECT_EQ(j["parameters"]["a"].number, 1);
   EXPECT_NEAR(j["parameters"]["b"].number, 3, 1e-9);  // the best b for a slope of 1
@@ -88,6 +94,29 @@ TEST_F(FitCommandRun, StartFixRangeColumnsAndIterationOptions) {
   j = Output(Fit({"a*exp(-b*x)", Path("decay.txt"), "--iterations", "20"}));
   EXPECT_EQ(j["passes"].number, 22);  // three passes a step, the first past 20 stops, then the RMSE
   EXPECT_NE(j["report"].text.find("Iterated 22 times."), std::string::npos);
+  EXPECT_FALSE(j["converged"].boolean);
+}
+
+TEST_F(FitCommandRun, ErrorsAreTheStandardErrorsOfTheLeastSquaresLine) {
+  // For a straight line they have a closed form: s^2 / Sxx for the slope and
+  // s^2 (1/n + mean(x)^2 / Sxx) for the intercept, s^2 = SSR / (n - 2).
+  const std::vector<double> xs = {1, 2, 3, 4, 5}, ys = {3.1, 4.8, 7.15, 9, 10.95};
+  std::string text;
+  for (std::size_t k = 0; k < xs.size(); ++k) text += std::to_string(xs[k]) + " " + std::to_string(ys[k]) + "\n";
+  Write("noisy.txt", text);
+  const double n = 5, mx = 3;
+  double sxx = 0, sxy = 0, my = 0;
+  for (double y : ys) my += y / n;
+  for (std::size_t k = 0; k < xs.size(); ++k) sxx += (xs[k] - mx) * (xs[k] - mx), sxy += (xs[k] - mx) * (ys[k] - my);
+  const double slope = sxy / sxx, intercept = my - slope * mx;
+  double ssr = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) ssr += std::pow(ys[k] - slope * xs[k] - intercept, 2);
+  const double s2 = ssr / (n - 2);
+
+  const Json j = Output(Fit({"a*x+b", Path("noisy.txt")}));
+  EXPECT_NEAR(j["parameters"]["a"].number, slope, 1e-12);
+  EXPECT_NEAR(j["errors"]["a"].number, std::sqrt(s2 / sxx), 1e-12);
+  EXPECT_NEAR(j["errors"]["b"].number, std::sqrt(s2 * (1 / n + mx * mx / sxx)), 1e-12);
 }
 
 TEST_F(FitCommandRun, QuestionsAndWarningsOfTheFitStayOffStandardError) {
