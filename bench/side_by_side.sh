@@ -1,10 +1,18 @@
 #!/bin/sh
 # Builds the program and its export benchmarks (Release) and sets their
-# results beside the figures of the other plotting programs we were given.
+# results beside the figures of the other plotting programs we were given;
+# then times the nonlinear fit against scipy's curve_fit, run here.
 #
-# The other programs' figures below are fixed reference values, measured
-# elsewhere and handed to us. This script does NOT install or run gnuplot,
-# matplotlib, Veusz or any similar program; it runs only our own benchmarks.
+# Exports: the other programs' figures below are fixed reference values,
+# measured elsewhere and handed to us; this script does not install or run
+# gnuplot, matplotlib or Veusz.
+#
+# Fit: bench/setup-peers.sh installs Debian's python3-scipy and
+# python3-numpy, bench/fit_peer.py writes 100000 points of
+# y = 2 exp(-0.5 x) + 0.3 with noise, and the script times, as whole
+# processes taken in turn, `quillplot --fit 'a*exp(-b*x)+c' FILE --start
+# a=1,b=1,c=0` and `fit_peer.py FILE` (curve_fit from the same start),
+# printing the median wall time of each, their ratio and both answers.
 #
 # Every export benchmark of bench/ is run (bench_export, and
 # bench_contour_export when it exists), each as `bench PROGRAM RUNS`.
@@ -14,12 +22,62 @@
 # Cases compared with the peers: big, small, the 100 x 100 grid and the
 # 5000 scattered points, each as PNG.
 #
-#   bench/side_by_side.sh [RUNS]        (build folder: $BUILD_DIR, default build/release)
+#   bench/side_by_side.sh [RUNS] [all|export|fit]
+#                                (build folder: $BUILD_DIR, default build/release;
+#                                 $QUILLPLOT: a program to time in the fit instead)
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build/release}
 RUNS=${1:-5}
+WHAT=${2:-all}
+
+# The median of the numbers on standard input, one a line.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Wall seconds of one run of the command given, its output thrown away.
+seconds() {
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
+}
+
+fit_side_by_side() {
+  "$ROOT/bench/setup-peers.sh"
+  program=${QUILLPLOT:-}
+  if [ -z "$program" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD_DIR" --target quillplot -j2 >/dev/null
+    program=$BUILD_DIR/app/quillplot
+  fi
+  dir=$(mktemp -d)
+  data="$dir/exp100k.txt"
+  /usr/bin/python3 "$ROOT/bench/fit_peer.py" --write "$data"
+  ours() { "$program" --fit 'a*exp(-b*x)+c' "$data" --start a=1,b=1,c=0; }
+  peer() { /usr/bin/python3 "$ROOT/bench/fit_peer.py" "$data"; }
+  echo "== nonlinear fit, 100000 points, y = a exp(-b x) + c from a = 1, b = 1, c = 0"
+  ours | grep -E '"(parameters|errors|converged|passes)"'
+  echo "scipy: $(peer)"
+  : >"$dir/ours"
+  : >"$dir/peer"
+  for _ in $(seq "$RUNS"); do
+    seconds ours >>"$dir/ours"
+    seconds peer >>"$dir/peer"
+  done
+  o=$(median <"$dir/ours")
+  p=$(median <"$dir/peer")
+  awk -v n="$RUNS" -v o="$o" -v p="$p" \
+    'BEGIN { printf "median wall s of %s runs: quillplot %.3f  scipy curve_fit %.3f  ratio %.2f\n", n, o, p, o / p }'
+  rm -rf "$dir"
+}
+
+if [ "$WHAT" = fit ]; then
+  fit_side_by_side
+  exit 0
+fi
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
 BENCHES="bench_export"
@@ -75,3 +133,8 @@ $1 == "SUMMARY" && $3 != "png" && ($2 in peer) {
   printf "%-18s %9.3f %9s %8s   (%s)\n", $2 " " $3, $5, $6, $7, "no peer figure";
 }
 ' "$RESULTS"
+
+if [ "$WHAT" = all ]; then
+  echo
+  fit_side_by_side
+fi
