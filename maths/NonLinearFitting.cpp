@@ -292,11 +292,21 @@ void TMarquadt::mrqmin(FitVector& a) {
   }
 }
 
-bool TMarquadt::IsSmallStep(double before, const FitVector& from, const FitVector& to) const {
-  const bool smallSum = std::fabs(ObjChange) <= kRelativeTolerance * before || ObjFunc <= kExactFitFloor * sumY2_;
-  if (!smallSum) return false;
-  for (int k : free_)
-    if (!(std::fabs(to[k] - from[k]) <= kRelativeTolerance * std::fabs(from[k]))) return false;
+bool TMarquadt::IsSmallStep(double before, const FitVector& from) const {
+  const double exactFit = kExactFitFloor * sumY2_;
+  if (!(std::fabs(ObjChange) <= kRelativeTolerance * before || ObjFunc <= exactFit)) return false;
+  // The step tried, taken or not, in every free parameter: small against the
+  // parameter, or moving the model by a negligible part of the residuals
+  // (a parameter whose optimum is 0 has no size to compare with). A refused
+  // step that was not small is no sign of the optimum: near a narrow valley
+  // the undamped step may miss, and a larger lambda is still to be tried.
+  const double model2 = std::max(kRelativeTolerance * kRelativeTolerance * before, exactFit);
+  for (int j = 1; j <= static_cast<int>(free_.size()); ++j) {
+    const double step = da_[j];
+    if (std::fabs(step) <= kRelativeTolerance * std::fabs(from[free_[j - 1]])) continue;
+    if (step * step * alpha_[j][j] <= model2) continue;
+    return false;
+  }
   return true;
 }
 
@@ -311,12 +321,12 @@ void TMarquadt::Optimize(FitVector& a, double maxPasses) {
     const double before = ObjFunc;
     const FitVector from = work;
     mrqmin(work);
-    // itst counts the small steps in a row: a refused step or a step that
-    // moved nothing of note adds one, any other starts the count again, and
-    // a trial the formula could not take is no step at all. A step taken
-    // along a narrow valley lowers the sum a little but moves the
-    // parameters: it is no sign of the optimum.
-    if (!TrialFailed) itst = IsSmallStep(before, from, work) ? itst + 1 : 0;
+    // itst counts the small steps in a row: a step that would move nothing
+    // of note, taken or refused, adds one, any other starts the count again,
+    // and a trial the formula could not take is no step at all. A step along
+    // a narrow valley lowers the sum a little but moves the parameters: it
+    // is no sign of the optimum.
+    if (!TrialFailed) itst = IsSmallStep(before, from) ? itst + 1 : 0;
     if (itst > 6) {
       lambda = 0;
       mrqmin(work);

@@ -61,9 +61,10 @@ class TMarquadt {
   const std::vector<int>& FreeParameters() const { return free_; }
 
   // Runs the fit from `a`; on success `a` holds the fitted values. Stops when
-  // seven steps in a row were small (refused, or changing the sum of squares
-  // and every free parameter by less than a relative 1e-10, or reaching a sum
-  // that is negligible against the data), then makes a final step with
+  // seven steps in a row were small (changing, or proposing to change, the
+  // sum of squares and every free parameter by less than a relative 1e-10,
+  // or by less than 1e-10 of the residuals, or reaching a sum that is
+  // negligible against the data), then makes a final step with
   // lambda = 0 and sets Converged; or stops when numRMSEcall exceeds
   // `maxPasses`, leaving Converged false. A refused trial that could not be
   // evaluated is no step. Throws FitEvaluationError, leaving `a` unchanged,
@@ -103,7 +104,9 @@ class TMarquadt {
   bool AllowTwoThreads = true;
 
  private:
-  bool IsSmallStep(double before, const FitVector& from, const FitVector& to) const;
+  // Whether the last mrqmin, from the parameters `from` and the sum of
+  // squares `before`, was a small step.
+  bool IsSmallStep(double before, const FitVector& from) const;
   bool UseTwoThreads() const;
   // Sums of mrqcof over the points begin..end-1, in point order.
   struct BlockSums {
