@@ -12,6 +12,8 @@ PKGS=(
   xvfb xauth xdotool x11-apps x11-utils
   poppler-utils
 )
+# Other packages in place of the list, for the benchmark peers of bench/.
+if [ $# -gt 0 ]; then PKGS=("$@"); fi
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -37,6 +37,13 @@ struct Problem {
 
 Real Square(Real v) { return v * v; }
 
+// a (x^2 + b x) / (x^2 + c x + d)
+Real Rational(Real x, const Params& p, Real* d) {
+  const Real num = x * x + p[1] * x, den = x * x + p[2] * x + p[3];
+  if (d) d[0] = num / den, d[1] = p[0] * x / den, d[2] = -p[0] * num * x / Square(den), d[3] = -p[0] * num / Square(den);
+  return p[0] * num / den;
+}
+
 const std::vector<Problem>& Problems() {
   static const std::vector<Problem> problems = {
       {"exponential decay with offset", "a*exp(-b*x)+c",
@@ -83,24 +90,14 @@ const std::vector<Problem>& Problems() {
        },
        {5, 1.5, 4, 0.5}, 0, 10, 400, 0.05, {5.5, 1.35, 4.4, 0.45}, {50, 0.15, 0.4, 5}},
       {"rational with correlated parameters, few noisy points", "a*(x^2+b*x)/(x^2+c*x+d)",
-       [](Real x, const Params& p, Real* d) {
-         const Real num = x * x + p[1] * x, den = x * x + p[2] * x + p[3];
-         if (d) d[0] = num / den, d[1] = p[0] * x / den, d[2] = -p[0] * num * x / Square(den),
-                d[3] = -p[0] * num / Square(den);
-         return p[0] * num / den;
-       },
+       Rational,
        {0.19, 0.2, 0.12, 0.14}, 0.0625, 4, 11, 0.005, {0.2, 0.18, 0.13, 0.15}, {1.9, 2, 1.2, 1.4}},
       // The same model on the enzyme-kinetics data of Kowalik and Osborne,
       // which it fits loosely: a long narrow valley, where a fit that stops
       // at seven refused steps ends near 7 digits. The far start is about a
       // factor of 100 away, as the other local minimum lies near a factor of 10.
       {"rational, Kowalik-Osborne data", "a*(x^2+b*x)/(x^2+c*x+d)",
-       [](Real x, const Params& p, Real* d) {
-         const Real num = x * x + p[1] * x, den = x * x + p[2] * x + p[3];
-         if (d) d[0] = num / den, d[1] = p[0] * x / den, d[2] = -p[0] * num * x / Square(den),
-                d[3] = -p[0] * num / Square(den);
-         return p[0] * num / den;
-       },
+       Rational,
        {0.19, 0.19, 0.12, 0.14}, 0, 0, 11, 0, {0.25, 0.39, 0.415, 0.39}, {25, 39, 41.5, 39},
        {4, 2, 1, 0.5, 0.25, 0.167, 0.125, 0.1, 0.0833, 0.0714, 0.0625},
        {0.1957, 0.1947, 0.1735, 0.16, 0.0844, 0.0627, 0.0456, 0.0342, 0.0323, 0.0235, 0.0246}},
