@@ -76,9 +76,9 @@ class TMarquadt {
   void mrqmin(FitVector& a);
   // Curvature matrix, gradient and sum of squares at `a`: one pass that
   // computes the model and its mfit slopes, counted as the mfit + 1 passes
-  // that the values and the derivatives take. Also finds ObjChange, the sum
-  // of squares at `a` less the one at the current parameters, accurately
-  // even where both sums round alike.
+  // that the values and the derivatives take. Also sums, point by point, how
+  // much the sum of squares at `a` differs from the one at the current
+  // parameters: exact even where both sums round alike.
   void mrqcof(const FitVector& a, FitMatrix& alpha, FitVector& beta, double& objFunc);
   // One pass: the model at every data point into `out`.
   void EstimatedValues(const FitVector& a, std::vector<double>& out);
