@@ -10,6 +10,7 @@
 
 #include "maths/CurveDialogMessages.h"
 #include "maths/FitPoints.h"
+#include "maths/InterfaceLanguage.h"
 #include "maths/LinearFitting.h"
 #include "maths/MathsParser.h"
 #include "maths/NonLinearFitting.h"
@@ -18,6 +19,7 @@
 #include "model/FilePaths.h"
 #include "model/MessageTable.h"
 #include "model/NumberFormat.h"
+#include "model/Platform.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
 
@@ -212,7 +214,7 @@ void AppendJsonString(std::string& out, const std::string& text) {
 std::string JsonNumber(double v) { return std::isfinite(v) ? FormatExact(v) : "null"; }
 
 // Reads the data file into series 1 of a fresh figure whose slot 2 is the curve.
-void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
+void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui, const MessageTable& messages) {
   const std::string& path = o.operands.back();
   m.SetInitialParameters();
   m.NumDataSeries = 2;
@@ -220,7 +222,6 @@ void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
   m.Xb[kDataSlot] = o.xColumn;
   m.Yl[kDataSlot] = o.yColumn;
   m.ObjDataSeries[kCurveSlot] = kDataSlot;
-  const MessageTable messages;
   if (!FileExists(path) || !ReadDataFile(m, kDataSlot, path, ui, messages))
     throw UsageError{"cannot read the data file " + Quoted(path)};
   const double inf = std::numeric_limits<double>::infinity();
@@ -229,10 +230,10 @@ void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
                      std::to_string(o.xColumn) + " and " + std::to_string(o.yColumn)};
 }
 
-int RunLinear(const FitOptions& o) {
+int RunLinear(const FitOptions& o, const MessageTable& messages) {
   FigureModel m;
   ScriptedQuestions ui;
-  LoadData(m, o, ui);
+  LoadData(m, o, ui, messages);
   m.CurveMode[kCurveSlot] = 1;
   const CurveDialogMessages msg;
   std::string why;
@@ -250,7 +251,7 @@ int RunLinear(const FitOptions& o) {
   return std::cout.flush() ? 0 : kExitFailed;
 }
 
-int RunNonLinear(const FitOptions& o) {
+int RunNonLinear(const FitOptions& o, const MessageTable& messages) {
   const std::string& formula = o.operands[0];
   // The names the fit will see, and whether the formula compiles at all.
   TMathsParser probe;
@@ -269,7 +270,7 @@ int RunNonLinear(const FitOptions& o) {
 
   FigureModel m;
   ScriptedQuestions ui;
-  LoadData(m, o, ui);
+  LoadData(m, o, ui, messages);
   m.CurveMode[kCurveSlot] = 2;
   m.Precision[kCurveSlot] = o.iterations.value_or(1000);
   for (int k = 1; k <= TMarquadt::ma; ++k) m.p[kCurveSlot][k] = probe.VName[k].empty() ? 0 : 1;
@@ -309,7 +310,10 @@ int RunFitCommand(const std::vector<std::string>& args) {
       std::cout << FitUsageText();
       return std::cout.flush() ? 0 : kExitFailed;
     }
-    return o.linearForm ? RunLinear(o) : RunNonLinear(o);
+    // The parser's and the fits' messages in the user's language.
+    MessageTable messages;
+    LoadInterfaceLanguage(LanguageFilePath(FindAppPath()), messages);
+    return o.linearForm ? RunLinear(o, messages) : RunNonLinear(o, messages);
   } catch (const UsageError& e) {
     std::cerr << "quillplot: " << e.text << " (see 'quillplot --fit --help')\n";
     return kExitUsage;

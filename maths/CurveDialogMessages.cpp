@@ -4,7 +4,22 @@
 #include "model/NumberFormat.h"
 #include "model/UserQuestions.h"
 
-CurveDialogMessages::CurveDialogMessages() {
+namespace {
+
+CurveDialogMessages& Defaults() {
+  static CurveDialogMessages table = CurveDialogMessages::BuiltIn();
+  return table;
+}
+
+}  // namespace
+
+CurveDialogMessages::CurveDialogMessages() : Msg(Defaults().Msg) {}
+
+CurveDialogMessages CurveDialogMessages::BuiltIn() { return CurveDialogMessages(BuiltInTexts{}); }
+
+void CurveDialogMessages::SetDefaults(const CurveDialogMessages& table) { Defaults().Msg = table.Msg; }
+
+CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[1] = "Drawing a curve described as follows:";
   Msg[2] = "Target data series is ";
   Msg[3] = "&Execute";

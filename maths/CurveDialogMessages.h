@@ -10,14 +10,24 @@ class UserQuestions;
 
 class CurveDialogMessages {
  public:
-  CurveDialogMessages();  // the built-in English texts
+  // The texts the program shows: the built-in English ones, or those of the
+  // language file once the program has loaded it (SetDefaults).
+  CurveDialogMessages();
+  static CurveDialogMessages BuiltIn();
   // Reads keys "Msg1".."Msg21" of section "CurveDialog"; "<br>" becomes a line
   // break. A key missing from the file keeps its built-in text.
   void SetLanguage(const IniFile& lng);
+  // Makes `table` the texts every table made afterwards starts with. Set at
+  // start-up, before other threads make tables.
+  static void SetDefaults(const CurveDialogMessages& table);
   // Text of entry k ("" outside 1..21).
   const std::string& operator[](int k) const;
 
   std::array<std::string, 22> Msg;  // 1..21
+
+ private:
+  struct BuiltInTexts {};
+  explicit CurveDialogMessages(BuiltInTexts);
 };
 
 // Why a fit could not be run. The fits show these through UserQuestions::Tell

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "maths/CurveDialogMessages.h"
 #include "maths/FormulaText.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
@@ -60,7 +61,9 @@ double RoundToDecimalSF(double value, int sigFig) {
   return std::nearbyint(value / n) * n;
 }
 
-CurveGenerator::CurveGenerator() { Parser.VName[8] = kVariableName; }
+CurveGenerator::CurveGenerator() : ReferSyntaxQuestion(CurveDialogMessages()[21]) {
+  Parser.VName[8] = kVariableName;
+}
 
 void CurveGenerator::GetDependentVariable(const std::string& expression, int curveMode) {
   std::string formula = expression;

@@ -27,9 +27,9 @@ class CurveGenerator {
   std::string Settler;        // replacement for "#", wrapped as "(" + text + ")"
   std::string Caption = " y =";  // " y =" or " x ="
   double C_Xmin = 0, C_Xmax = 0;
-  // The question asked when a formula does not compile (the curve dialog
-  // replaces it from its language file section).
-  std::string ReferSyntaxQuestion = kReferSyntaxQuestion;
+  // The question asked when a formula does not compile: the curve dialog's
+  // message 21, in the language the program has loaded.
+  std::string ReferSyntaxQuestion;
 
   // Sets Caption from the formula: " x =" when it holds "y" (letter case
   // ignored) and the curve is drawn from a formula (mode 0), else " y =".
