@@ -46,6 +46,11 @@ TStyleLine::TStyleLine() {
   Pattern[2] = 20;
 }
 
+void TStyleLine::SetCanvas(::Canvas& target) {
+  Canvas = &target;
+  PixelsPerInch = target.PixelsPerInch();
+}
+
 void TStyleLine::SetPixels(const std::vector<int>& pixels) {
   const int count = static_cast<int>(std::min<std::size_t>(pixels.size(), MaxPattern)) / 2 * 2;
   if (count == 0) return;  // an empty pattern would leave nothing to walk
@@ -185,7 +190,7 @@ void TStyleLine::LineTo(int x, int y) {
 
 void SetLineProperty(::Canvas& target, TStyleLine& ObjectStyleLine, double a, int i,
                      const FigureModel& m, bool onScreen, bool grayScale) {
-  ObjectStyleLine.Canvas = &target;
+  ObjectStyleLine.SetCanvas(target);
   const double width = std::trunc(a * m.Line_Width[i]);
   // Kept to what a pen can be: a wild scale must not overflow the pixel width.
   ObjectStyleLine.SetWidth(!(width >= 1) ? 1 : static_cast<int>(std::min(width, 1000.0)));

@@ -57,7 +57,7 @@ class QtCanvas : public Canvas {
   int TextHeight(const std::string& text) override;
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
 
-  int PixelsPerInch() const { return ppi_; }
+  int PixelsPerInch() const override { return ppi_; }
   // Vector pages: solid segments that each start where the last one ended
   // go out as one polyline, which makes files many times smaller than a
   // shape per segment. On an image, runs of the same small ellipse are held
