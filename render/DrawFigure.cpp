@@ -167,6 +167,11 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   const LegendSurface legends{surface, context.textContext, context.styleLine};
   const ArrowSurface arrows{TargetCanvas, context.styleLine, a, context.onScreenImage};
 
+  // The axis menu items follow the series: the titles of the axes no series
+  // uses are neither written nor measured, and those axes show no numerals.
+  const AxisActivity active = ActiveAxes(m, context.activeAxes);
+  context.textContext.AxisMenuEnabled = active;
+
   // The legends are measured first, so their boxes are known before anything is drawn.
   m.AllowWrite = false;
   WriteLegend(m, legends, 1, m.NumLegend);
@@ -192,7 +197,7 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
 
   const MarkupWriter write = HyperTextWriter(context.hyperText, m, context.textContext, a);
   // In the mathematics style this writes the O, x and y labels only.
-  DrawNumerals(m, surface, ActiveAxes(m, context.activeAxes), write);
+  DrawNumerals(m, surface, active, write);
   DrawStripes(m, TargetCanvas);
 
   for (int i = 1; i <= m.NumDataSeries; ++i)
