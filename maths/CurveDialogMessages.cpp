@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kLastEntry = 22;
+
 CurveDialogMessages& Defaults() {
   static CurveDialogMessages table = CurveDialogMessages::BuiltIn();
   return table;
@@ -47,10 +49,11 @@ CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[19] = "&Paste";
   Msg[20] = "&Copy";
   Msg[21] = "Would you like to refer syntax of expression?";
+  Msg[22] = "undefined (all y-values are equal)";
 }
 
 void CurveDialogMessages::SetLanguage(const IniFile& lng) {
-  for (int k = 1; k <= 21; ++k) {
+  for (int k = 1; k <= kLastEntry; ++k) {
     auto& text = Msg[static_cast<std::size_t>(k)];
     text = ReadLanguageText(lng, "CurveDialog", "Msg" + std::to_string(k), text, true);
   }
@@ -58,7 +61,7 @@ void CurveDialogMessages::SetLanguage(const IniFile& lng) {
 
 const std::string& CurveDialogMessages::operator[](int k) const {
   static const std::string empty;
-  if (k < 1 || k > 21) return empty;
+  if (k < 1 || k > kLastEntry) return empty;
   return Msg[static_cast<std::size_t>(k)];
 }
 
