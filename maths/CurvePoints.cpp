@@ -93,7 +93,9 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
   auto limitValue = [&](const std::string& text) {
     std::string s = TrimBlanksAndControls(text);
     double v;
-    if (TryStrToFloat(s, v)) {
+    // A plain number takes either decimal mark, so that a figure written in
+    // a comma locale opens in a point locale (a formula never holds a comma).
+    if (TryStrToFloatU(s, v)) {
       if (!std::isfinite(v)) throw CurveLimitError("The range limit \"" + text + "\" is out of range.");
       return v;
     }

@@ -37,8 +37,9 @@ class CurveGenerator {
   // before "<" or "?" counts.
   void GetDependentVariable(const std::string& expression, int curveMode = 0);
   // C_Xmin and C_Xmax from CXmin[i], CXmax[i]; "0" and "0" take the range of
-  // axis 1 (axis 3 for x = f(y)) and write it back as text. A limit that is
-  // neither a number nor a formula throws CurveLimitError naming the limit.
+  // axis 1 (axis 3 for x = f(y)) and write it back as text. A plain number
+  // takes either decimal mark, whatever the locale. A limit that is neither a
+  // number nor a formula throws CurveLimitError naming the limit.
   void GetLimitValue(FigureModel& m, int i);
   // Generates the points of slot i from `equation`, with the range C_Xmin ..
   // C_Xmax. A formula that does not compile asks whether to show the syntax

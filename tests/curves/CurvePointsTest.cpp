@@ -198,15 +198,28 @@ TEST_F(CurveTest, RangeLimitsAsFormulasOfTheParameters) {
   EXPECT_EQ(m().CXmax[1], "c*2");  // formula limits are kept as typed
 }
 
-TEST_F(CurveTest, NumericLimitsFollowTheLocaleSeparator) {
-  SetDecimalSeparator(',');
-  m().CXmin[1] = "-1,5";
-  m().CXmax[1] = " 2,5 ";
-  bool ok = Regenerate(" y = x  <>  ?", 2);
-  SetDecimalSeparator('.');
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(gen_.C_Xmin, -1.5);
-  EXPECT_EQ(gen_.C_Xmax, 2.5);
+// A figure written in a comma locale opens in a point locale and the other
+// way round: a plain number takes either decimal mark.
+TEST_F(CurveTest, NumericLimitsTakeEitherDecimalMark) {
+  const struct {
+    char separator;
+    const char *from, *to;
+    double min, max;
+  } cases[] = {
+      {',', "-1,5", " 2,5 ", -1.5, 2.5}, {'.', "-1,5", " 2,5 ", -1.5, 2.5}, {'.', "-1.5", "2.5", -1.5, 2.5},
+      {',', "-1.5", "2.5", -1.5, 2.5},   {'.', "0,001", "1,5E3", 0.001, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.separator << " " << c.from << " " << c.to);
+    SetDecimalSeparator(c.separator);
+    m().CXmin[1] = c.from;
+    m().CXmax[1] = c.to;
+    const bool ok = Regenerate(" y = x  <>  ?", 2);
+    SetDecimalSeparator('.');
+    ASSERT_TRUE(ok) << (ui_.Log().empty() ? "" : ui_.Log().back().text);
+    EXPECT_EQ(gen_.C_Xmin, c.min);
+    EXPECT_EQ(gen_.C_Xmax, c.max);
+  }
 }
 
 TEST_F(CurveTest, BadRangeLimitIsNamedInAClearMessage) {
