@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "Components/SymbolFont.h"
 #include "render/QtPdfSplice.h"
 
 QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -95,7 +96,18 @@ void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
 }
 
 QFont QtFontOf(const CanvasFont& font, int ppi) {
-  QFont q(QString::fromStdString(font.name));
+  QFont q;
+  if (font.name == "Symbol") {
+    // No system here has the Symbol font; its text, already translated to
+    // Unicode, is set in a serif face as the Greek of that font is.
+    QStringList faces;
+    for (const char* face : SymbolFaces) faces << QString::fromLatin1(face);
+    faces << QString::fromLatin1(SymbolFallbackFace);
+    q.setFamilies(faces);
+    q.setStyleHint(QFont::Serif);
+  } else {
+    q.setFamily(QString::fromStdString(font.name));
+  }
   q.setPixelSize(FontPixels(font.size * ppi / 72.0));
   q.setBold(font.bold);
   q.setItalic(font.italic);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <locale>
 
+#include "Components/SymbolFont.h"
 #include "render/DecimalText.h"
 #include "render/QtCanvas.h"
 
@@ -282,6 +283,19 @@ void QtSvgCanvas::Polygon(const std::vector<PixelPoint>& points) {
   WritePointsElement("polygon", points);
 }
 
+namespace {
+
+// The font-family of a text element: the Symbol font, which no viewer has,
+// is named by the serif faces its text is measured and drawn in elsewhere.
+std::string FontFamily(const std::string& name) {
+  if (name != "Symbol") return Escaped(name);
+  std::string list;
+  for (const char* face : SymbolFaces) list += std::string("'") + face + "', ";
+  return list + SymbolFallbackFace;
+}
+
+}  // namespace
+
 void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
   FlushLine();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -293,7 +307,7 @@ void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
     out_ << "<rect transform=\"" << turn << "\" x=\"0\" y=\"0\" width=\"" << metrics.horizontalAdvance(s)
          << "\" height=\"" << metrics.height() << "\"/>\n";
   }
-  UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + Escaped(font_.name) +
+  UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + FontFamily(font_.name) +
           "\" font-size=\"" + std::to_string(qfont_.pixelSize()) + "\" font-weight=\"" +
           (font_.bold ? "700" : "400") + "\" font-style=\"" + (font_.italic ? "italic" : "normal") + "\"" +
           (font_.underline ? " text-decoration=\"underline\"" : ""));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -250,6 +251,47 @@ TEST_F(QtCanvasTest, PdfAndSvgKeepTextAsText) {
   const std::string svg = TempFolder::Read(folder.Path("figure.svg"));
   EXPECT_NE(svg.find("<text"), std::string::npos);
   EXPECT_NE(svg.find(text), std::string::npos);
+}
+
+// Text of the Symbol font (already translated to Unicode) is set in a
+// serif face on every surface, and the SVG page names that face: no viewer
+// has a font called Symbol.
+TEST_F(QtCanvasTest, SymbolTextIsSetInASerifFace) {
+  CanvasFont symbol;
+  symbol.name = "Symbol";
+  symbol.size = 12;
+  const QString family = QFontInfo(QtFontOf(symbol, 96)).family();
+  EXPECT_TRUE(family == "Liberation Serif" || family == "DejaVu Serif") << family.toStdString();
+  CanvasFont arial = symbol;
+  arial.name = "Arial";
+  // Liberation Serif has the size of Times New Roman: its Greek is no taller than Arial.
+  QPainter painter(&image_);
+  QtCanvas c(painter, 96);
+  c.SetFont(arial);
+  const int arialHeight = c.TextHeight("x");
+  c.SetFont(symbol);
+  EXPECT_LE(c.TextHeight("\u03b1"), arialHeight + 1);
+
+  std::ostringstream out;
+  QtSvgCanvas svg(out, 100, 100, 96, "");
+  svg.SetFont(symbol);
+  svg.TextOut(10, 10, "\u03b1\u03b2");
+  svg.Finish();
+  const std::string page = out.str();
+  EXPECT_EQ(page.find("\"Symbol\""), std::string::npos) << page;
+  EXPECT_NE(page.find("font-family=\"'Liberation Serif', 'DejaVu Serif', serif\""), std::string::npos) << page;
+
+  TempFolder folder("qp_qtcanvas_");
+  {
+    QPdfWriter pdf(QString::fromStdString(folder.Path("greek.pdf")));
+    QPainter pdfPainter(&pdf);
+    QtCanvas page(pdfPainter);
+    page.SetFont(symbol);
+    page.TextOut(100, 100, "\u03b1\u03b2\u03b3");
+  }
+  const std::string pdf = TempFolder::Read(folder.Path("greek.pdf"));
+  EXPECT_TRUE(pdf.find("LiberationSerif") != std::string::npos || pdf.find("DejaVuSerif") != std::string::npos);
+  EXPECT_EQ(pdf.find("DejaVuSans"), std::string::npos);
 }
 
 // Small ellipses on an image are copied from one rasterised stamp; the
