@@ -72,16 +72,55 @@ TEST_F(Integral, TrapezoidBetweenTheLimits) {
   EXPECT_TRUE(ui.Log().empty());
 }
 
-TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsOrder) {
-  SetSeries(1, {{2, 0}, {1, 1}, {0, 0}});
-  auto fromFile = Calc(0, 2);
-  ASSERT_TRUE(fromFile.Calculate());
-  EXPECT_DOUBLE_EQ(fromFile.TheValue, 1);
+// Data-file points are sorted by x. A formula curve keeps the path it was
+// generated along (a folded curve is not sorted), walked from left to right,
+// so a curve generated from right to left integrates as its mirror does.
+TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsPath) {
+  const struct {
+    const char* series;
+    Points pts;
+    double a, b, value, movedA, movedB;
+  } cases[] = {
+      {"/nowhere/data.txt", {{2, 0}, {1, 1}, {0, 0}}, 0, 2, 1, 0, 2},
+      {"/nowhere/data.txt", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 4, 0, 2},
+      {" y = a * x  <x>  ?line", {{2, 0}, {1, 1}, {0, 0}}, 0, 2, 1, 0, 2},
+      {" y = a * x  <x>  ?line", {{0, 0}, {1, 1}, {2, 0}}, 0, 2, 1, 0, 2},
+      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, 2, 6, 16, 2, 6},
+      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, 3, 5, 8, 3, 5},
+      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, -5, 20, 50, 0, 10},
+      {" x = 2*y  <>  ?folded", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.series << " " << c.a << ".." << c.b);
+    m.DataSeries[1] = c.series;
+    SetSeries(1, c.pts);
+    auto calc = Calc(c.a, c.b);
+    ASSERT_TRUE(calc.Calculate()) << (ui.Log().empty() ? "" : ui.Log().back().text);
+    EXPECT_DOUBLE_EQ(calc.TheValue, c.value);
+    EXPECT_DOUBLE_EQ(m.Int_ax, c.movedA);
+    EXPECT_DOUBLE_EQ(m.Int_bx, c.movedB);
+  }
+}
 
-  m.DataSeries[1] = " y = a * x  <x>  ?line";
-  auto curve = Calc(0, 2);
-  ASSERT_TRUE(curve.Calculate());
-  EXPECT_DOUBLE_EQ(curve.TheValue, -1);  // walked from x = 2 back to x = 0
+// The figure read from a file computes the limit values of a curve generated
+// from right to left, and painting puts the limit points on its path.
+TEST_F(Integral, CurveGeneratedFromRightToLeftAfterLoadAndPainted) {
+  m.DataSeries[1] = " y = x  <>  ?falling";
+  const Points falling = {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}};
+  SetSeries(1, falling);
+  m.Target_of_integral = 1;
+  m.Int_ax = 3;
+  m.Int_bx = 5;
+  CalculateIntegralAfterLoad(m, ui);
+  EXPECT_DOUBLE_EQ(m.f_Int_a, 3);
+  EXPECT_DOUBLE_EQ(m.f_Int_b, 5);
+  EXPECT_TRUE(ui.Log().empty());
+
+  reloaded = falling;
+  auto calc = Calc(3, 5);
+  calc.chkPaint = true;
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 8}, {10, 10}}));
 }
 
 TEST_F(Integral, ResultIsShownWithNineSignificantDigits) {
