@@ -234,6 +234,37 @@ TEST_F(ContourStep, PassKeepsTheLastMapAndShowsTheMesh) {
   EXPECT_TRUE(canvas.Lines().empty());
 }
 
+// A figure switched to contour mode with a splined series: the spline flag
+// is ignored there (a contour series has no spline), so the series gives one
+// map and no second, flat map of its spline; back in scatter mode the
+// spline curve is drawn again.
+TEST_F(ContourStep, SplineFlagIsIgnoredInContourMode) {
+  const int i = AddSeries({{0, 0, 1}, {2, 7, 9}, {4, 3, 2}, {6, 9, 8}, {8, 1, 3}, {10, 5, 6}});
+  m.Spline[i] = true;
+  m.Scatter = true;
+  DrawFigure(m, canvas, m.asc, context);
+  ASSERT_EQ(m.NumDataSeries, 2);
+  ASSERT_GT(m.NumData[2], 0) << "the spline curve of the series";
+
+  m.Scatter = false;
+  canvas.Clear();
+  const PassSummary summary = DrawFigure(m, canvas, m.asc, context);
+  EXPECT_TRUE(summary.showMesh);
+  EXPECT_EQ(m.NumDataSeries, 1);
+  EXPECT_EQ(m.NumSplineCurve, 0);
+  EXPECT_EQ(LinesStartingWith(canvas, "image ").size(), 1u) << "one map, the series' own";
+  ASSERT_TRUE(context.Map);
+  EXPECT_EQ(context.Map->NumNode(), 6);
+  EXPECT_FALSE(LinesStartingWith(canvas, "polyline ", " pen=").empty()) << "its contour lines";
+  EXPECT_TRUE(m.Spline[i]) << "the flag is kept for scatter mode";
+
+  m.Scatter = true;
+  DrawFigure(m, canvas, m.asc, context);
+  EXPECT_EQ(m.NumDataSeries, 2);
+  EXPECT_EQ(m.NumSplineCurve, 1);
+  EXPECT_GT(m.NumData[2], 0);
+}
+
 TEST_F(ContourStep, MapIsDrawnBetweenTheSeriesAndTheFrame) {
   AddGrid(3, [](double x, double) { return x; });
   DrawFigure(m, canvas, m.asc, context);
