@@ -11,6 +11,8 @@
 namespace {
 
 const Points kTriangle = {{0, 0}, {1, 1}, {2, 0}};
+// y = x generated from right to left.
+const Points kFalling = {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}};
 
 TEST(SortTwo, SortsTheFirstListAndCarriesTheSecond) {
   std::mt19937 gen(7);
@@ -85,9 +87,9 @@ TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsPath) {
       {"/nowhere/data.txt", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 4, 0, 2},
       {" y = a * x  <x>  ?line", {{2, 0}, {1, 1}, {0, 0}}, 0, 2, 1, 0, 2},
       {" y = a * x  <x>  ?line", {{0, 0}, {1, 1}, {2, 0}}, 0, 2, 1, 0, 2},
-      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, 2, 6, 16, 2, 6},
-      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, 3, 5, 8, 3, 5},
-      {" y = x  <>  ?falling", {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}}, -5, 20, 50, 0, 10},
+      {" y = x  <>  ?falling", kFalling, 2, 6, 16, 2, 6},
+      {" y = x  <>  ?falling", kFalling, 3, 5, 8, 3, 5},
+      {" y = x  <>  ?falling", kFalling, -5, 20, 50, 0, 10},
       {" x = 2*y  <>  ?folded", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 0, 0, 2},
   };
   for (const auto& c : cases) {
@@ -102,24 +104,16 @@ TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsPath) {
   }
 }
 
-// The figure read from a file computes the limit values of a curve generated
-// from right to left, and painting puts the limit points on its path.
-TEST_F(Integral, CurveGeneratedFromRightToLeftAfterLoadAndPainted) {
+// Painting puts the limit points on the path of a curve generated from
+// right to left, which then runs from left to right.
+TEST_F(Integral, PaintingACurveGeneratedFromRightToLeft) {
   m.DataSeries[1] = " y = x  <>  ?falling";
-  const Points falling = {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}};
-  SetSeries(1, falling);
-  m.Target_of_integral = 1;
-  m.Int_ax = 3;
-  m.Int_bx = 5;
-  CalculateIntegralAfterLoad(m, ui);
-  EXPECT_DOUBLE_EQ(m.f_Int_a, 3);
-  EXPECT_DOUBLE_EQ(m.f_Int_b, 5);
-  EXPECT_TRUE(ui.Log().empty());
-
-  reloaded = falling;
+  reloaded = kFalling;
+  SetSeries(1, kFalling);
   auto calc = Calc(3, 5);
   calc.chkPaint = true;
   ASSERT_TRUE(calc.Calculate());
+  EXPECT_DOUBLE_EQ(calc.TheValue, 8);
   EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 8}, {10, 10}}));
 }
 
@@ -258,14 +252,26 @@ TEST_F(Integral, NoTargetIsReported) {
 }
 
 TEST_F(Integral, AfterLoadTheLimitValuesAreComputedSilently) {
-  SetSeries(1, kTriangle);
-  m.Target_of_integral = 1;
-  m.Int_ax = 0.5;
-  m.Int_bx = 1.5;
-  CalculateIntegralAfterLoad(m, ui);
-  EXPECT_DOUBLE_EQ(m.f_Int_a, 0.5);
-  EXPECT_DOUBLE_EQ(m.f_Int_b, 0.5);
-  EXPECT_EQ(m.NumData[1], 3);
+  const struct {
+    const char* series;
+    Points pts;
+    double a, b, fa, fb;
+  } cases[] = {
+      {" y = x  <>  ?falling", kFalling, 3, 5, 3, 5},  // generated from right to left
+      {"/nowhere/data.txt", kTriangle, 0.5, 1.5, 0.5, 0.5},
+  };
+  for (const auto& c : cases) {
+    m.DataSeries[1] = c.series;
+    SetSeries(1, c.pts);
+    m.Target_of_integral = 1;
+    m.Int_ax = c.a;
+    m.Int_bx = c.b;
+    m.f_Int_a = m.f_Int_b = -9999;
+    CalculateIntegralAfterLoad(m, ui);
+    EXPECT_DOUBLE_EQ(m.f_Int_a, c.fa) << c.series;
+    EXPECT_DOUBLE_EQ(m.f_Int_b, c.fb) << c.series;
+    EXPECT_EQ(m.NumData[1], static_cast<int>(c.pts.size()));
+  }
 
   // Once computed, later passes leave them alone.
   m.Int_ax = 0;
