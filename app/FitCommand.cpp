@@ -66,7 +66,8 @@ std::string FitUsageText() {
          "  --linear K         fit regression form K instead and print \"a\", \"b\", \"r\"\n"
          "                     and \"report\": 0 a * x + b, 1 exp(a * x + b), 2 a * ln(x) + b,\n"
          "                     3 a * x^b, 4 a / x + b, 5 a * Sqrt(x) + b; FORMULA may then\n"
-         "                     be left out, or must be that form\n"
+         "                     be left out, or must be that form; \"r\" is null when all\n"
+         "                     y-values are equal\n"
          "\n"
          "Numbers on the command line are written with a decimal point.\n"
          "Exit status: 0 fitted, 1 the fit could not be done, 2 bad formula, data file or option.\n";
