@@ -155,10 +155,6 @@ std::string BuiltInMessage(int entry) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 using ParserMessages = std::array<std::string, 11>;
 
 ParserMessages BuiltInMessages() {
