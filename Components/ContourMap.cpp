@@ -22,6 +22,37 @@ std::uint64_t PointKey(const PixelPoint& p) {
          static_cast<std::uint32_t>(p.y);
 }
 
+// The part of segment a-b inside the clip (right and bottom edges excluded);
+// false when none of it is. A segment wholly inside keeps its points; the
+// ends of a cut one are rounded to the nearest pixel, which stays inside.
+bool CutToRect(const TContourMap::PixelRect& clip, PixelPoint& a, PixelPoint& b) {
+  if (clip.empty()) return true;
+  const double xmin = clip.left, xmax = clip.right - 1.0, ymin = clip.top, ymax = clip.bottom - 1.0;
+  const auto inside = [&](const PixelPoint& p) { return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax; };
+  if (inside(a) && inside(b)) return true;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  double t0 = 0, t1 = 1;
+  // Keeps the part of the segment on the inner side of one edge:
+  // p * t <= q for every point a + t (b - a).
+  const auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    return t0 <= t1;
+  };
+  if (!(edge(-dx, a.x - xmin) && edge(dx, xmax - a.x) && edge(-dy, a.y - ymin) && edge(dy, ymax - a.y)))
+    return false;
+  const auto at = [&](double t) {
+    return PixelPoint{static_cast<int>(std::clamp(std::round(a.x + t * dx), xmin, xmax)),
+                      static_cast<int>(std::clamp(std::round(a.y + t * dy), ymin, ymax))};
+  };
+  const PixelPoint from = at(t0), to = at(t1);
+  a = from;
+  b = to;
+  return true;
+}
+
 // Joins the segments of one contour level into runs through shared end
 // points, so a level is drawn with a few polylines instead of one line per
 // triangle. Segments are taken in their order; a run grows at both ends.
@@ -229,7 +260,8 @@ void TContourMap::DrawContour(std::int32_t Color, float Max, float Min, float St
       side(t[0], t[2]);
       if (found == 1 || (found == 2 && cx[0] == cx[1])) side(t[1], t[2]);
       if (found != 2) continue;
-      const PixelPoint a{DrawnX(cx[0]), DrawnY(cy[0])}, b{DrawnX(cx[1]), DrawnY(cy[1])};
+      PixelPoint a{DrawnX(cx[0]), DrawnY(cy[0])}, b{DrawnX(cx[1]), DrawnY(cy[1])};
+      if (!CutToRect(Clip, a, b)) continue;
       // A line to its own start point puts nothing on the surface.
       if (a != b) segs.push_back({a, b});
     }
