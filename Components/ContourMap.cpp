@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Components/Delaunay.h"
+#include "canvas/SegmentClip.h"
 
 namespace {
 
@@ -27,27 +28,19 @@ std::uint64_t PointKey(const PixelPoint& p) {
 // ends of a cut one are rounded to the nearest pixel, which stays inside.
 bool CutToRect(const TContourMap::PixelRect& clip, PixelPoint& a, PixelPoint& b) {
   if (clip.empty()) return true;
-  const double xmin = clip.left, xmax = clip.right - 1.0, ymin = clip.top, ymax = clip.bottom - 1.0;
-  const auto inside = [&](const PixelPoint& p) { return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax; };
+  const ClipBox box{static_cast<double>(clip.left), static_cast<double>(clip.top), clip.right - 1.0, clip.bottom - 1.0};
+  const auto inside = [&](const PixelPoint& p) {
+    return p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax;
+  };
   if (inside(a) && inside(b)) return true;
   const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-  double t0 = 0, t1 = 1;
-  // Keeps the part of the segment on the inner side of one edge:
-  // p * t <= q for every point a + t (b - a).
-  const auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    const double t = q / p;
-    if (p < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    return t0 <= t1;
-  };
-  if (!(edge(-dx, a.x - xmin) && edge(dx, xmax - a.x) && edge(-dy, a.y - ymin) && edge(dy, ymax - a.y)))
-    return false;
+  const ParameterRange r = RangeInBox(a.x, a.y, dx, dy, 0, 1, box);
+  if (r.empty()) return false;
   const auto at = [&](double t) {
-    return PixelPoint{static_cast<int>(std::clamp(std::round(a.x + t * dx), xmin, xmax)),
-                      static_cast<int>(std::clamp(std::round(a.y + t * dy), ymin, ymax))};
+    return PixelPoint{static_cast<int>(std::clamp(std::round(a.x + t * dx), box.xmin, box.xmax)),
+                      static_cast<int>(std::clamp(std::round(a.y + t * dy), box.ymin, box.ymax))};
   };
-  const PixelPoint from = at(t0), to = at(t1);
+  const PixelPoint from = at(r.t0), to = at(r.t1);
   a = from;
   b = to;
   return true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "canvas/RecordingCanvas.h"
+#include "canvas/SegmentClip.h"
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
@@ -52,17 +53,7 @@ struct Segment {
 
 // Whether the segment meets the closed box.
 bool Meets(const Segment& s, const Box& b) {
-  double t0 = 0, t1 = 1;
-  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  const auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    const double t = q / p;
-    if (p < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    return t0 <= t1;
-  };
-  return edge(-dx, s.x1 - b.left) && edge(dx, b.right - s.x1) && edge(-dy, s.y1 - b.top) &&
-         edge(dy, b.bottom - s.y1);
+  return !RangeInBox(s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1, 0, 1, {b.left, b.top, b.right, b.bottom}).empty();
 }
 
 // The points of a recorded call, up to its first " pen=" or " brush=".
