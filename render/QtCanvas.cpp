@@ -52,6 +52,21 @@ int FontPixels(double pixels) {
 
 }  // namespace
 
+std::vector<double> DashPattern(PenStyle style, int ppi) {
+  std::vector<double> pattern;
+  switch (style) {
+    case PenStyle::Dash: pattern = {4, 2}; break;
+    case PenStyle::Dot: pattern = {1, 2}; break;
+    case PenStyle::DashDot: pattern = {4, 2, 1, 2}; break;
+    case PenStyle::DashDotDot: pattern = {4, 2, 1, 2, 1, 2}; break;
+    case PenStyle::Solid:
+    case PenStyle::Clear: break;
+  }
+  const double f = ppi > 0 ? ppi / 96.0 : 1.0;
+  for (double& v : pattern) v *= f;
+  return pattern;
+}
+
 QtCanvas::QtCanvas(QPainter& painter, int pixelsPerInch)
     : painter_(painter),
       ppi_(pixelsPerInch > 0 ? pixelsPerInch
@@ -65,6 +80,11 @@ void QtCanvas::ApplyPen() {
   QPen pen(ToQColor(penColor_));
   pen.setWidth(std::max(1, penWidth_));
   pen.setStyle(ToQtStyle(penStyle_));
+  // The toolkit's own patterns are the screen's; finer devices get them scaled.
+  if (ppi_ != 96) {
+    const std::vector<double> dashes = DashPattern(penStyle_, ppi_);
+    if (!dashes.empty()) pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+  }
   // Thick lines end and join round, thin ones stay on their pixels.
   pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
   pen.setJoinStyle(penWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);

@@ -68,17 +68,6 @@ std::string Escaped(const std::string& text) {
   return s;
 }
 
-// Qt's dash patterns, in pen widths; empty for a line without dashes.
-std::vector<int> DashPattern(PenStyle style) {
-  switch (style) {
-    case PenStyle::Dash: return {4, 2};
-    case PenStyle::Dot: return {1, 2};
-    case PenStyle::DashDot: return {4, 2, 1, 2};
-    case PenStyle::DashDotDot: return {4, 2, 1, 2, 1, 2};
-    default: return {};
-  }
-}
-
 }  // namespace
 
 QtSvgCanvas::QtSvgCanvas(std::ostream& out, int width, int height, int pixelsPerInch, const std::string& title)
@@ -151,12 +140,12 @@ std::string QtSvgCanvas::StrokeLook() const {
   std::string look = "stroke=\"" + Hex(penColor_) + "\" stroke-width=\"" + std::to_string(width) + "\"";
   look += width > 1 ? " stroke-linecap=\"round\" stroke-linejoin=\"round\""
                     : " stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-miterlimit=\"2\"";
-  const std::vector<int> dashes = DashPattern(penStyle_);
+  const std::vector<double> dashes = DashPattern(penStyle_, ppi_);
   if (!dashes.empty()) {
     look += " stroke-dasharray=\"";
     for (std::size_t k = 0; k < dashes.size(); ++k) {
       if (k != 0) look += ' ';
-      look += std::to_string(dashes[k] * width);
+      look += Num(std::round(dashes[k] * width * 100) / 100);
     }
     look += "\"";
   }
