@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Components/Delaunay.h"
+#include "canvas/SegmentClip.h"
 
 namespace {
 
@@ -20,6 +21,29 @@ int TruncPixel(double v) {
 std::uint64_t PointKey(const PixelPoint& p) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
          static_cast<std::uint32_t>(p.y);
+}
+
+// The part of segment a-b inside the clip (right and bottom edges excluded);
+// false when none of it is. A segment wholly inside keeps its points; the
+// ends of a cut one are rounded to the nearest pixel, which stays inside.
+bool CutToRect(const TContourMap::PixelRect& clip, PixelPoint& a, PixelPoint& b) {
+  if (clip.empty()) return true;
+  const ClipBox box{static_cast<double>(clip.left), static_cast<double>(clip.top), clip.right - 1.0, clip.bottom - 1.0};
+  const auto inside = [&](const PixelPoint& p) {
+    return p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax;
+  };
+  if (inside(a) && inside(b)) return true;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  const ParameterRange r = RangeInBox(a.x, a.y, dx, dy, 0, 1, box);
+  if (r.empty()) return false;
+  const auto at = [&](double t) {
+    return PixelPoint{static_cast<int>(std::clamp(std::round(a.x + t * dx), box.xmin, box.xmax)),
+                      static_cast<int>(std::clamp(std::round(a.y + t * dy), box.ymin, box.ymax))};
+  };
+  const PixelPoint from = at(r.t0), to = at(r.t1);
+  a = from;
+  b = to;
+  return true;
 }
 
 // Joins the segments of one contour level into runs through shared end
@@ -229,7 +253,8 @@ void TContourMap::DrawContour(std::int32_t Color, float Max, float Min, float St
       side(t[0], t[2]);
       if (found == 1 || (found == 2 && cx[0] == cx[1])) side(t[1], t[2]);
       if (found != 2) continue;
-      const PixelPoint a{DrawnX(cx[0]), DrawnY(cy[0])}, b{DrawnX(cx[1]), DrawnY(cy[1])};
+      PixelPoint a{DrawnX(cx[0]), DrawnY(cy[0])}, b{DrawnX(cx[1]), DrawnY(cy[1])};
+      if (!CutToRect(Clip, a, b)) continue;
       // A line to its own start point puts nothing on the surface.
       if (a != b) segs.push_back({a, b});
     }

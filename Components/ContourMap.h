@@ -31,14 +31,16 @@ class TContourMap {
   // The picture covers whole steps, so it may reach past the map by less
   // than one step; that margin is transparent.
   int ShadingPixelStep = 1;
-  // The device area worth shading (the page or image being drawn); the
-  // shading is cut to it. Empty (the default) means the whole map, which is
-  // still painted coarser rather than as a picture beyond MaxShadingPixels.
+  // The device area the map is cut to, right and bottom edges excluded: the
+  // shading and the contour lines stay inside it (the drawing pass gives the
+  // frame, as series lines are cut at the frame). Empty (the default) means
+  // the whole map, which is still painted coarser rather than as a picture
+  // beyond MaxShadingPixels.
   struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool empty() const { return right <= left || bottom <= top; }
   };
-  PixelRect ShadingClip;
+  PixelRect Clip;
   static constexpr long long MaxShadingPixels = 16'000'000;
   // Contour levels drawn by one DrawContour at most: a step that is tiny
   // against the range would otherwise keep the drawing busy for ever.
@@ -69,7 +71,7 @@ class TContourMap {
   // Nothing is drawn when the triangles have no area.
   void DrawShadingMap(std::int32_t Color, float Max, float Min);
   // Contour lines at Max * 1.0001, then Step apart downward while >= Min,
-  // each level's segments joined into polylines; pen colour Color and width
+  // each level's segments cut to Clip and joined into polylines; pen colour Color and width
   // LineWidth in the canvas's pen style, width 1 afterwards. The levels end
   // when they stop falling (a Step that is 0, negative or not a number gives
   // the first level only) and after MaxContourLevels in any case.

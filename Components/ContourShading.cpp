@@ -170,11 +170,11 @@ void TContourMap::DrawShadingMap(std::int32_t Color, float Max, float Min) {
     tris.push_back(t);
   }
   if (tris.empty()) return;
-  if (!ShadingClip.empty()) {
-    left = std::max<long long>(left, ShadingClip.left);
-    top = std::max<long long>(top, ShadingClip.top);
-    right = std::min<long long>(right, ShadingClip.right);
-    bottom = std::min<long long>(bottom, ShadingClip.bottom);
+  if (!Clip.empty()) {
+    left = std::max<long long>(left, Clip.left);
+    top = std::max<long long>(top, Clip.top);
+    right = std::min<long long>(right, Clip.right);
+    bottom = std::min<long long>(bottom, Clip.bottom);
     if (right <= left || bottom <= top) return;
   }
 
@@ -196,7 +196,12 @@ void TContourMap::DrawShadingMap(std::int32_t Color, float Max, float Min) {
   const ShadingPalette palette(Color, Max, Min);
   for (const ScanTriangle& t : tris) PaintTriangle(t, pic, palette);
   // Whole picture pixels: the rectangle reaches past the map by less than a
-  // step when its size is not a multiple of the step.
-  TargetCanvas->StretchDraw(pic.x0, pic.y0, static_cast<int>(left + pic.image.width * step),
-                            static_cast<int>(top + pic.image.height * step), pic.image);
+  // step when its size is not a multiple of the step, but never past the clip
+  // (the last picture pixels are then drawn a little narrower).
+  long long drawnRight = left + pic.image.width * step, drawnBottom = top + pic.image.height * step;
+  if (!Clip.empty()) {
+    drawnRight = std::min<long long>(drawnRight, Clip.right);
+    drawnBottom = std::min<long long>(drawnBottom, Clip.bottom);
+  }
+  TargetCanvas->StretchDraw(pic.x0, pic.y0, static_cast<int>(drawnRight), static_cast<int>(drawnBottom), pic.image);
 }

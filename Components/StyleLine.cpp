@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Components/ColorHelpers.h"
+#include "canvas/SegmentClip.h"
 #include "model/FigureModel.h"
 
 namespace {
@@ -23,20 +24,8 @@ constexpr double DrawLimit = 1 << 20;
 // The part [t0, t1] of p + t u, 0 <= t <= length, inside the drawing limit;
 // empty (t0 > t1) when the segment misses it.
 std::pair<double, double> VisibleRange(double px, double py, double ux, double uy, double length) {
-  double t0 = 0, t1 = length;
-  const auto clip = [&](double p, double u) {
-    if (u == 0) {
-      if (std::abs(p) > DrawLimit) t0 = length + 1;
-      return;
-    }
-    double a = (-DrawLimit - p) / u, b = (DrawLimit - p) / u;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-  };
-  clip(px, ux);
-  clip(py, uy);
-  return {t0, t1};
+  const ParameterRange r = RangeInBox(px, py, ux, uy, 0, length, {-DrawLimit, -DrawLimit, DrawLimit, DrawLimit});
+  return r.empty() ? std::pair<double, double>{length + 1, 0} : std::pair<double, double>{r.t0, r.t1};
 }
 
 }  // namespace
@@ -44,6 +33,11 @@ std::pair<double, double> VisibleRange(double px, double py, double ux, double u
 TStyleLine::TStyleLine() {
   Pattern[1] = 20;
   Pattern[2] = 20;
+}
+
+void TStyleLine::SetCanvas(::Canvas& target) {
+  Canvas = &target;
+  PixelsPerInch = target.PixelsPerInch();
 }
 
 void TStyleLine::SetPixels(const std::vector<int>& pixels) {
@@ -185,7 +179,7 @@ void TStyleLine::LineTo(int x, int y) {
 
 void SetLineProperty(::Canvas& target, TStyleLine& ObjectStyleLine, double a, int i,
                      const FigureModel& m, bool onScreen, bool grayScale) {
-  ObjectStyleLine.Canvas = &target;
+  ObjectStyleLine.SetCanvas(target);
   const double width = std::trunc(a * m.Line_Width[i]);
   // Kept to what a pen can be: a wild scale must not overflow the pixel width.
   ObjectStyleLine.SetWidth(!(width >= 1) ? 1 : static_cast<int>(std::min(width, 1000.0)));

@@ -33,6 +33,11 @@ class TStyleLine {
 
   TStyleLine();
 
+  // Draws on `target` from now on, with patterns sized for its resolution:
+  // a PDF page or the printer has several times the pixels per inch of the
+  // screen, and a pattern sized for the screen would look almost solid there.
+  void SetCanvas(::Canvas& target);
+
   // The named styles set their own pattern; lsSolid and lsCustom keep it.
   void SetStyle(TLStyle style);
   void SetWidth(int w);

@@ -10,6 +10,14 @@
 // the encoding leaves empty come back unchanged.
 char32_t SymbolToUnicode(unsigned char c);
 
+// The faces text of the "Symbol" font is drawn in, in order of preference:
+// serif faces that the set-up installs and that hold the Greek letters and
+// the signs of the encoding. Liberation Serif has the metrics of Times New
+// Roman, so the letters keep the size of the text around them; the generic
+// "serif" face catches a system without either.
+inline constexpr const char* SymbolFaces[] = {"Liberation Serif", "DejaVu Serif"};
+inline constexpr const char* SymbolFallbackFace = "serif";
+
 // Translates UTF-8 text written in the Symbol encoding: characters up to
 // U+00FF are taken as Symbol codes, all others are kept. Returns UTF-8.
 std::string SymbolTextToUnicode(const std::string& text);

@@ -11,6 +11,7 @@
 
 #include "maths/CurveDialogMessages.h"
 #include "maths/FitPoints.h"
+#include "maths/InterfaceLanguage.h"
 #include "maths/LinearFitting.h"
 #include "maths/MathsParser.h"
 #include "maths/NonLinearFitting.h"
@@ -19,6 +20,7 @@
 #include "model/FilePaths.h"
 #include "model/MessageTable.h"
 #include "model/NumberFormat.h"
+#include "model/Platform.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
 
@@ -67,7 +69,8 @@ std::string FitUsageText() {
          "  --linear K         fit regression form K instead and print \"a\", \"b\", \"r\"\n"
          "                     and \"report\": 0 a * x + b, 1 exp(a * x + b), 2 a * ln(x) + b,\n"
          "                     3 a * x^b, 4 a / x + b, 5 a * Sqrt(x) + b; FORMULA may then\n"
-         "                     be left out, or must be that form\n"
+         "                     be left out, or must be that form; \"r\" is null when all\n"
+         "                     y-values are equal\n"
          "\n"
          "Numbers on the command line are written with a decimal point.\n"
          "Exit status: 0 fitted, 1 the fit could not be done, 2 bad formula, data file or option.\n";
@@ -231,7 +234,7 @@ void AppendNamedNumbers(std::string& out, const std::array<std::string, 8>& name
 }
 
 // Reads the data file into series 1 of a fresh figure whose slot 2 is the curve.
-void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
+void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui, const MessageTable& messages) {
   const std::string& path = o.operands.back();
   m.SetInitialParameters();
   m.NumDataSeries = 2;
@@ -239,7 +242,6 @@ void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
   m.Xb[kDataSlot] = o.xColumn;
   m.Yl[kDataSlot] = o.yColumn;
   m.ObjDataSeries[kCurveSlot] = kDataSlot;
-  const MessageTable messages;
   if (!FileExists(path) || !ReadDataFile(m, kDataSlot, path, ui, messages))
     throw UsageError{"cannot read the data file " + Quoted(path)};
   const double inf = std::numeric_limits<double>::infinity();
@@ -248,10 +250,10 @@ void LoadData(FigureModel& m, const FitOptions& o, UserQuestions& ui) {
                      std::to_string(o.xColumn) + " and " + std::to_string(o.yColumn)};
 }
 
-int RunLinear(const FitOptions& o) {
+int RunLinear(const FitOptions& o, const MessageTable& messages) {
   FigureModel m;
   ScriptedQuestions ui;
-  LoadData(m, o, ui);
+  LoadData(m, o, ui, messages);
   m.CurveMode[kCurveSlot] = 1;
   const CurveDialogMessages msg;
   std::string why;
@@ -269,7 +271,7 @@ int RunLinear(const FitOptions& o) {
   return std::cout.flush() ? 0 : kExitFailed;
 }
 
-int RunNonLinear(const FitOptions& o) {
+int RunNonLinear(const FitOptions& o, const MessageTable& messages) {
   const std::string& formula = o.operands[0];
   // The names the fit will see, and whether the formula compiles at all.
   TMathsParser probe;
@@ -288,7 +290,7 @@ int RunNonLinear(const FitOptions& o) {
 
   FigureModel m;
   ScriptedQuestions ui;
-  LoadData(m, o, ui);
+  LoadData(m, o, ui, messages);
   m.CurveMode[kCurveSlot] = 2;
   m.Precision[kCurveSlot] = o.iterations.value_or(1000);
   for (int k = 1; k <= TMarquadt::ma; ++k) m.p[kCurveSlot][k] = probe.VName[k].empty() ? 0 : 1;
@@ -325,7 +327,10 @@ int RunFitCommand(const std::vector<std::string>& args) {
       std::cout << FitUsageText();
       return std::cout.flush() ? 0 : kExitFailed;
     }
-    return o.linearForm ? RunLinear(o) : RunNonLinear(o);
+    // The parser's and the fits' messages in the user's language.
+    MessageTable messages;
+    LoadInterfaceLanguage(LanguageFilePath(FindAppPath()), messages);
+    return o.linearForm ? RunLinear(o, messages) : RunNonLinear(o, messages);
   } catch (const UsageError& e) {
     std::cerr << "quillplot: " << e.text << " (see 'quillplot --fit --help')\n";
     return kExitUsage;

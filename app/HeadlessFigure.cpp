@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "maths/InterfaceLanguage.h"
 #include "model/FigureFile.h"
 #include "model/Platform.h"
 
@@ -27,7 +28,7 @@ std::string AbsolutePath(const std::string& path) {
 HeadlessRun::HeadlessRun() : model(std::make_unique<FigureModel>()), ui(true) {
   model->AppPath = FindAppPath();
   model->MyDocDir = DocumentsFolder();
-  msg.SetLanguage(LanguageFilePath(model->AppPath));
+  LoadInterfaceLanguage(LanguageFilePath(model->AppPath), msg);
 }
 
 bool LoadFigure(HeadlessRun& s, const std::string& path) {

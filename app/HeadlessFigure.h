@@ -16,8 +16,9 @@ std::string Quoted(const std::string& path);
 // `path` made absolute and normal; as given when that cannot be done.
 std::string AbsolutePath(const std::string& path);
 
-// One headless run: the model, the message table of the interface language,
-// and questions answered Cancel or No with one line on standard error each.
+// One headless run: the model, the message table of the interface language
+// (every other table of the program is loaded with it), and questions
+// answered Cancel or No with one line on standard error each.
 struct HeadlessRun {
   HeadlessRun();
 

@@ -74,6 +74,8 @@ class Canvas {
   virtual int TextHeight(const std::string& text) = 0;
   // A raster picture scaled into the rectangle.
   virtual void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) = 0;
+  // Device pixels per inch: dash patterns given in points are sized by it.
+  virtual int PixelsPerInch() const = 0;
 
  protected:
   // Every surface keeps this state; the Set calls of each surface store it.

@@ -54,7 +54,7 @@ class MeasuringCanvas : public Canvas {
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
 
   PixelPoint PenPosition() const { return penPos_; }
-  int PixelsPerInch() const { return ppi_; }
+  int PixelsPerInch() const override { return ppi_; }
   // Values below 1 are ignored: a zero resolution would make every text empty.
   void SetPixelsPerInch(int ppi);
 

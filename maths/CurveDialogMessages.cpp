@@ -4,7 +4,24 @@
 #include "model/NumberFormat.h"
 #include "model/UserQuestions.h"
 
-CurveDialogMessages::CurveDialogMessages() {
+namespace {
+
+constexpr int kLastEntry = 22;
+
+CurveDialogMessages& Defaults() {
+  static CurveDialogMessages table = CurveDialogMessages::BuiltIn();
+  return table;
+}
+
+}  // namespace
+
+CurveDialogMessages::CurveDialogMessages() : Msg(Defaults().Msg) {}
+
+CurveDialogMessages CurveDialogMessages::BuiltIn() { return CurveDialogMessages(BuiltInTexts{}); }
+
+void CurveDialogMessages::SetDefaults(const CurveDialogMessages& table) { Defaults().Msg = table.Msg; }
+
+CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[1] = "Drawing a curve described as follows:";
   Msg[2] = "Target data series is ";
   Msg[3] = "&Execute";
@@ -32,10 +49,11 @@ CurveDialogMessages::CurveDialogMessages() {
   Msg[19] = "&Paste";
   Msg[20] = "&Copy";
   Msg[21] = "Would you like to refer syntax of expression?";
+  Msg[22] = "undefined (all y-values are equal)";
 }
 
 void CurveDialogMessages::SetLanguage(const IniFile& lng) {
-  for (int k = 1; k <= 21; ++k) {
+  for (int k = 1; k <= kLastEntry; ++k) {
     auto& text = Msg[static_cast<std::size_t>(k)];
     text = ReadLanguageText(lng, "CurveDialog", "Msg" + std::to_string(k), text, true);
   }
@@ -43,7 +61,7 @@ void CurveDialogMessages::SetLanguage(const IniFile& lng) {
 
 const std::string& CurveDialogMessages::operator[](int k) const {
   static const std::string empty;
-  if (k < 1 || k > 21) return empty;
+  if (k < 1 || k > kLastEntry) return empty;
   return Msg[static_cast<std::size_t>(k)];
 }
 

@@ -10,14 +10,26 @@ class UserQuestions;
 
 class CurveDialogMessages {
  public:
-  CurveDialogMessages();  // the built-in English texts
-  // Reads keys "Msg1".."Msg21" of section "CurveDialog"; "<br>" becomes a line
+  // The texts the program shows: the built-in English ones, or those of the
+  // language file once the program has loaded it (SetDefaults).
+  CurveDialogMessages();
+  static CurveDialogMessages BuiltIn();
+  // Reads keys "Msg1".."Msg22" of section "CurveDialog"; "<br>" becomes a line
   // break. A key missing from the file keeps its built-in text.
   void SetLanguage(const IniFile& lng);
-  // Text of entry k ("" outside 1..21).
+  // Makes `table` the texts every table made afterwards starts with. Set at
+  // start-up, before other threads make tables.
+  static void SetDefaults(const CurveDialogMessages& table);
+  // Text of entry k ("" outside 1..22).
   const std::string& operator[](int k) const;
 
-  std::array<std::string, 22> Msg;  // 1..21
+  // 1..21 as the dialog has always had them; 22 is the linear fit's r line
+  // for data whose y-values are all equal.
+  std::array<std::string, 23> Msg;
+
+ private:
+  struct BuiltInTexts {};
+  explicit CurveDialogMessages(BuiltInTexts);
 };
 
 // Why a fit could not be run. The fits show these through UserQuestions::Tell

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "maths/CurveDialogMessages.h"
 #include "maths/FormulaText.h"
 #include "model/FigureModel.h"
 #include "model/NumberFormat.h"
@@ -41,6 +42,18 @@ int PointCount(int curveMode, double precision) {
   return static_cast<int>(divisions) + 1;
 }
 
+// Point k of 0..last spaced geometrically from a to b, which span `decades`
+// decades: a times a power of ten whose exponent is formed by multiplying
+// before dividing, so that whole decades come out exact (1, 10, 100, 1000,
+// where a * (b / a)^(1/3) gives 9.999999999999998). The ends are a and b.
+double GeometricPoint(double a, double b, double decades, int k, int last) {
+  if (k == 0) return a;
+  if (k == last) return b;
+  const double exponent = k * decades / last;
+  // Dividing by 10^3 is exact where multiplying by 10^-3 is not.
+  return exponent >= 0 ? a * std::pow(10.0, exponent) : a / std::pow(10.0, -exponent);
+}
+
 }  // namespace
 
 double RoundToDecimalSF(double value, int sigFig) {
@@ -60,7 +73,9 @@ double RoundToDecimalSF(double value, int sigFig) {
   return std::nearbyint(value / n) * n;
 }
 
-CurveGenerator::CurveGenerator() { Parser.VName[8] = kVariableName; }
+CurveGenerator::CurveGenerator() : ReferSyntaxQuestion(CurveDialogMessages()[21]) {
+  Parser.VName[8] = kVariableName;
+}
 
 void CurveGenerator::GetDependentVariable(const std::string& expression, int curveMode) {
   std::string formula = expression;
@@ -90,7 +105,9 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
   auto limitValue = [&](const std::string& text) {
     std::string s = TrimBlanksAndControls(text);
     double v;
-    if (TryStrToFloat(s, v)) {
+    // A plain number takes either decimal mark, so that a figure written in
+    // a comma locale opens in a point locale (a formula never holds a comma).
+    if (TryStrToFloatU(s, v)) {
       if (!std::isfinite(v)) throw CurveLimitError("The range limit \"" + text + "\" is out of range.");
       return v;
     }
@@ -162,9 +179,9 @@ bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i
   m.NumData[i] = n;
   OneBased<double>& tArray = tIsX ? m.GX[i] : m.GY[i];
   OneBased<double>& vArray = tIsX ? m.GY[i] : m.GX[i];
+  const double decades = geometric ? std::log10(b / a) : 0;
   for (int j = 1; j <= n; ++j) {
-    double f = static_cast<double>(j - 1) / (n - 1);
-    double t = geometric ? a * std::pow(b / a, f) : a + (j - 1) * (b - a) / (n - 1);
+    double t = geometric ? GeometricPoint(a, b, decades, j - 1, n - 1) : a + (j - 1) * (b - a) / (n - 1);
     Parser.V[8] = t;
     double v;
     if (!Parser.TryGetValue(v) || !std::isfinite(v)) v = MissingValue;

@@ -27,9 +27,9 @@ class CurveGenerator {
   std::string Settler;        // replacement for "#", wrapped as "(" + text + ")"
   std::string Caption = " y =";  // " y =" or " x ="
   double C_Xmin = 0, C_Xmax = 0;
-  // The question asked when a formula does not compile (the curve dialog
-  // replaces it from its language file section).
-  std::string ReferSyntaxQuestion = kReferSyntaxQuestion;
+  // The question asked when a formula does not compile: the curve dialog's
+  // message 21, in the language the program has loaded.
+  std::string ReferSyntaxQuestion;
 
   // Sets Caption from the formula: " x =" when it holds "y" (letter case
   // ignored) and the curve is drawn from a formula (mode 0), else " y =".
@@ -37,8 +37,9 @@ class CurveGenerator {
   // before "<" or "?" counts.
   void GetDependentVariable(const std::string& expression, int curveMode = 0);
   // C_Xmin and C_Xmax from CXmin[i], CXmax[i]; "0" and "0" take the range of
-  // axis 1 (axis 3 for x = f(y)) and write it back as text. A limit that is
-  // neither a number nor a formula throws CurveLimitError naming the limit.
+  // axis 1 (axis 3 for x = f(y)) and write it back as text. A plain number
+  // takes either decimal mark, whatever the locale. A limit that is neither a
+  // number nor a formula throws CurveLimitError naming the limit.
   void GetLimitValue(FigureModel& m, int i);
   // Generates the points of slot i from `equation`, with the range C_Xmin ..
   // C_Xmax. A formula that does not compile asks whether to show the syntax

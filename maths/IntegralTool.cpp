@@ -1,5 +1,6 @@
 #include "maths/IntegralTool.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -138,10 +139,16 @@ bool IntegralCalculation::Calculate() {
   const int n = c.n();
   if (n < 2) return Refuse("The data series has fewer than two points to integrate.");
   // Points read from a file may come in any order; a formula curve and a
-  // spline curve keep the order they were generated in.
+  // spline curve keep the order they were generated in, walked from left to
+  // right: a curve generated from 10 down to 0 is the same curve as one from
+  // 0 up to 10, and walked backwards no point would lie after the lower limit.
   if (t <= m_.StoredSeriesCount() && !IsFormulaCurve(m_, t)) {
     SortTwo(n, c.Xi, c.order);
     for (int q = 1; q <= n; ++q) c.Yi[q] = m_.GY[t][static_cast<int>(c.order[q])];
+  } else if (c.Xi[n] < c.Xi[1]) {
+    std::reverse(c.Xi.raw().begin(), c.Xi.raw().end());
+    std::reverse(c.Yi.raw().begin(), c.Yi.raw().end());
+    std::reverse(c.order.raw().begin(), c.order.raw().end());
   }
 
   Limits lim;

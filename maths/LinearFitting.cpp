@@ -1,5 +1,6 @@
 #include "maths/LinearFitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -75,7 +76,11 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
     sumX += X[k];
     sumY += Y[k];
   }
-  const double meanX = sumX / n, meanY = sumY / n;
+  // Equal y-values can leave rounding noise in their mean (three times 0.1
+  // average to 0.10000000000000002), which would give a slope and an r made
+  // of noise; they are told by comparison instead, and their line is flat.
+  const bool constantY = std::all_of(Y.begin(), Y.end(), [&](double y) { return y == Y[0]; });
+  const double meanX = sumX / n, meanY = constantY ? Y[0] : sumY / n;
   double covar = 0, ssqrX = 0, ssqrY = 0;
   for (int k = 0; k < n; ++k) {
     const double dx = X[k] - meanX, dy = Y[k] - meanY;
@@ -97,7 +102,7 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
     res.b = intercept;
   }
   if (!std::isfinite(res.a) || !std::isfinite(res.b)) return fail(NoFiniteResultMessage());
-  res.r = (covar / n) / (std::sqrt(ssqrX / n) * std::sqrt(ssqrY / n));
+  res.r = constantY ? std::nan("") : (covar / n) / (std::sqrt(ssqrX / n) * std::sqrt(ssqrY / n));
 
   m.DataSeries[i] = kForms[form];
   m.ReadEnd[i] = form;
@@ -107,7 +112,7 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
 
   const std::string crlf = "\r\n";
   res.report = "y = " + std::string(kForms[form]) + crlf + "a = " + FormatReport(res.a) + crlf + "b = " +
-               FormatReport(res.b) + crlf + "r = " + " " + FormatReport(res.r) + crlf;
+               FormatReport(res.b) + crlf + "r = " + (constantY ? msg[22] : " " + FormatReport(res.r)) + crlf;
   OfferReportCopy(ui, res.report, msg);
   return res;
 }

@@ -17,6 +17,7 @@ const char* LinearFormText(int form);
 struct LinearFitResult {
   double a = 0, b = 0;
   double r = 0;     // correlation coefficient of the transformed points (NaN when all y are equal)
+  // The report's r line then says that r is undefined (the dialog's message 22).
   int points = 0;   // points used
   std::string report;  // "y = ..." with a, b and r, as shown and copied
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "maths/FormulaText.h"
@@ -154,10 +155,38 @@ std::string BuiltInMessage(int entry) {
   }
 }
 
+using ParserMessages = std::array<std::string, 11>;
+
+ParserMessages BuiltInMessages() {
+  ParserMessages msg;
+  for (int i = 1; i <= 4; ++i) msg[i] = BuiltInMessage(i);
+  return msg;
+}
+
+// The texts a new parser starts with: the built-in ones until the program
+// loads its language file.
+ParserMessages& DefaultMessages() {
+  static ParserMessages messages = BuiltInMessages();
+  return messages;
+}
+
+// Entries 1..4 from section "MathsParser". A key that is missing or empty
+// keeps the built-in text: an error is never shown blank.
+void ReadMessages(const IniFile& ini, ParserMessages& msg) {
+  for (int i = 1; i <= 4; ++i) {
+    const std::string text = ReplaceBr(ini.ReadString("MathsParser", "Msg" + std::to_string(i), ""));
+    msg[i] = text.empty() ? BuiltInMessage(i) : text;
+  }
+}
+
 }  // namespace
 
-TMathsParser::TMathsParser() {
-  for (int i = 1; i <= 4; ++i) Msg[i] = BuiltInMessage(i);
+TMathsParser::TMathsParser() : Msg(DefaultMessages()) {}
+
+void TMathsParser::SetDefaultMessages(const IniFile* lng) {
+  ParserMessages msg = BuiltInMessages();
+  if (lng) ReadMessages(*lng, msg);
+  DefaultMessages() = std::move(msg);
 }
 
 template <class E>
@@ -171,11 +200,7 @@ void TMathsParser::ReloadMessages() {
   if (languageFile_.empty() || !std::filesystem::is_regular_file(languageFile_, ec)) return;
   IniFile ini;
   if (!ini.Load(languageFile_)) return;
-  // A key that is missing or empty keeps the built-in text: an error is never shown blank.
-  for (int i = 1; i <= 4; ++i) {
-    const std::string text = ReplaceBr(ini.ReadString("MathsParser", "Msg" + std::to_string(i), ""));
-    Msg[i] = text.empty() ? BuiltInMessage(i) : text;
-  }
+  ReadMessages(ini, Msg);
 }
 
 void TMathsParser::RemoveDuplicateNames() {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+class IniFile;
+
 // Unequal numbers of opening and closing brackets.
 class EMissMatchingBracket : public std::runtime_error {
  public:
@@ -55,6 +57,10 @@ class TMathsParser {
   // Reloads Msg[1..4] from section "MathsParser" of the language file at each
   // compilation; "" = no language file.
   void SetLanguageFile(const std::string& path) { languageFile_ = path; }
+  // The texts Msg[1..4] that every parser made afterwards starts with: those
+  // of section "MathsParser" of `lng`, or the built-in English ones when
+  // `lng` is null. Set at start-up, before other threads make parsers.
+  static void SetDefaultMessages(const IniFile* lng);
 
   static double Erfc(double x);
   // The derivative of Erfc (of the same approximation).

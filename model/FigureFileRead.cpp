@@ -250,8 +250,8 @@ class FigureReader {
         m_.Xoffset[i] = NextNumber(s);
         m_.Ymult[i] = NextNumber(s);
         m_.Yoffset[i] = NextNumber(s);
-        m_.XConverter[i] = FormatGeneral(m_.Xmult[i]) + "* X + " + FormatGeneral(m_.Xoffset[i]);
-        m_.YConverter[i] = FormatGeneral(m_.Ymult[i]) + "* Y + " + FormatGeneral(m_.Yoffset[i]);
+        m_.XConverter[i] = ConverterNumber(m_.Xmult[i]) + "* X + " + ConverterNumber(m_.Xoffset[i]);
+        m_.YConverter[i] = ConverterNumber(m_.Ymult[i]) + "* Y + " + ConverterNumber(m_.Yoffset[i]);
         m_.XConvert[i] = 1;
         m_.YConvert[i] = 1;
       } else {
@@ -266,6 +266,16 @@ class FigureReader {
     else if (V_ >= 1.2)
       ReadLabelLine(i);
     FixOldColumns(i);
+  }
+
+  // A number of the converter built from an old multiplier or offset: the
+  // general number text, unless the formula parser could not read it (an
+  // exponent as in "1E-6", or a decimal comma), which would lose every point
+  // of the series; then plain decimal digits with a point.
+  static std::string ConverterNumber(double v) {
+    std::string text = FormatGeneral(v);
+    if (text.find_first_not_of("-0123456789.") != std::string::npos) text = FormatPlainDecimal(v);
+    return text;
   }
 
   // The width was written plus 10; the decimals of the text are all it has,

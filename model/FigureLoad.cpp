@@ -100,11 +100,18 @@ void LoadBackgroundImage(FigureModel& m) {
 }
 
 void ShareAxisLimits(FigureModel& m) {
-  // The bottom and left axes always count as used; the top and right ones
-  // only when a series is drawn against them.
+  // An axis no series uses follows its partner, in both directions, so that
+  // its ticks and numerals describe the data drawn against the other one.
+  // With neither in use the top and right axes follow the bottom and left.
   const AxisArray<bool> used = m.UsedAxes();
-  if (!used[AxisXt]) CopyAxisScale(m, AxisXb, AxisXt);
-  if (!used[AxisYr]) CopyAxisScale(m, AxisYl, AxisYr);
+  const auto share = [&](int first, int second) {
+    if (used[second] && !used[first])
+      CopyAxisScale(m, second, first);
+    else if (!used[second])
+      CopyAxisScale(m, first, second);
+  };
+  share(AxisXb, AxisXt);
+  share(AxisYl, AxisYr);
 }
 
 void CompactLegends(FigureModel& m) {

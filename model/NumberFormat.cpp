@@ -154,3 +154,11 @@ std::string FormatExact(double v) {
   const auto result = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, result.ptr);
 }
+
+std::string FormatPlainDecimal(double v) {
+  if (!std::isfinite(v)) return NonFinite(v);
+  // The longest such text, of the smallest subnormal, has some 330 characters.
+  char buf[400];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return std::string(buf, result.ptr);
+}

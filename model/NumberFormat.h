@@ -14,3 +14,6 @@ std::string FormatFixed(double v, int decimals);
 std::string FormatReport(double v);
 // The exact shortest round-trip text with '.' (JSON and other machine output).
 std::string FormatExact(double v);
+// Plain decimal digits with a point and no exponent, the shortest that read
+// back as v ("0.000001" for 1e-6): a number the formula parser can read.
+std::string FormatPlainDecimal(double v);

@@ -71,7 +71,7 @@ void DrawArrowHead(FigureModel& m, const ArrowSurface& s, int i, std::int32_t Ac
 void DrawArrow(FigureModel& m, const ArrowSurface& s, int i, std::int32_t Acol) {
   if (i < 1 || i > LastArrowSlot || !m.ActiveArrow[i]) return;
   TStyleLine& line = s.styleLine;
-  line.Canvas = &s.canvas;
+  line.SetCanvas(s.canvas);
   line.SetWidth(CeilPixels(m.ALwidth[i] * s.a));
   const double f = s.screen || s.a <= 0 ? 1.0 : m.a0 / s.a;
   // Bounded so that the dash lengths stay well inside the pixel range.

@@ -46,6 +46,10 @@ int DivisionY(const FigureModel& m, int k, int i);
 
 // Decimals needed to print multiples of the step x (at most 18).
 int GetDecimalNumber(double x);
+// Decimals of the fixed-point numerals of an axis whose step is `step` and
+// whose numeral of largest magnitude is `largest`: those of the step, but no
+// more than leave the largest numeral 7 significant digits.
+int NumeralDecimals(double step, double largest);
 // d as mantissa x 10 to a power in mark-up: " 1.2x10[^][^]4"; the font name
 // decides the spacing and the multiplication sign.
 std::string GetExponentialExpression(double d, const std::string& numeralFontName);

@@ -1,4 +1,5 @@
 // The texts of axis numerals: fixed-point, exponential and logarithmic.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,17 @@ int GetDecimalNumber(double x) {
     if (y - std::trunc(y) < 1e-7) return n;
   }
   return kMaxDecimals;
+}
+
+int NumeralDecimals(double step, double largest) {
+  const int decimals = GetDecimalNumber(step);
+  // An axis value holds 7 significant digits (a 32-bit value): decimals
+  // beyond those of the largest numeral would only print zeros or noise
+  // ("0.3333333000000000" for thirds of 0..1).
+  largest = std::fabs(largest);
+  if (!(largest > 0) || !std::isfinite(largest)) return decimals;
+  const int exponent = static_cast<int>(std::floor(std::log10(largest)));
+  return std::min(decimals, std::max(0, 6 - exponent));
 }
 
 std::string GetExponentialExpression(double d, const std::string& numeralFontName) {
@@ -90,6 +102,7 @@ std::string NumeralText(FigureModel& m, int k, int i) {
     return LogNumeral(hi + i * (lo - hi) / n);
   }
   DecideExponential(m, k);
-  if (m.Exponential[k] == 0) return FixedNumeral(value, GetDecimalNumber(step));
+  if (m.Exponential[k] == 0)
+    return FixedNumeral(value, NumeralDecimals(step, std::max(std::fabs(m.Gmin[k]), std::fabs(m.Gmax[k]))));
   return GetExponentialExpression(value, m.FontName);
 }

@@ -80,17 +80,17 @@ void DrawContourMap(FigureModel& m, Canvas& TargetCanvas, int i, DrawContext& co
   }
   map.GenerateMesh();
 
-  // Shading reaches one frame's size beyond the frame on every side, which
-  // covers the page around it; a map far larger than the frame (axes zoomed
-  // into the data) is not painted coarser for the sake of parts no page shows.
-  // The sums saturate at the int range, where the frame itself does at extreme zoom.
-  map.ShadingClip = {TruncPixels(map.Left - 1.0 * m.GSwidth), TruncPixels(map.Top - 1.0 * m.GSheight),
-                     TruncPixels(map.Left + 2.0 * m.GSwidth), TruncPixels(map.Top + 2.0 * m.GSheight)};
+  // The map, shading and contour lines, is cut at the frame as series lines
+  // are: nodes beyond the axis range would otherwise paint over the numerals
+  // and the page around the frame. The frame line, drawn afterwards, covers
+  // the edge. The sums saturate at the int range, where the frame itself
+  // does at extreme zoom.
+  map.Clip = {map.Left, map.Top, TruncPixels(map.Left + m.GSwidth + 1.0), TruncPixels(map.Top + m.GSheight + 1.0)};
   // A page is a vector file or a printer: a full-resolution picture of a
   // large map would only make it big, not sharper in print.
   if (!context.onScreenImage && map.NumNode() > 0) {
-    const double width = std::min(right, 2.0 * m.GSwidth) - std::max(left, -1.0 * m.GSwidth);
-    const double height = std::min(bottom, 2.0 * m.GSheight) - std::max(top, -1.0 * m.GSheight);
+    const double width = std::min(right, m.GSwidth + 1.0) - std::max(left, 0.0);
+    const double height = std::min(bottom, m.GSheight + 1.0) - std::max(top, 0.0);
     map.ShadingPixelStep = PageShadingStep(std::max(width, height));
   }
 

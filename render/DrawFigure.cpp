@@ -156,8 +156,16 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   // The last map draws on the last pass's canvas, which may be gone by now.
   context.Map.reset();
 
-  // Spline curves: rebuilt at the end of the series list.
-  SetSplineCurves(m, context.ui, context.msg);
+  // Spline curves: rebuilt at the end of the series list. A contour series
+  // has no spline (its dialog offers none), so in contour mode the flag is
+  // ignored: the curves of earlier passes are dropped instead of being drawn
+  // as maps of their own, and scatter mode builds them again.
+  if (m.Scatter) {
+    SetSplineCurves(m, context.ui, context.msg);
+  } else {
+    m.NumDataSeries = static_cast<std::int8_t>(std::clamp<int>(m.StoredSeriesCount(), 0, NDS));
+    m.NumSplineCurve = 0;
+  }
 
   context.hyperText.TargetCanvas = &TargetCanvas;
   context.hyperText.Printing = !context.onScreenImage;
@@ -166,6 +174,11 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
                             context.lang, &context.hyperText};
   const LegendSurface legends{surface, context.textContext, context.styleLine};
   const ArrowSurface arrows{TargetCanvas, context.styleLine, a, context.onScreenImage};
+
+  // The axis menu items follow the series: the titles of the axes no series
+  // uses are neither written nor measured, and those axes show no numerals.
+  const AxisActivity active = ActiveAxes(m, context.activeAxes);
+  context.textContext.AxisMenuEnabled = active;
 
   // The legends are measured first, so their boxes are known before anything is drawn.
   m.AllowWrite = false;
@@ -192,7 +205,7 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
 
   const MarkupWriter write = HyperTextWriter(context.hyperText, m, context.textContext, a);
   // In the mathematics style this writes the O, x and y labels only.
-  DrawNumerals(m, surface, ActiveAxes(m, context.activeAxes), write);
+  DrawNumerals(m, surface, active, write);
   DrawStripes(m, TargetCanvas);
 
   for (int i = 1; i <= m.NumDataSeries; ++i)
@@ -208,8 +221,9 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   const SeriesLineOptions lineOptions{context.onScreenImage, context.grayScale, context.onScreenImage};
   for (int i = 1; i <= m.NumDataSeries; ++i) {
     SetMappingLimits(m, i);
-    if (m.LineStyle[i] == 0 || m.Spline[i]) {
-      if (!m.Spline[i]) DrawSeriesMarks(m, TargetCanvas, a, i, context);
+    const bool splined = m.Scatter && m.Spline[i];
+    if (m.LineStyle[i] == 0 || splined) {
+      if (!splined) DrawSeriesMarks(m, TargetCanvas, a, i, context);
       continue;
     }
     const SeriesLineResult line = DrawSeriesLine(TargetCanvas, context.styleLine, a, i, m, lineOptions);

@@ -146,9 +146,11 @@ void WriteLegend(FigureModel& m, const LegendSurface& s, int ist, int iend) {
   for (int k = std::max(ist, 1); k <= std::min(iend, static_cast<int>(NL)); ++k) {
     if (SlotShown(m, s.context, k)) {
       LayOutSlot(m, s, k);
-    } else if (IsAxisTitleSlot(k) && !s.context.AxisMenuEnabled[AxisOfTitleSlot(k)]) {
-      // An unused axis keeps no box width, so its title takes no room in the extent.
-      m.lblWidth[k] = 0;
+    } else {
+      // A title that is not written keeps no box: a box left from an earlier
+      // layout would still take room in the extent (and so in the cut of an
+      // image) and could be grabbed by the pointer.
+      m.lblLeft[k] = m.lblTop[k] = m.lblWidth[k] = m.lblHeight[k] = 0;
     }
   }
   UpdateFigureExtent(m, s.surface.a);
@@ -204,15 +206,19 @@ void DrawLegends(FigureModel& m, const LegendSurface& s) {
 void UpdateFigureExtent(FigureModel& m, double a) {
   if (m.Fig < 0 || m.Fig >= MaxOpenFigures) return;
   std::int32_t left = 5000, width = 0, top = 5000, height = 0;
+  // A slot counts with its text and its box; titles that are not written have none.
+  const auto laidOut = [&m](int k) {
+    return !m.Legend[k].empty() && (m.lblWidth[k] != 0 || m.lblHeight[k] != 0);
+  };
   for (int k = 1; k <= 5; ++k) {
-    if (m.Legend[k].empty()) continue;
+    if (!laidOut(k)) continue;
     if (m.lblLeft[k] != 0 && m.lblLeft[k] < left) left = m.lblLeft[k] - 6;
     if (m.lblTop[k] != 0 && m.lblTop[k] < top) top = m.lblTop[k] - 4;
   }
   left = std::min(left, m.GSlmargin - CeilPixels(6 * a));
   top = std::min(top, m.GStmargin - CeilPixels(4 * a));
   for (int k = 1; k <= 10; ++k) {
-    if (m.Legend[k].empty()) continue;
+    if (!laidOut(k)) continue;
     width = std::max(width, CeilPixels(6 * a) + m.lblLeft[k] + m.lblWidth[k] - left);
     if (m.lblTop[k] + m.lblHeight[k] > top + height) height = m.lblTop[k] + m.lblHeight[k] - top + 4;
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "Components/SymbolFont.h"
 #include "render/QtPdfSplice.h"
 
 QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -51,6 +52,21 @@ int FontPixels(double pixels) {
 
 }  // namespace
 
+std::vector<double> DashPattern(PenStyle style, int ppi) {
+  std::vector<double> pattern;
+  switch (style) {
+    case PenStyle::Dash: pattern = {4, 2}; break;
+    case PenStyle::Dot: pattern = {1, 2}; break;
+    case PenStyle::DashDot: pattern = {4, 2, 1, 2}; break;
+    case PenStyle::DashDotDot: pattern = {4, 2, 1, 2, 1, 2}; break;
+    case PenStyle::Solid:
+    case PenStyle::Clear: break;
+  }
+  const double f = ppi > 0 ? ppi / 96.0 : 1.0;
+  for (double& v : pattern) v *= f;
+  return pattern;
+}
+
 QtCanvas::QtCanvas(QPainter& painter, int pixelsPerInch)
     : painter_(painter),
       ppi_(pixelsPerInch > 0 ? pixelsPerInch
@@ -64,6 +80,11 @@ void QtCanvas::ApplyPen() {
   QPen pen(ToQColor(penColor_));
   pen.setWidth(std::max(1, penWidth_));
   pen.setStyle(ToQtStyle(penStyle_));
+  // The toolkit's own patterns are the screen's; finer devices get them scaled.
+  if (ppi_ != 96) {
+    const std::vector<double> dashes = DashPattern(penStyle_, ppi_);
+    if (!dashes.empty()) pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+  }
   // Thick lines end and join round, thin ones stay on their pixels.
   pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
   pen.setJoinStyle(penWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
@@ -95,7 +116,18 @@ void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
 }
 
 QFont QtFontOf(const CanvasFont& font, int ppi) {
-  QFont q(QString::fromStdString(font.name));
+  QFont q;
+  if (font.name == "Symbol") {
+    // No system here has the Symbol font; its text, already translated to
+    // Unicode, is set in a serif face as the Greek of that font is.
+    QStringList faces;
+    for (const char* face : SymbolFaces) faces << QString::fromLatin1(face);
+    faces << QString::fromLatin1(SymbolFallbackFace);
+    q.setFamilies(faces);
+    q.setStyleHint(QFont::Serif);
+  } else {
+    q.setFamily(QString::fromStdString(font.name));
+  }
   q.setPixelSize(FontPixels(font.size * ppi / 72.0));
   q.setBold(font.bold);
   q.setItalic(font.italic);

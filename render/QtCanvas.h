@@ -30,6 +30,13 @@ QColor ToQColor(std::int32_t color);
 // on the screen image, the printer page, a PDF and an SVG page alike.
 QFont QtFontOf(const CanvasFont& font, int ppi);
 
+// Dashes and gaps of a pen style in pen widths: the toolkit's patterns as a
+// screen of 96 pixels per inch shows them, kept at that size in millimetres
+// on a device of `ppi` pixels per inch (a PDF or SVG page, the printer),
+// where they would otherwise shrink to dots that read as a solid line.
+// Empty for solid and clear pens.
+std::vector<double> DashPattern(PenStyle style, int ppi);
+
 class QtCanvas : public Canvas {
  public:
   // The painter must be active on its device for the canvas's lifetime.
@@ -57,7 +64,7 @@ class QtCanvas : public Canvas {
   int TextHeight(const std::string& text) override;
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
 
-  int PixelsPerInch() const { return ppi_; }
+  int PixelsPerInch() const override { return ppi_; }
   // Vector pages: solid segments that each start where the last one ended
   // go out as one polyline, which makes files many times smaller than a
   // shape per segment. On an image, runs of the same small ellipse are held

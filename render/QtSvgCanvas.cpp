@@ -10,6 +10,7 @@
 #include <cmath>
 #include <locale>
 
+#include "Components/SymbolFont.h"
 #include "render/DecimalText.h"
 #include "render/QtCanvas.h"
 
@@ -65,17 +66,6 @@ std::string Escaped(const std::string& text) {
     }
   }
   return s;
-}
-
-// Qt's dash patterns, in pen widths; empty for a line without dashes.
-std::vector<int> DashPattern(PenStyle style) {
-  switch (style) {
-    case PenStyle::Dash: return {4, 2};
-    case PenStyle::Dot: return {1, 2};
-    case PenStyle::DashDot: return {4, 2, 1, 2};
-    case PenStyle::DashDotDot: return {4, 2, 1, 2, 1, 2};
-    default: return {};
-  }
 }
 
 }  // namespace
@@ -150,12 +140,12 @@ std::string QtSvgCanvas::StrokeLook() const {
   std::string look = "stroke=\"" + Hex(penColor_) + "\" stroke-width=\"" + std::to_string(width) + "\"";
   look += width > 1 ? " stroke-linecap=\"round\" stroke-linejoin=\"round\""
                     : " stroke-linecap=\"butt\" stroke-linejoin=\"miter\" stroke-miterlimit=\"2\"";
-  const std::vector<int> dashes = DashPattern(penStyle_);
+  const std::vector<double> dashes = DashPattern(penStyle_, ppi_);
   if (!dashes.empty()) {
     look += " stroke-dasharray=\"";
     for (std::size_t k = 0; k < dashes.size(); ++k) {
       if (k != 0) look += ' ';
-      look += std::to_string(dashes[k] * width);
+      look += Num(std::round(dashes[k] * width * 100) / 100);
     }
     look += "\"";
   }
@@ -282,6 +272,19 @@ void QtSvgCanvas::Polygon(const std::vector<PixelPoint>& points) {
   WritePointsElement("polygon", points);
 }
 
+namespace {
+
+// The font-family of a text element: the Symbol font, which no viewer has,
+// is named by the serif faces its text is measured and drawn in elsewhere.
+std::string FontFamily(const std::string& name) {
+  if (name != "Symbol") return Escaped(name);
+  std::string list;
+  for (const char* face : SymbolFaces) list += std::string("'") + face + "', ";
+  return list + SymbolFallbackFace;
+}
+
+}  // namespace
+
 void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
   FlushLine();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -293,7 +296,7 @@ void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
     out_ << "<rect transform=\"" << turn << "\" x=\"0\" y=\"0\" width=\"" << metrics.horizontalAdvance(s)
          << "\" height=\"" << metrics.height() << "\"/>\n";
   }
-  UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + Escaped(font_.name) +
+  UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + FontFamily(font_.name) +
           "\" font-size=\"" + std::to_string(qfont_.pixelSize()) + "\" font-weight=\"" +
           (font_.bold ? "700" : "400") + "\" font-style=\"" + (font_.italic ? "italic" : "normal") + "\"" +
           (font_.underline ? " text-decoration=\"underline\"" : ""));

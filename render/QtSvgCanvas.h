@@ -43,6 +43,7 @@ class QtSvgCanvas : public Canvas {
   int TextWidth(const std::string& text) override;
   int TextHeight(const std::string& text) override;
   void StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) override;
+  int PixelsPerInch() const override { return ppi_; }
 
  private:
   // The look of the next shapes: their group is opened when it differs

@@ -237,6 +237,11 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
       moveTo(device(xc, yc));
       continue;
     }
+    // The segment is cut on copies of its end points: the moved points are
+    // not stored back into GXs / GYs. So a point outside the frame gets no
+    // mark on the frame edge, the next segment starts from the true crossing
+    // rather than from a point already moved, and in contour mode the map's
+    // nodes keep their true places instead of being pulled to the frame edge.
     Int64 xp = m.GXs[i][k - 1], yp = m.GYs[i][k - 1];
     bool startCut = false;
     if (!CutSegment(W, H, xp, yp, xc, yc, startCut)) continue;

@@ -97,6 +97,21 @@ TEST(FormatExact, ShortestRoundTripWithPoint) {
   EXPECT_EQ(FormatExact(2.5), "2.5");  // machine output ignores the locale
 }
 
+TEST(FormatPlainDecimal, DigitsWithAPointAndNoExponent) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1e-6, "0.000001"}, {-2.5e-5, "-0.000025"}, {1e20, "100000000000000000000"}, {0.1 + 0.2, "0.30000000000000004"},
+      {0, "0"},           {-0.0, "-0"},           {1.5, "1.5"},
+  };
+  CommaSeparator comma;  // formulas take the point in every locale
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPlainDecimal(c.value), c.text);
+    EXPECT_EQ(std::stod(FormatPlainDecimal(c.value)), c.value);
+  }
+}
+
 TEST(NumberFormat, CommaLocaleUsesTheComma) {
   CommaSeparator comma;
   EXPECT_EQ(FormatGeneral(1.5), "1,5");

@@ -209,6 +209,117 @@ TEST_F(ExportTest, PdfPageShowsWhatThePngShows) {
   EXPECT_NEAR(pageBlue, imageBlue, 0.25 * imageBlue);
 }
 
+// A red dashed series at y = 50, a green dotted one at y = 30, both 0.2 mm
+// wide, and a black dashed arrow 0.3 mm wide across the lower part of the
+// frame; axes 0..100, no titles.
+std::string WriteDashedFigure(const TempFolder& folder) {
+  std::string a, b;
+  for (int x = 0; x <= 100; x += 5) {
+    a += std::to_string(x) + ", 50\n";
+    b += std::to_string(x) + ", 30\n";
+  }
+  folder.Write("dashed.txt", a);
+  folder.Write("dotted.txt", b);
+  const std::string series = "1 0 2 0 1 0 0\n";
+  const std::string axes = "0   1*X+0    0   1*Y+0\n0  8  0  0  0  0\n\n";
+  return folder.Write(
+      "dashes.qpf",
+      "Figure property file for Quillplot ver.2.90\n\n-1\n\n2\n\n"
+      "dashed.txt\n" + series + "2  0.2  255 0  1.5  255\n" + axes +
+      "dotted.txt\n" + series + "3  0.2  32768 0  1.5  32768\n" + axes +
+      "[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
+      "[X-axis]\n100  0  5  2  0  0  0  0  0  0\n[U-axis]\n100  0  5  2  0  0  0  0  0  0\n"
+      "[Y-axis]\n100  0  5  2  0  0  0  0  0\n[R-axis]\n100  0  5  2  0  0  0  0  0\n\n"
+      "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+      "5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+      "[Arrow]\n1\n\n0.200  0.100  0.800  0.100\n1  2  12  3.0  0.3  0\n\n"
+      "[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
+      "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n");
+}
+
+// The most frequent value; 0 for none.
+int MostFrequent(const std::vector<int>& values) {
+  std::map<int, int> count;
+  for (int v : values) ++count[v];
+  int best = 0, seen = 0;
+  for (const auto& [v, n] : count)
+    if (n > seen) best = v, seen = n;
+  return best;
+}
+
+// Dash and gap lengths of the horizontal pieces drawn in the SVG groups
+// whose attributes start with `look` (stroke colour and width), in order.
+struct DashRhythm {
+  int dash = 0, gap = 0;
+};
+DashRhythm SvgDashes(const std::string& svg, const std::string& look) {
+  std::vector<int> dashes, gaps;
+  int lastEnd = -1, lastRow = -1;
+  for (std::size_t g = svg.find("<g " + look); g != std::string::npos; g = svg.find("<g " + look, g + 1)) {
+    const std::size_t end = svg.find("</g>", g);
+    for (std::size_t at = svg.find("<polyline points=\"", g); at < end; at = svg.find("<polyline points=\"", at + 1)) {
+      const std::string points = svg.substr(at + 18, svg.find('"', at + 18) - at - 18);
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      if (std::sscanf(points.c_str(), "%d,%d", &x1, &y1) != 2) continue;
+      if (std::sscanf(points.c_str() + points.rfind(' ') + 1, "%d,%d", &x2, &y2) != 2 || y1 != y2) continue;
+      dashes.push_back(x2 - x1);
+      if (y1 == lastRow) gaps.push_back(x1 - lastEnd);
+      lastEnd = x2, lastRow = y1;
+    }
+  }
+  return {MostFrequent(dashes), MostFrequent(gaps)};
+}
+
+// The most frequent distance between the starts of neighbouring runs of
+// pixels that `match`, along the row that has most of them.
+int PixelDashPeriod(const RasterImage& image, bool (*match)(const std::uint8_t*)) {
+  const auto at = [&](int x, int y) { return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4]; };
+  int row = 0, most = 0;
+  for (int y = 0; y < image.height; ++y) {
+    int n = 0;
+    for (int x = 0; x < image.width; ++x) n += match(at(x, y)) ? 1 : 0;
+    if (n > most) most = n, row = y;
+  }
+  std::vector<int> periods;
+  int lastStart = -1;
+  for (int x = 0; x < image.width; ++x) {
+    if (!match(at(x, row)) || (x > 0 && match(at(x - 1, row)))) continue;
+    if (lastStart >= 0) periods.push_back(x - lastStart);
+    lastStart = x;
+  }
+  return MostFrequent(periods);
+}
+
+// Dash patterns are given in points and sized by the resolution of the
+// surface: on the vector pages (361 pixels per inch at the printer scale) a
+// dashed 0.2 mm line has dashes of 4 x 5 and gaps of 2 x 5 pixels, a dotted
+// one 5 and 10, and a dashed 0.3 mm arrow 40 and 20; as on the PNG, the
+// dashes are then about 1.4 mm long.
+TEST_F(ExportTest, VectorPagesSizeDashesByTheirResolution) {
+  const std::string figure = WriteDashedFigure(folder_);
+  const std::string svg = folder_.Path("dashes.svg"), pdf = folder_.Path("dashes.pdf");
+  ASSERT_EQ(RunWithoutDisplay({"--export", svg, figure}).status, 0);
+  ASSERT_EQ(RunWithoutDisplay({"--export", pdf, figure}).status, 0);
+  const std::string page = TempFolder::Read(svg);
+  const DashRhythm red = SvgDashes(page, "fill=\"none\" stroke=\"#ff0000\" stroke-width=\"2\"");
+  const DashRhythm green = SvgDashes(page, "fill=\"none\" stroke=\"#008000\" stroke-width=\"2\"");
+  const DashRhythm arrow = SvgDashes(page, "fill=\"none\" stroke=\"#000000\" stroke-width=\"5\"");
+  EXPECT_EQ(red.dash, 20);
+  EXPECT_EQ(red.gap, 10);
+  EXPECT_EQ(green.dash, 5);
+  EXPECT_EQ(green.gap, 10);
+  EXPECT_EQ(arrow.dash, 40);
+  EXPECT_EQ(arrow.gap, 20);
+
+  if (!fs::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+  RasterImage shown;
+  ASSERT_TRUE(RenderPdf(folder_, pdf, 361, shown));
+  const auto red_ = [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 120 && p[2] < 120; };
+  const auto green_ = [](const std::uint8_t* p) { return p[1] > 80 && p[0] < 80 && p[2] < 80; };
+  EXPECT_NEAR(PixelDashPeriod(shown, red_), 30, 1);
+  EXPECT_NEAR(PixelDashPeriod(shown, green_), 15, 1);
+}
+
 TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
   const std::string figure = (ProgramFolder() / "Default.qpf").string();
   const std::string garbage = folder_.Write("broken.qpf", "not a figure\n");

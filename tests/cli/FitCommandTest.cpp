@@ -138,6 +138,16 @@ TEST_F(FitCommandRun, LinearRegressionPrintsABRAndReport) {
   }
 }
 
+TEST_F(FitCommandRun, ConstantDataFitWithoutCorrelationCoefficient) {
+  Write("flat.txt", "1 0.1\n2 0.1\n7 0.1\n");
+  const Json j = Output(Fit({Path("flat.txt"), "--linear", "0"}));
+  EXPECT_EQ(j["r"].type, Json::Type::Null);
+  EXPECT_EQ(j["a"].number, 0);
+  EXPECT_EQ(j["b"].number, 0.1);
+  EXPECT_EQ(j["report"].text,
+            "y = a * x + b\r\na = 0.0000000000\r\nb = 0.1000000000\r\nr = undefined (all y-values are equal)\r\n");
+}
+
 TEST_F(FitCommandRun, FitsThatCannotBeDoneExitOneWithTheReason) {
   struct Case {
     std::vector<std::string> words;

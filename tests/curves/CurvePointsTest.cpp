@@ -129,12 +129,29 @@ TEST_F(CurveTest, NumberOfPoints) {
 
 TEST_F(CurveTest, LogarithmicAxisSpacesPointsGeometrically) {
   m().logarithm[1] = 1;
+  // Whole decades come out exact, in either direction.
+  const struct {
+    const char *from, *to;
+    double precision;
+    std::vector<double> points;
+  } cases[] = {
+      {"1", "1000", 3, {1, 10, 100, 1000}},
+      {"1000", "1", 3, {1000, 100, 10, 1}},
+      {"0.1", "100", 3, {0.1, 1, 10, 100}},
+      {"2", "2000", 3, {2, 20, 200, 2000}},
+      {"1", "1e6", 6, {1, 10, 100, 1000, 1e4, 1e5, 1e6}},
+      {"1", "100", 4, {1, std::sqrt(10.0), 10, std::pow(10.0, 1.5), 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    m().CXmin[1] = c.from;
+    m().CXmax[1] = c.to;
+    ASSERT_TRUE(Regenerate(" y = x  <>  ?", c.precision));
+    ASSERT_EQ(m().NumData[1], static_cast<int>(c.points.size()));
+    for (int j = 1; j <= m().NumData[1]; ++j) EXPECT_EQ(m().GX[1][j], c.points[j - 1]) << j;
+  }
   m().CXmin[1] = "1";
   m().CXmax[1] = "1000";
-  ASSERT_TRUE(Regenerate(" y = x  <>  ?", 3));
-  ASSERT_EQ(m().NumData[1], 4);
-  const double expected[] = {1, 10, 100, 1000};
-  for (int j = 1; j <= 4; ++j) EXPECT_NEAR(m().GX[1][j], expected[j - 1], 1e-9 * expected[j - 1]) << j;
 
   // A curve on the top axis follows that axis' scale.
   m().Xb[1] = 0;
@@ -198,15 +215,28 @@ TEST_F(CurveTest, RangeLimitsAsFormulasOfTheParameters) {
   EXPECT_EQ(m().CXmax[1], "c*2");  // formula limits are kept as typed
 }
 
-TEST_F(CurveTest, NumericLimitsFollowTheLocaleSeparator) {
-  SetDecimalSeparator(',');
-  m().CXmin[1] = "-1,5";
-  m().CXmax[1] = " 2,5 ";
-  bool ok = Regenerate(" y = x  <>  ?", 2);
-  SetDecimalSeparator('.');
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(gen_.C_Xmin, -1.5);
-  EXPECT_EQ(gen_.C_Xmax, 2.5);
+// A figure written in a comma locale opens in a point locale and the other
+// way round: a plain number takes either decimal mark.
+TEST_F(CurveTest, NumericLimitsTakeEitherDecimalMark) {
+  const struct {
+    char separator;
+    const char *from, *to;
+    double min, max;
+  } cases[] = {
+      {',', "-1,5", " 2,5 ", -1.5, 2.5}, {'.', "-1,5", " 2,5 ", -1.5, 2.5}, {'.', "-1.5", "2.5", -1.5, 2.5},
+      {',', "-1.5", "2.5", -1.5, 2.5},   {'.', "0,001", "1,5E3", 0.001, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.separator << " " << c.from << " " << c.to);
+    SetDecimalSeparator(c.separator);
+    m().CXmin[1] = c.from;
+    m().CXmax[1] = c.to;
+    const bool ok = Regenerate(" y = x  <>  ?", 2);
+    SetDecimalSeparator('.');
+    ASSERT_TRUE(ok) << (ui_.Log().empty() ? "" : ui_.Log().back().text);
+    EXPECT_EQ(gen_.C_Xmin, c.min);
+    EXPECT_EQ(gen_.C_Xmax, c.max);
+  }
 }
 
 TEST_F(CurveTest, BadRangeLimitIsNamedInAClearMessage) {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 
 #include "model/FigureFile.h"
@@ -153,38 +154,44 @@ TEST_F(FigureLoad, BackgroundPictureByName) {
   }
 }
 
+// An axis no series uses follows its partner, in both directions: with a
+// series only on the top axis the bottom numerals describe its data.
 TEST(ShareAxisLimits, UnusedPartnerTakesTheUsedAxisScale) {
   struct Case {
     int series;
-    int xt, yr;  // columns of series 1
-    bool xtCopied, yrCopied;
+    int xb, xt, yl, yr;          // columns of series 1
+    std::array<int, 5> source;  // the axis whose scale each axis 1..4 ends with
   };
   const Case cases[] = {
-      {1, 0, 0, true, true}, {1, 2, 0, false, true}, {1, 0, 3, true, false}, {1, 5, 6, false, false},
-      {0, 7, 7, true, true},  // no series: the columns left in slot 1 use nothing
+      {1, 1, 0, 2, 0, {0, 1, 1, 3, 3}},  // bottom and left
+      {1, 0, 2, 2, 0, {0, 2, 2, 3, 3}},  // only the top axis
+      {1, 1, 0, 0, 3, {0, 1, 1, 4, 4}},  // only the right axis
+      {1, 0, 5, 0, 6, {0, 2, 2, 4, 4}},
+      {1, 1, 5, 2, 6, {0, 1, 2, 3, 4}},  // all four in use: nothing shared
+      {0, 7, 7, 7, 7, {0, 1, 1, 3, 3}},  // no series: the columns left in slot 1 use nothing
   };
   for (const Case& c : cases) {
     FigureModel m;
     m.NumDataSeries = static_cast<std::int8_t>(c.series);
-    m.Xt[1] = c.xt, m.Yr[1] = c.yr;
+    m.Xb[1] = c.xb, m.Xt[1] = c.xt, m.Yl[1] = c.yl, m.Yr[1] = c.yr;
     for (int a = 1; a <= 4; ++a) {
       m.Gmin[a] = a, m.Gmax[a] = 10 * a, m.Gdivision[a] = static_cast<std::int8_t>(a);
       m.Gminordivision[a] = static_cast<std::int8_t>(a + 1), m.logarithm[a] = static_cast<std::int8_t>(a % 2);
       m.GridLine[a] = static_cast<std::int8_t>(a), m.Exponential[a] = static_cast<std::int8_t>(a);
     }
     ShareAxisLimits(m);
-    const int xt = c.xtCopied ? 1 : 2, yr = c.yrCopied ? 3 : 4;
-    EXPECT_EQ(m.Gmin[2], xt);
-    EXPECT_EQ(m.Gmax[2], 10 * xt);
-    EXPECT_EQ(m.Gdivision[2], xt);
-    EXPECT_EQ(m.Gminordivision[2], xt + 1);
-    EXPECT_EQ(m.logarithm[2], xt % 2);
-    EXPECT_EQ(m.Gmax[4], 10 * yr);
-    EXPECT_EQ(m.logarithm[4], yr % 2);
-    EXPECT_EQ(m.GridLine[2], 2);  // not part of the scale
-    EXPECT_EQ(m.Exponential[4], 4);
-    EXPECT_EQ(m.Gmax[1], 10);  // the used axes never change
-    EXPECT_EQ(m.Gmax[3], 30);
+    for (int a = 1; a <= 4; ++a) {
+      const int from = c.source[a];
+      SCOPED_TRACE("columns " + std::to_string(c.xb) + " " + std::to_string(c.xt) + " " + std::to_string(c.yl) +
+                   " " + std::to_string(c.yr) + ", axis " + std::to_string(a));
+      EXPECT_EQ(m.Gmin[a], from);
+      EXPECT_EQ(m.Gmax[a], 10 * from);
+      EXPECT_EQ(m.Gdivision[a], from);
+      EXPECT_EQ(m.Gminordivision[a], from + 1);
+      EXPECT_EQ(m.logarithm[a], from % 2);
+      EXPECT_EQ(m.GridLine[a], a);  // not part of the scale
+      EXPECT_EQ(m.Exponential[a], a);
+    }
   }
 }
 

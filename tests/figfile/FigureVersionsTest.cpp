@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 
+#include "maths/MathsParser.h"
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
 #include "model/TextFields.h"
@@ -187,6 +189,23 @@ TEST_F(FigureVersions, ModeLineFrom251) {
   EXPECT_THROW(Read(v250), FigureFileError);
 }
 
+// The value a converter computes at 3, or NaN when the parser refuses it.
+double ConvertedThree(const std::string& converter, const char* variable) {
+  TMathsParser parser;
+  parser.VName[1] = variable;
+  try {
+    parser.SetExpression(converter);
+  } catch (const std::exception&) {
+    return NAN;
+  }
+  parser.V[1] = 3;
+  return parser.GetDoubleValue();
+}
+
+// Up to 1.39 the converter line holds multipliers and offsets; the converters
+// made of them are the design's text where the parser reads it, and plain
+// decimal digits where an exponent would make the parser refuse the formula
+// and lose every point of the series.
 TEST_F(FigureVersions, Version139ConverterLine) {
   struct Case {
     const char* version;
@@ -194,11 +213,16 @@ TEST_F(FigureVersions, Version139ConverterLine) {
     const char* x;
     const char* y;
     int xConvert, yConvert;
+    double x3, y3;  // the converted values of 3
   };
   const Case cases[] = {
-      {"1.39", "2  0.5  1  0", "2* X + 0.5", "1* Y + 0", 1, 1},
-      {"1.39", "-1.5  1E-6  1000  -3", "-1.5* X + 1E-6", "1000* Y + -3", 1, 1},
-      {"1.40", "1   2*X+1    0   Y", "2*X+1", "Y", 1, 0},
+      {"1.39", "2  0.5  1  0", "2* X + 0.5", "1* Y + 0", 1, 1, 6.5, 3},
+      {"1.39", "-1.5  1E-6  1000  -3", "-1.5* X + 0.000001", "1000* Y + -3", 1, 1, -4.499999, 2997},
+      {"1.39", "0.000001  0  1E+20  -2.5E-5", "0.000001* X + 0", "100000000000000000000* Y + -0.000025", 1, 1,
+       3e-6, 3e20 - 2.5e-5},
+      {"1.39", "1.5E-7  0.125  1  1E+15", "0.00000015* X + 0.125", "1* Y + 1000000000000000", 1, 1,
+       4.5e-7 + 0.125, 1e15 + 3},
+      {"1.40", "1   2*X+1    0   Y", "2*X+1", "Y", 1, 0, 7, 3},
   };
   for (const Case& c : cases) {
     std::string text = FileOfVersion(c.version);
@@ -209,9 +233,13 @@ TEST_F(FigureVersions, Version139ConverterLine) {
     EXPECT_EQ(m->YConverter[1], c.y) << c.line;
     EXPECT_EQ(m->XConvert[1], c.xConvert) << c.line;
     EXPECT_EQ(m->YConvert[1], c.yConvert) << c.line;
+    EXPECT_DOUBLE_EQ(ConvertedThree(m->XConverter[1], "X"), c.x3) << c.line;
+    EXPECT_DOUBLE_EQ(ConvertedThree(m->YConverter[1], "Y"), c.y3) << c.line;
   }
 }
 
+// Formulas are read with a decimal point in every locale, so the converter
+// made of a comma locale's multiplier takes the point.
 TEST_F(FigureVersions, Version139ConverterInCommaLocale) {
   // The file as a comma locale writes it.
   std::string text = FileOfVersion("1.39");
@@ -224,7 +252,8 @@ TEST_F(FigureVersions, Version139ConverterInCommaLocale) {
   const std::string converter = m->XConverter[1];
   SetDecimalSeparator('.');
   EXPECT_EQ(m->FileVersion, 1.39);
-  EXPECT_EQ(converter, "2* X + 0,5");
+  EXPECT_EQ(converter, "2* X + 0.5");
+  EXPECT_DOUBLE_EQ(ConvertedThree(converter, "X"), 6.5);
 }
 
 // The row-number column was 27 before 1.98 and 53 in 1.98; it is 79 now,

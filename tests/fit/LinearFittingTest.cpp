@@ -201,13 +201,39 @@ TEST_F(LinearFit, MissingTargetIsRefused) {
   }
 }
 
+// Equal y-values leave r undefined: the fit is shown, flat, and the report
+// says why r has no value instead of "NAN" or a number made of rounding noise.
 TEST_F(LinearFit, HorizontalDataHaveNoCorrelationCoefficient) {
+  const struct {
+    int form;
+    std::vector<std::pair<double, double>> points;
+    double a, b;
+  } cases[] = {
+      {0, {{1, 4}, {2, 4}, {3, 4}}, 0, 4},
+      {0, {{0.1, 0.1}, {0.2, 0.1}, {0.7, 0.1}}, 0, 0.1},
+      {1, {{1, 2}, {2, 2}, {5, 2}}, 0, std::log(2.0)},
+      {3, {{1, 0.3}, {2, 0.3}, {4, 0.3}}, 0.3, 0},
+      {5, {{1, -1.7}, {4, -1.7}, {9, -1.7}}, 0, -1.7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    SetPoints(c.points);
+    const auto res = Fit(c.form);
+    ASSERT_TRUE(res.has_value()) << why;
+    EXPECT_NEAR(res->a, c.a, 1e-15);
+    EXPECT_NEAR(res->b, c.b, 1e-15);
+    EXPECT_TRUE(std::isnan(res->r));
+    EXPECT_NE(res->report.find("\r\nr = undefined (all y-values are equal)\r\n"), std::string::npos) << res->report;
+  }
+}
+
+// The r line is a message of the dialog's table, so a language file replaces it.
+TEST_F(LinearFit, UndefinedRSpeaksTheTableLanguage) {
+  msg.Msg[22] = "nicht definiert";
   SetPoints({{1, 4}, {2, 4}, {3, 4}});
   const auto res = Fit(0);
   ASSERT_TRUE(res.has_value());
-  EXPECT_EQ(res->a, 0);
-  EXPECT_EQ(res->b, 4);
-  EXPECT_TRUE(std::isnan(res->r));
+  EXPECT_EQ(res->report, "y = a * x + b\r\na = 0.0000000000\r\nb = 4.0000000000\r\nr = nicht definiert\r\n");
 }
 
 }  // namespace

@@ -168,6 +168,23 @@ TEST_F(ArrowsTest, PaperPatternScalesWithTheScreenResolution) {
   EXPECT_EQ(Dashes(canvas).size(), 50u);
 }
 
+TEST_F(ArrowsTest, VectorPageSizesTheDashesByItsResolution) {
+  // A 0.3 mm dashed shaft on a page of 361 pixels per inch at 14.2 px/mm
+  // (a0 = 3.78): width ceil(4.26) = 5, unit ceil(5 x 3.78 / 14.2) = 2, so
+  // 8 and 4 points, which are 40 and 20 pixels there.
+  m.a0 = 3.78;
+  m.ALstyle[1] = 2;
+  m.ALwidth[1] = 0.3f;
+  SetPixelFrame(m, 4000, 3000, 100, 50);
+  canvas.SetPixelsPerInch(361);
+  ArrowSurface page{canvas, styleLine, 14.2, false};
+  DrawArrow(m, page, 1, 0);
+  const std::vector<std::string> lines = Dashes(canvas);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "line 100,1550 140,1550 pen=0x000000 w=5 solid");
+  EXPECT_EQ(lines[1], "line 160,1550 200,1550 pen=0x000000 w=5 solid");
+}
+
 TEST_F(ArrowsTest, ArrowsKeepTheirFractionsWhenTheFrameMoves) {
   m.GSlmargin = 130;
   m.GStmargin = 20;

@@ -219,6 +219,39 @@ TEST_F(AxesTest, LinearNumeralsTakeTheDecimalsOfTheStep) {
   EXPECT_EQ(Texts(NumeralsOf(AxisYl)), (std::vector<std::string>{"1.00", "0.75", "0.50", "0.25", "0.00"}));
 }
 
+// An axis value holds 7 significant digits: a step that needs more decimals
+// is cut to those of the largest numeral; steps needing fewer keep theirs.
+TEST_F(AxesTest, LinearNumeralsShowAtMostSevenSignificantDigits) {
+  const struct {
+    int axis;
+    double min, max;
+    int divisions;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {AxisXb, 0, 1, 3, {"0.000000", "0.333333", "0.666667", "1.000000"}},
+      {AxisXb, 0, 1, 4, {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+      {AxisXb, 100, 101, 3, {"100.0000", "100.3333", "100.6667", "101.0000"}},
+      {AxisXb, 0, 0.001, 3, {"0.000000000", "0.000333333", "0.000666667", "0.001000000"}},
+      {AxisXb, -7, 7, 3, {"-7.000000", "-2.333333", "2.333333", "7.000000"}},
+      {AxisXb, 0, 60, 6, {"0", "10", "20", "30", "40", "50", "60"}},
+      {AxisYl, 0, 1, 3, {"1.000000", "0.666667", "0.333333", "0.000000"}},
+  };
+  for (const auto& c : cases) {
+    m.Gmin[c.axis] = c.min;
+    m.Gmax[c.axis] = c.max;
+    m.Gdivision[c.axis] = static_cast<std::int8_t>(c.divisions);
+    EXPECT_EQ(Texts(NumeralsOf(c.axis)), c.texts) << c.min << ".." << c.max << " in " << c.divisions;
+  }
+}
+
+TEST(AxisNumberTexts, NumeralDecimalsKeepSevenDigitsOfTheLargestNumeral) {
+  const struct {
+    double step, largest;
+    int decimals;
+  } cases[] = {{1.0 / 3, 1, 6}, {0.25, 1, 2}, {1.0 / 3, 0.5, 7}, {1.0 / 3, 1e7, 0}, {0.5, 0, 1}, {0.5, NAN, 1}};
+  for (const auto& c : cases) EXPECT_EQ(NumeralDecimals(c.step, c.largest), c.decimals) << c.step << " " << c.largest;
+}
+
 TEST_F(AxesTest, LogarithmicNumeralsArePowersOfTen) {
   m.logarithm[AxisXb] = 1;
   m.Gmin[AxisXb] = 1;

@@ -526,7 +526,7 @@ TEST(ContourShading, PictureKeptToTheClipAndToASaneSize) {
   m.GenerateMesh();
   PictureCanvas canvas;
   m.TargetCanvas = &canvas;
-  m.ShadingClip = {100, 50, 200, 400};
+  m.Clip = {100, 50, 200, 400};
   m.DrawShadingMap(0x0000FF, 400, 0);
   EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{"image 100,50 200,300 size=100x250"});
 
@@ -608,7 +608,7 @@ TEST(ContourQueries, HostileNodesNeitherCrashNorHang) {
     ASSERT_GT(m.NumElement(), 0) << grid;
     NullCanvas canvas;
     m.TargetCanvas = &canvas;
-    m.ShadingClip = {0, 0, 1000, 1000};  // the page
+    m.Clip = {0, 0, 1000, 1000};  // the page
     m.DrawShadingMap(0x0000FF, 10, 0);
     m.DrawContour(0x0000FF, 10, 0, 1, 1);
     m.DrawElement(0);

@@ -234,6 +234,37 @@ TEST_F(ContourStep, PassKeepsTheLastMapAndShowsTheMesh) {
   EXPECT_TRUE(canvas.Lines().empty());
 }
 
+// A figure switched to contour mode with a splined series: the spline flag
+// is ignored there (a contour series has no spline), so the series gives one
+// map and no second, flat map of its spline; back in scatter mode the
+// spline curve is drawn again.
+TEST_F(ContourStep, SplineFlagIsIgnoredInContourMode) {
+  const int i = AddSeries({{0, 0, 1}, {2, 7, 9}, {4, 3, 2}, {6, 9, 8}, {8, 1, 3}, {10, 5, 6}});
+  m.Spline[i] = true;
+  m.Scatter = true;
+  DrawFigure(m, canvas, m.asc, context);
+  ASSERT_EQ(m.NumDataSeries, 2);
+  ASSERT_GT(m.NumData[2], 0) << "the spline curve of the series";
+
+  m.Scatter = false;
+  canvas.Clear();
+  const PassSummary summary = DrawFigure(m, canvas, m.asc, context);
+  EXPECT_TRUE(summary.showMesh);
+  EXPECT_EQ(m.NumDataSeries, 1);
+  EXPECT_EQ(m.NumSplineCurve, 0);
+  EXPECT_EQ(LinesStartingWith(canvas, "image ").size(), 1u) << "one map, the series' own";
+  ASSERT_TRUE(context.Map);
+  EXPECT_EQ(context.Map->NumNode(), 6);
+  EXPECT_FALSE(LinesStartingWith(canvas, "polyline ", " pen=").empty()) << "its contour lines";
+  EXPECT_TRUE(m.Spline[i]) << "the flag is kept for scatter mode";
+
+  m.Scatter = true;
+  DrawFigure(m, canvas, m.asc, context);
+  EXPECT_EQ(m.NumDataSeries, 2);
+  EXPECT_EQ(m.NumSplineCurve, 1);
+  EXPECT_GT(m.NumData[2], 0);
+}
+
 TEST_F(ContourStep, MapIsDrawnBetweenTheSeriesAndTheFrame) {
   AddGrid(3, [](double x, double) { return x; });
   DrawFigure(m, canvas, m.asc, context);
@@ -246,14 +277,14 @@ TEST_F(ContourStep, MapIsDrawnBetweenTheSeriesAndTheFrame) {
 }
 
 TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
-  // 30 pixels per mm: the frame is 1500 x 1200 pixels, the map 5 / 3 of that.
+  // 60 pixels per mm: the frame is 3000 x 2400 pixels, the map 5 / 3 of that.
   m.Gmin[AxisXb] = m.Gmin[AxisYl] = 0;
   m.Gmax[AxisXb] = m.Gmax[AxisYl] = 6;
   const int i = AddGrid(3, [](double x, double) { return x; });
   for (bool screen : {true, false}) {
     canvas.Clear();
     context.onScreenImage = screen;
-    SetPassGeometry(m, 30);
+    SetPassGeometry(m, 60);
     SetPointPositions(m, i);
     DrawContourMap(m, canvas, i, context);
     const auto images = LinesStartingWith(canvas, "image ");
@@ -261,8 +292,10 @@ TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
     int w = 0, h = 0;
     ASSERT_EQ(std::sscanf(images[0].c_str() + images[0].find("size="), "size=%dx%d", &w, &h), 2) << images[0];
     if (screen) {
-      EXPECT_EQ(w, 2500);  // one picture pixel per device pixel
-      EXPECT_EQ(h, 2000);
+      // One picture pixel per device pixel, cut at the frame; the map's
+      // bottom edge is the frame's.
+      EXPECT_EQ(w, 3001);
+      EXPECT_EQ(h, 2400);
     } else {
       EXPECT_LE(std::max(w, h), MaxPageShadingSide);
       EXPECT_GE(std::max(w, h), MaxPageShadingSide / 2);
@@ -270,16 +303,45 @@ TEST_F(ContourStep, PageShadingStaysWithinTwoThousandPicturePixels) {
   }
 }
 
-TEST_F(ContourStep, ShadingStopsOneFrameBeyondTheFrame) {
-  // Axes zoomed into the middle tenth of the data: the map is ten frames wide.
+// A map whose nodes lie far beyond the axis range (axes zoomed into the
+// middle tenth of the data) is cut at the frame, shading and contour lines
+// alike, as series lines are: nothing of it covers the numerals or the page.
+TEST_F(ContourStep, MapIsCutAtTheFrame) {
   m.Gmin[AxisXb] = m.Gmin[AxisYl] = 4.5;
   m.Gmax[AxisXb] = m.Gmax[AxisYl] = 5.5;
-  const int i = AddGrid(3, [](double x, double) { return x; });
-  DrawMap(i);
-  const auto images = LinesStartingWith(canvas, "image ");
-  ASSERT_EQ(images.size(), 1u);
-  // The frame is 200 x 160 at (120, 80); the picture keeps full resolution.
-  EXPECT_EQ(images[0], "image -80,-80 520,400 size=600x480");
+  const int i = AddGrid(11, [](double x, double y) { return x + y; });
+  m.Zmax[i] = 20;
+  m.Zdivision[i] = 100;  // a level every 0.2: lines cross the frame and run on far beyond it
+  for (bool screen : {true, false}) {
+    SCOPED_TRACE(screen ? "screen" : "page");
+    canvas.Clear();
+    context.onScreenImage = screen;
+    DrawMap(i);
+    // The frame is 200 x 160 pixels at (120, 80); its right and bottom
+    // edges are at 320 and 240.
+    const auto images = LinesStartingWith(canvas, "image ");
+    ASSERT_EQ(images.size(), 1u);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(images[0].c_str(), "image %d,%d %d,%d", &x1, &y1, &x2, &y2), 4) << images[0];
+    EXPECT_EQ(x1, 120);
+    EXPECT_EQ(y1, 80);
+    EXPECT_EQ(x2, 321);
+    EXPECT_EQ(y2, 241);
+
+    const auto lines = LinesStartingWith(canvas, "polyline ", " pen=");
+    ASSERT_GE(lines.size(), 8u);
+    int inside = 0, onEdge = 0;
+    for (const auto& l : lines) {
+      std::istringstream in(l.substr(9));
+      for (std::string point; in >> point;) {
+        const int x = std::stoi(point), y = std::stoi(point.substr(point.find(',') + 1));
+        EXPECT_TRUE(x >= 120 && x <= 320 && y >= 80 && y <= 240) << l;
+        ++inside;
+        onEdge += x == 120 || x == 320 || y == 80 || y == 240;
+      }
+    }
+    EXPECT_GT(onEdge, 0) << "lines run up to the frame";
+  }
 }
 
 TEST_F(ContourStep, IntegralOverTheMapOfAFlatGrid) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -315,6 +316,47 @@ TEST_F(DrawFigureTest, TitlesAndArrowsAreDrawnOverTheFrame) {
   EXPECT_GT(static_cast<std::size_t>(title - lines.begin()), First("ellipse "));
   EXPECT_EQ(m.P1[1].X, 120 + 50);
   EXPECT_GT(m.GTwidth[0], 0) << "the figure extent was recorded";
+}
+
+// With series only on Xb and Yl, the titles of Xt and Yr are neither written
+// nor given a box, and the figure extent (the cut of an image) is the one
+// of the figure without them.
+TEST_F(DrawFigureTest, TitlesOfUnusedAxesAreNeitherWrittenNorMeasured) {
+  AddSeries({{5, 5}});
+  m.NumLegend = 5;
+  const char* const titles[] = {"", "Heading\\n", "Bottom\\n", "Top\\n", "Left\\n", "Right\\n"};
+  const auto written = [&](const std::string& word) {
+    const auto& lines = canvas.Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind("text ", 0) == 0 && l.find(word) != std::string::npos;
+    });
+  };
+  m.Legend[1] = titles[1], m.Legend[2] = titles[2], m.Legend[4] = titles[4];
+  Draw(4);
+  const std::array<std::int32_t, 4> without{m.GTlmargin[0], m.GTtmargin[0], m.GTwidth[0], m.GTheight[0]};
+
+  // A box left from a layout while the axes were in use counts no more.
+  m.lblLeft[5] = 400, m.lblTop[5] = 10, m.lblWidth[5] = 30, m.lblHeight[5] = 300;
+  for (int k = 1; k <= 5; ++k) m.Legend[k] = titles[k];
+  canvas.Clear();
+  Draw(4);
+  EXPECT_TRUE(written("Bottom"));
+  EXPECT_TRUE(written("Left"));
+  EXPECT_FALSE(written("Top"));
+  EXPECT_FALSE(written("Right"));
+  for (int k : {3, 5}) {
+    EXPECT_EQ(m.lblWidth[k], 0) << k;
+    EXPECT_EQ(m.lblHeight[k], 0) << k;
+  }
+  EXPECT_EQ((std::array<std::int32_t, 4>{m.GTlmargin[0], m.GTtmargin[0], m.GTwidth[0], m.GTheight[0]}), without);
+
+  // Once a series uses the right axis its title is written and measured.
+  m.Yr[1] = 2;
+  canvas.Clear();
+  Draw(4);
+  EXPECT_TRUE(written("Right"));
+  EXPECT_FALSE(written("Top"));
+  EXPECT_GT(m.lblHeight[5], 0);
 }
 
 }  // namespace

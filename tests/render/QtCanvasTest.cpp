@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -250,6 +251,87 @@ TEST_F(QtCanvasTest, PdfAndSvgKeepTextAsText) {
   const std::string svg = TempFolder::Read(folder.Path("figure.svg"));
   EXPECT_NE(svg.find("<text"), std::string::npos);
   EXPECT_NE(svg.find(text), std::string::npos);
+}
+
+// Pen-style dashes (grid lines, contour lines) keep the size in millimetres
+// that the screen gives them: on a page of four times the resolution a
+// dotted pen draws dots of 4 pixels 8 apart, not single pixels that read
+// as a solid line.
+TEST_F(QtCanvasTest, PenStyleDashesKeepTheirSizeOnFinePages) {
+  EXPECT_EQ(DashPattern(PenStyle::Dot, 96), (std::vector<double>{1, 2}));
+  EXPECT_EQ(DashPattern(PenStyle::Dash, 384), (std::vector<double>{16, 8}));
+  EXPECT_TRUE(DashPattern(PenStyle::Solid, 384).empty());
+
+  std::ostringstream out;
+  QtSvgCanvas svg(out, 400, 300, 384, "");
+  svg.SetPen(0x000000, 1, PenStyle::Dot);
+  svg.MoveTo(10, 10);
+  svg.LineTo(200, 10);
+  svg.Finish();
+  EXPECT_NE(out.str().find("stroke-dasharray=\"4 8\""), std::string::npos) << out.str();
+
+  // A row of a dotted line on an image of 384 pixels per inch: runs of 4 ink
+  // pixels, 12 apart.
+  QImage fine(200, 20, QImage::Format_RGB32);
+  fine.fill(Qt::white);
+  {
+    QPainter painter(&fine);
+    QtCanvas c(painter, 384);
+    c.SetPen(0x000000, 1, PenStyle::Dot);
+    c.MoveTo(0, 10);
+    c.LineTo(199, 10);
+  }
+  std::vector<int> starts, lengths;
+  for (int x = 0; x < fine.width(); ++x) {
+    const bool ink = (fine.pixel(x, 10) & 0xFFFFFF) != 0xFFFFFF;
+    const bool before = x > 0 && (fine.pixel(x - 1, 10) & 0xFFFFFF) != 0xFFFFFF;
+    if (ink && !before) starts.push_back(x), lengths.push_back(0);
+    if (ink) ++lengths.back();
+  }
+  ASSERT_GE(starts.size(), 10u);
+  EXPECT_EQ(starts[2] - starts[1], 12);
+  EXPECT_EQ(lengths[1], 4);
+}
+
+// Text of the Symbol font (already translated to Unicode) is set in a
+// serif face on every surface, and the SVG page names that face: no viewer
+// has a font called Symbol.
+TEST_F(QtCanvasTest, SymbolTextIsSetInASerifFace) {
+  CanvasFont symbol;
+  symbol.name = "Symbol";
+  symbol.size = 12;
+  const QString family = QFontInfo(QtFontOf(symbol, 96)).family();
+  EXPECT_TRUE(family == "Liberation Serif" || family == "DejaVu Serif") << family.toStdString();
+  CanvasFont arial = symbol;
+  arial.name = "Arial";
+  // Liberation Serif has the size of Times New Roman: its Greek is no taller than Arial.
+  QPainter painter(&image_);
+  QtCanvas c(painter, 96);
+  c.SetFont(arial);
+  const int arialHeight = c.TextHeight("x");
+  c.SetFont(symbol);
+  EXPECT_LE(c.TextHeight("\u03b1"), arialHeight + 1);
+
+  std::ostringstream out;
+  QtSvgCanvas svg(out, 100, 100, 96, "");
+  svg.SetFont(symbol);
+  svg.TextOut(10, 10, "\u03b1\u03b2");
+  svg.Finish();
+  const std::string page = out.str();
+  EXPECT_EQ(page.find("\"Symbol\""), std::string::npos) << page;
+  EXPECT_NE(page.find("font-family=\"'Liberation Serif', 'DejaVu Serif', serif\""), std::string::npos) << page;
+
+  TempFolder folder("qp_qtcanvas_");
+  {
+    QPdfWriter pdf(QString::fromStdString(folder.Path("greek.pdf")));
+    QPainter pdfPainter(&pdf);
+    QtCanvas page(pdfPainter);
+    page.SetFont(symbol);
+    page.TextOut(100, 100, "\u03b1\u03b2\u03b3");
+  }
+  const std::string pdf = TempFolder::Read(folder.Path("greek.pdf"));
+  EXPECT_TRUE(pdf.find("LiberationSerif") != std::string::npos || pdf.find("DejaVuSerif") != std::string::npos);
+  EXPECT_EQ(pdf.find("DejaVuSans"), std::string::npos);
 }
 
 // Small ellipses on an image are copied from one rasterised stamp; the

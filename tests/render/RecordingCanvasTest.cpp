@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "canvas/RecordingCanvas.h"
+#include "canvas/SegmentClip.h"
 
 TEST(RecordingCanvas, WritesEachCallAsOneLineWithTheStateItWasDrawnWith) {
   RecordingCanvas c;
@@ -104,4 +105,29 @@ TEST(NullCanvas, KeepsStateButRecordsNothing) {
   EXPECT_EQ(c.BrushColor(), 0xABCDEF);
   EXPECT_EQ(c.GetBrushStyle(), BrushStyle::Clear);
   EXPECT_EQ(c.PenPosition(), (PixelPoint{7, 8}));
+}
+
+TEST(SegmentClip, RangeOfAWalkInsideABox) {
+  struct Case {
+    const char* what;
+    double px, py, dx, dy;
+    bool empty;
+    double t0, t1;
+  };
+  const ClipBox box{0, 0, 10, 10};
+  const Case cases[] = {
+      {"wholly inside", 2, 2, 6, 6, false, 0, 1},
+      {"out through the right edge", 5, 5, 10, 0, false, 0, 0.5},
+      {"in through the left and out through the right", -10, 5, 30, 0, false, 1.0 / 3, 2.0 / 3},
+      {"touching a corner", -5, 5, 10, 10, false, 0.5, 0.5},
+      {"parallel to an edge and outside", -1, -5, 0, 20, true, 0, 0},
+      {"passing beside the box", 12, -5, 5, 20, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ParameterRange r = RangeInBox(c.px, c.py, c.dx, c.dy, 0, 1, box);
+    EXPECT_EQ(r.empty(), c.empty) << c.what;
+    if (c.empty) continue;
+    EXPECT_DOUBLE_EQ(r.t0, c.t0) << c.what;
+    EXPECT_DOUBLE_EQ(r.t1, c.t1) << c.what;
+  }
 }

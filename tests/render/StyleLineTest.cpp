@@ -297,13 +297,38 @@ TEST_F(LineProperty, LineCodesGiveDashesInUnitsOfTheWidth) {
   };
   for (const auto& c : cases) {
     TStyleLine fresh;
-    fresh.PixelsPerInch = c.ppi;
+    canvas.SetPixelsPerInch(c.ppi);
     m.LineStyle[1] = c.code;
     m.Line_Width[1] = c.width;
     SetLineProperty(canvas, fresh, c.a, 1, m, c.onScreen, false);
     EXPECT_EQ(PatternOf(fresh), c.pattern) << "code " << c.code << " at " << c.a;
     EXPECT_EQ(fresh.Style, c.style) << "code " << c.code;
     EXPECT_EQ(fresh.Canvas, &canvas);
+  }
+}
+
+// On a vector page or the printer its own resolution, not the screen's, turns the
+// points of the pattern into pixels.
+TEST_F(LineProperty, PatternsTakeTheResolutionOfTheCanvas) {
+  struct Case {
+    int code;
+    int ppi;
+    std::vector<int> pattern;
+  };
+  // 0.2 mm at 14.2 px/mm on paper: width 2, A = ceil(2 x 3.78 / 14.2) = 1.
+  const Case cases[] = {
+      {2, 361, {20, 10}},
+      {3, 361, {5, 10}},
+      {4, 361, {15, 10, 5, 10}},
+      {2, 96, {5, 3}},
+  };
+  for (const auto& c : cases) {
+    TStyleLine fresh;  // still set for 96 pixels per inch
+    canvas.SetPixelsPerInch(c.ppi);
+    m.LineStyle[1] = c.code;
+    SetLineProperty(canvas, fresh, 14.2, 1, m, false, false);
+    EXPECT_EQ(PatternOf(fresh), c.pattern) << "code " << c.code << " at " << c.ppi;
+    EXPECT_EQ(fresh.PixelsPerInch, c.ppi);
   }
 }
 

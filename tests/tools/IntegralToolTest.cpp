@@ -11,6 +11,8 @@
 namespace {
 
 const Points kTriangle = {{0, 0}, {1, 1}, {2, 0}};
+// y = x generated from right to left.
+const Points kFalling = {{10, 10}, {8, 8}, {6, 6}, {4, 4}, {2, 2}, {0, 0}};
 
 TEST(SortTwo, SortsTheFirstListAndCarriesTheSecond) {
   std::mt19937 gen(7);
@@ -72,16 +74,47 @@ TEST_F(Integral, TrapezoidBetweenTheLimits) {
   EXPECT_TRUE(ui.Log().empty());
 }
 
-TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsOrder) {
-  SetSeries(1, {{2, 0}, {1, 1}, {0, 0}});
-  auto fromFile = Calc(0, 2);
-  ASSERT_TRUE(fromFile.Calculate());
-  EXPECT_DOUBLE_EQ(fromFile.TheValue, 1);
+// Data-file points are sorted by x. A formula curve keeps the path it was
+// generated along (a folded curve is not sorted), walked from left to right,
+// so a curve generated from right to left integrates as its mirror does.
+TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsPath) {
+  const struct {
+    const char* series;
+    Points pts;
+    double a, b, value, movedA, movedB;
+  } cases[] = {
+      {"/nowhere/data.txt", {{2, 0}, {1, 1}, {0, 0}}, 0, 2, 1, 0, 2},
+      {"/nowhere/data.txt", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 4, 0, 2},
+      {" y = a * x  <x>  ?line", {{2, 0}, {1, 1}, {0, 0}}, 0, 2, 1, 0, 2},
+      {" y = a * x  <x>  ?line", {{0, 0}, {1, 1}, {2, 0}}, 0, 2, 1, 0, 2},
+      {" y = x  <>  ?falling", kFalling, 2, 6, 16, 2, 6},
+      {" y = x  <>  ?falling", kFalling, 3, 5, 8, 3, 5},
+      {" y = x  <>  ?falling", kFalling, -5, 20, 50, 0, 10},
+      {" x = 2*y  <>  ?folded", {{0, 0}, {2, 0}, {1, 4}}, 0, 2, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.series << " " << c.a << ".." << c.b);
+    m.DataSeries[1] = c.series;
+    SetSeries(1, c.pts);
+    auto calc = Calc(c.a, c.b);
+    ASSERT_TRUE(calc.Calculate()) << (ui.Log().empty() ? "" : ui.Log().back().text);
+    EXPECT_DOUBLE_EQ(calc.TheValue, c.value);
+    EXPECT_DOUBLE_EQ(m.Int_ax, c.movedA);
+    EXPECT_DOUBLE_EQ(m.Int_bx, c.movedB);
+  }
+}
 
-  m.DataSeries[1] = " y = a * x  <x>  ?line";
-  auto curve = Calc(0, 2);
-  ASSERT_TRUE(curve.Calculate());
-  EXPECT_DOUBLE_EQ(curve.TheValue, -1);  // walked from x = 2 back to x = 0
+// Painting puts the limit points on the path of a curve generated from
+// right to left, which then runs from left to right.
+TEST_F(Integral, PaintingACurveGeneratedFromRightToLeft) {
+  m.DataSeries[1] = " y = x  <>  ?falling";
+  reloaded = kFalling;
+  SetSeries(1, kFalling);
+  auto calc = Calc(3, 5);
+  calc.chkPaint = true;
+  ASSERT_TRUE(calc.Calculate());
+  EXPECT_DOUBLE_EQ(calc.TheValue, 8);
+  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 8}, {10, 10}}));
 }
 
 TEST_F(Integral, ResultIsShownWithNineSignificantDigits) {
@@ -219,14 +252,26 @@ TEST_F(Integral, NoTargetIsReported) {
 }
 
 TEST_F(Integral, AfterLoadTheLimitValuesAreComputedSilently) {
-  SetSeries(1, kTriangle);
-  m.Target_of_integral = 1;
-  m.Int_ax = 0.5;
-  m.Int_bx = 1.5;
-  CalculateIntegralAfterLoad(m, ui);
-  EXPECT_DOUBLE_EQ(m.f_Int_a, 0.5);
-  EXPECT_DOUBLE_EQ(m.f_Int_b, 0.5);
-  EXPECT_EQ(m.NumData[1], 3);
+  const struct {
+    const char* series;
+    Points pts;
+    double a, b, fa, fb;
+  } cases[] = {
+      {" y = x  <>  ?falling", kFalling, 3, 5, 3, 5},  // generated from right to left
+      {"/nowhere/data.txt", kTriangle, 0.5, 1.5, 0.5, 0.5},
+  };
+  for (const auto& c : cases) {
+    m.DataSeries[1] = c.series;
+    SetSeries(1, c.pts);
+    m.Target_of_integral = 1;
+    m.Int_ax = c.a;
+    m.Int_bx = c.b;
+    m.f_Int_a = m.f_Int_b = -9999;
+    CalculateIntegralAfterLoad(m, ui);
+    EXPECT_DOUBLE_EQ(m.f_Int_a, c.fa) << c.series;
+    EXPECT_DOUBLE_EQ(m.f_Int_b, c.fb) << c.series;
+    EXPECT_EQ(m.NumData[1], static_cast<int>(c.pts.size()));
+  }
 
   // Once computed, later passes leave them alone.
   m.Int_ax = 0;

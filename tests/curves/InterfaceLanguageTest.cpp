@@ -1,0 +1,80 @@
+// Loading the interface language gives every message table its texts: the
+// main window's, the expression parser's and the curve dialog's, also in
+// parsers, curve generators and tables made afterwards.
+#include "maths/InterfaceLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "maths/CurveDialogMessages.h"
+#include "maths/CurvePoints.h"
+#include "maths/MathsParser.h"
+#include "model/MessageTable.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The error text of compiling `formula` in a parser made now.
+std::string CompileError(const std::string& formula) {
+  TMathsParser p;
+  p.VName[8] = "x";
+  try {
+    p.SetExpression(formula);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(compiled)";
+}
+
+class InterfaceLanguage : public testing::Test {
+ protected:
+  // Later tests of this program see the built-in texts again.
+  void TearDown() override { LoadInterfaceLanguage("", main); }
+
+  TempFolder folder{"qp_interface_language_"};
+  MessageTable main;
+};
+
+struct TextCase {
+  const char* what;
+  std::function<std::string(const MessageTable&)> text;
+  const char* english;
+  const char* translated;
+};
+
+TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
+  folder.Write(
+      "quillplot.lng",
+      "[Main]\nMsg21=Welche Reihe integrieren?\n"
+      "[MathsParser]\nMsg1=Klammern passen nicht.\nMsg2=Der Ausdruck<br>ist falsch.\n"
+      "[CurveDialog]\nMsg8=Ein x ist nicht positiv.\nMsg21=Syntax zeigen?\n");
+  const TextCase cases[] = {
+      {"main table", [](const MessageTable& t) { return t[21]; },
+       "Please select data series you want to integrate.", "Welche Reihe integrieren?"},
+      {"parser, brackets", [](const MessageTable&) { return CompileError("((x"); },
+       "Number of bracket is miss-matching. Review your expression.", "Klammern passen nicht."},
+      {"parser, improper", [](const MessageTable&) { return CompileError("x*q"); },
+       "The expression is improper. Please check it.", "Der Ausdruck\r\nist falsch."},
+      {"parser, untranslated help", [](const MessageTable&) { return TMathsParser().HelpText().substr(0, 20); },
+       "Three types of brack", "Three types of brack"},
+      {"curve dialog", [](const MessageTable&) { return CurveDialogMessages()[8]; },
+       "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
+       "another",
+       "Ein x ist nicht positiv."},
+      {"curve generator", [](const MessageTable&) { return CurveGenerator().ReferSyntaxQuestion; },
+       "Would you like to refer syntax of expression?", "Syntax zeigen?"},
+      {"built-in curve dialog", [](const MessageTable&) { return CurveDialogMessages::BuiltIn()[21]; },
+       "Would you like to refer syntax of expression?", "Would you like to refer syntax of expression?"},
+  };
+  for (const char* file : {"", "quillplot.lng", "absent.lng", ""}) {
+    const bool translated = std::string(file) == "quillplot.lng";
+    LoadInterfaceLanguage(*file ? folder.Path(file) : "", main);
+    EXPECT_EQ(main.LANG, translated ? 1 : 0);
+    for (const TextCase& c : cases)
+      EXPECT_EQ(c.text(main), translated ? c.translated : c.english) << c.what << " with '" << file << "'";
+  }
+}
+
+}  // namespace
