@@ -35,8 +35,9 @@ struct FileStamp {
   std::int64_t modifiedNs = 0, changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
-// The stamp of `path` now; size -1 when it cannot be examined.
+// The stamp of `path` now, or of an open file; size -1 when it cannot be examined.
 FileStamp StampOf(const std::string& path);
+FileStamp StampOfDescriptor(int fd);
 
 // The points one read of a file gave series i, and the file's line count.
 struct ParsedSeries {
@@ -63,8 +64,15 @@ class DataFileCache {
   std::shared_ptr<const ParsedSeries> Find(const std::string& path, const FileStamp& stamp,
                                            const std::function<std::string(std::int32_t lineCount)>& keyOf);
   // Stores what one read gave (replacing older entries of the path).
-  void Store(const std::string& path, const FileStamp& stamp, const std::string& key,
+  // `readStartNs` is the file-system clock (CLOCK_REALTIME) before the
+  // file was opened: a file changed within a moment of it may have changed
+  // again under the same time stamp, so its entry is not trusted.
+  void Store(const std::string& path, const FileStamp& stamp, std::int64_t readStartNs, const std::string& key,
              std::shared_ptr<const ParsedSeries> parsed);
+  // The file-system clock now, in nanoseconds.
+  static std::int64_t ClockNs();
+  // How close to a read a change must be to be doubted.
+  static constexpr std::int64_t kRacyMarginNs = 100'000'000;
 
   // Files read from disk by the data reader since start (or since ResetCounters).
   long long Parses() const { return parses_; }
@@ -82,12 +90,10 @@ class DataFileCache {
     std::string path;
     FileStamp stamp;
     std::string key;
-    std::int64_t readAtNs = 0;  // file-system clock when it was read
     std::shared_ptr<const ParsedSeries> parsed;
   };
   using Order = std::list<Entry>;  // most recently used first
   void EvictLocked();
-  bool UsableLocked(const Entry& e, const FileStamp& stamp) const;
 
   mutable std::mutex mutex_;
   Order order_;

@@ -127,13 +127,14 @@ class DeferredMessages : public UserQuestions {
 // Reads the files of the given series, on as many threads as the machine has
 // cores (each series' arrays belong to one thread alone), then tells what the
 // reads had to say.
-void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg) {
+void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg,
+               DataFreshness freshness) {
   std::vector<DeferredMessages> told(series.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t k = next++; k < series.size(); k = next++) {
       const int i = series[k];
-      ReadDataFile(m, i, m.DataSeries[i], told[k], msg);
+      ReadDataFile(m, i, m.DataSeries[i], told[k], msg, freshness);
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -147,7 +148,7 @@ void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui
 
 }  // namespace
 
-void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DataFreshness freshness) {
   const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
   std::vector<int> files;
   for (int i = 1; i <= count; ++i) {
@@ -175,14 +176,14 @@ void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) 
     }
     files.push_back(i);
   }
-  ReadFiles(m, files, ui, msg);
+  ReadFiles(m, files, ui, msg, freshness);
   // Only a data file has a folder to offer; a formula's text has none.
   if (m.DS >= 1 && m.DS <= NDS && FileExists(m.DataSeries[m.DS])) m.DefDataDir = FolderOf(m.DataSeries[m.DS]);
 }
 
 void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
   if (m.NumFigure != 0) return;
-  LoadDataSeries(m, ui, msg);
+  LoadDataSeries(m, ui, msg, DataFreshness::FromDisk);
   if (!FileExists(m.DataSeries[1])) return;
   const std::string path = JoinPath(FolderOf(m.DataSeries[1]), "Quillplot.msg");
   std::string text;

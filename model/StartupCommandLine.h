@@ -2,7 +2,8 @@
 // The file a start-up command line names. The shell splits a path that holds
 // blanks into several arguments when it is not quoted; they are joined back
 // into one path. A last argument "print" prints the figure and ends; the
-// single argument "-ns" counts as none.
+// single argument "-ns" counts as none, and a "-ns" stuck to the front of
+// the first argument is dropped.
 #include <string>
 #include <vector>
 

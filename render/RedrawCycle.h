@@ -21,7 +21,9 @@ inline constexpr std::int32_t CurrentFigureOutline = 0x00FF00;
 struct RedrawOptions {
   bool autoRefresh = false;   // "&Auto Refresh" is on: the image is not cleared, the flag file is made
   bool slideShow = false;     // the pop-up "SlideShow" is checked
-  int slideWidth = 0;         // canvas width in a slide show
+  // The screen image's size now: what is cleared in a slide show and when
+  // there is no paper (Pwidth 0); also the window size a slide show fills.
+  int imageWidth = 0, imageHeight = 0;
 };
 
 struct RedrawResult {
@@ -41,7 +43,7 @@ struct RedrawResult {
 };
 
 // Timer1Timer steps 2..11 on `screen` at the screen scale asc. Questions
-// raised while figures are read back from their texts go to `ui`.
+// raised while figures are read back from their texts go to context.ui.
 RedrawResult RunRedrawCycle(FigureModel& m, Canvas& screen, DrawContext& context, const RedrawOptions& options);
 
 // The rectangle step 3 fills before the pass and step 9 outlines: figure
