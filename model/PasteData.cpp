@@ -37,7 +37,8 @@ bool PasteData(FigureModel& m, const std::optional<std::string>& clipboardText, 
   FileDialogRequest request;
   request.folder = m.DefDataDir;
   request.defaultExt = ".csv";
-  request.filter = "Text file|*.txt; *.prn; *.csv; *.xy; *.dat";
+  request.filter = kFigureSaveFilter;
+  request.filterIndex = 4;  // "Text file"
   request.fileName = "Pasted data.csv";
   const std::optional<std::string> chosen = ui.ChooseSaveFile(request);
   if (!chosen || chosen->empty()) return false;

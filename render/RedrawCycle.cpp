@@ -28,18 +28,6 @@ PixelRect FigureOutline(const FigureModel& m, int f) {
           m.GStmargin + m.GSheight + m.GSheight / 3};
 }
 
-PixelRect FiguresExtent(const FigureModel& m) {
-  PixelRect r{100000, 100000, 0, 0};
-  const int last = std::min<int>(m.NumFigure, MaxOpenFigures - 1);
-  for (int f = 0; f <= last; ++f) {
-    r.x1 = std::min(r.x1, m.GTlmargin[f]);
-    r.y1 = std::min(r.y1, m.GTtmargin[f]);
-    r.x2 = std::max(r.x2, m.GTlmargin[f] + m.GTwidth[f]);
-    r.y2 = std::max(r.y2, m.GTtmargin[f] + m.GTheight[f]);
-  }
-  return r;
-}
-
 RedrawResult RunRedrawCycle(FigureModel& m, Canvas& screen, DrawContext& context, const RedrawOptions& options) {
   RedrawResult result;
   result.status[0] = ZoomStatusText(context.msg[42], m.mags);

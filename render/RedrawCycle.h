@@ -51,6 +51,5 @@ RedrawResult RunRedrawCycle(FigureModel& m, Canvas& screen, DrawContext& context
 // by a quarter of its width left and right, a quarter of its height above
 // and a third below.
 PixelRect FigureOutline(const FigureModel& m, int f);
-// The extent of all open figures (CreatePNGfile step 3): smallest left and
-// top, largest right and bottom of GTlmargin.. over figures 0..NumFigure.
-PixelRect FiguresExtent(const FigureModel& m);
+// The extent of all open figures for the image output is FigureExtent
+// (render/FigureExport.h).
