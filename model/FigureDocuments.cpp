@@ -232,10 +232,10 @@ void FigureDocuments::OpenFigure(const std::string& fileName) {
         return;
       }
       host_.SetHelpContext(kHelpSeveralFigures);
-      if (!m_.MultipleEditionMode) {
-        KeepCurrentAsText();
-        m_.MultipleEditionMode = true;
-      }
+      // The current figure's text is stored even when several were open
+      // already: edits made since the last redraw would be lost otherwise.
+      KeepCurrentAsText();
+      m_.MultipleEditionMode = true;
     }
   } else {
     m_.NumFigure = -1;

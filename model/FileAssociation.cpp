@@ -126,6 +126,12 @@ AssociationResult RegisterFileAssociation(const std::string& executable, const s
   return result;
 }
 
+AssociationResult RegisterOnFirstRun(bool firstRun, const std::string& executable, const std::string& dataFolder,
+                                     bool runRefresh) {
+  if (!firstRun) return {};
+  return RegisterFileAssociation(executable, dataFolder, runRefresh);
+}
+
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutMs) {
   const std::string path = FindOnPath(program);
   if (path.empty()) return false;

@@ -32,6 +32,11 @@ struct AssociationResult {
 AssociationResult RegisterFileAssociation(const std::string& executable, const std::string& dataFolder,
                                           bool runRefresh = true);
 
+// The association is written on the first run only (no settings file yet,
+// FirstExec); later runs leave whatever the user changed since.
+AssociationResult RegisterOnFirstRun(bool firstRun, const std::string& executable, const std::string& dataFolder,
+                                     bool runRefresh = true);
+
 // Runs `program` (looked up on PATH) with `args`, without a shell, waiting at
 // most `timeoutMs`; its output is discarded. False when it is not found,
 // fails or takes too long (it is then killed).
