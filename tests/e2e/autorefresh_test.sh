@@ -28,7 +28,7 @@ flag_back() { [ -f "$FLAG" ]; }
 
 start_program "$FIGURE"
 find_main_window
-wait_until 10 "the figure with its three series" shows_three_series before-on "$MAIN_WINDOW" 200
+wait_until 20 "the figure with its three series" shows_three_series before-on "$MAIN_WINDOW" 200
 [ ! -e "$FLAG" ] || fail "Ready.flg exists before auto refresh is on"
 
 # Options > Auto Refresh.
@@ -55,6 +55,7 @@ write_data -1 >"$DATA"
 touch -d "@$(($(date +%s) + 2))" "$DATA"
 wait_until 8 "the picture to change after a newer file" changed_from round1 round2
 flag_back || fail "Ready.flg is missing after the time-stamp reload"
+ROUND2_RED=$SHOT_red
 
 # Round 3: a producer caught half-way through a line.
 printf '1  -1.1  4.0  11.3\n2  -0.2  4.4  11.3\n3  3.3  6.' >"$DATA"
@@ -62,6 +63,8 @@ rm -f "$FLAG"
 wait_until 5 "Ready.flg to come back after a half-written file" flag_back
 program_running || fail "the program ended on a half-written data file"
 wait_until 5 "the picture of the half-written file" changed_from round2 round3
+# Only the maritime points of the two whole lines are left.
+[ "$SHOT_red" -lt $((ROUND2_RED / 2)) ] || fail "the half-written file still shows $SHOT_red red pixels"
 
 # Round 4: a producer in its own process, several rewrites in a row, each
 # waiting for the flag as the protocol says.

@@ -25,8 +25,12 @@ PROGRAM_STATUS=""
 MAIN_WINDOW=""
 
 log() { echo "[$E2E_NAME $(date +%T.%3N)] $*" >&2; }
+# A failed check is logged with a screenshot of the whole screen.
 fail() {
   log "FAIL: $*"
+  if [ -n "${DISPLAY:-}" ] && [ -n "$XVFB_PID" ]; then
+    "$QP_SHOT" grab 0 "$OUT/failure.png" >/dev/null 2>&1 || true
+  fi
   exit 1
 }
 

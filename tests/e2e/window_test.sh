@@ -28,7 +28,8 @@ see_first_run_windows() {
       press Return
       wait_until 5 "the first-run window to close" window_gone "$id"
     fi
-    known=$(program_windows)
+    # The next one may already be up: only the windows seen so far are known.
+    known+=$'\n'"$id"
     timeout=3
   done
   focus_window "$MAIN_WINDOW"
@@ -38,15 +39,16 @@ see_first_run_windows() {
 [ ! -e "$SETTINGS" ] || fail "the fresh HOME already has settings"
 start_program "$FIGURE"
 find_main_window
-wait_until 10 "the figure with its three series" shows_three_series figure "$MAIN_WINDOW" 200
+wait_until 20 "the figure with its three series" shows_three_series figure "$MAIN_WINDOW" 200
 FRAME_ROW=$SHOT_longest_dark_row
+FRAME_COLUMN=$SHOT_longest_dark_column
 cp "$OUT/figure.png" "$OUT/window.png"
 see_first_run_windows
 
 # The association of .qpf files, written on the first run only.
-DESKTOP=$(find "$XDG_DATA_HOME/applications" -name '*.desktop' 2>/dev/null | head -n 1)
-[ -n "$DESKTOP" ] || fail "the first run wrote no desktop entry under $XDG_DATA_HOME/applications"
-grep -rqs 'qpf' "$XDG_DATA_HOME/mime/packages" || fail "the first run wrote no MIME type for *.qpf"
+DESKTOP="$XDG_DATA_HOME/applications/quillplot.desktop"
+[ -f "$DESKTOP" ] || fail "the first run wrote no desktop entry $DESKTOP"
+grep -qs '\*\.qpf' "$XDG_DATA_HOME/mime/packages/quillplot.xml" || fail "the first run wrote no MIME type for *.qpf"
 DESKTOP_STAMP=$(stat -c %Y.%s "$DESKTOP")
 
 # View > Zoom of Display: 150 %, typed into its question box.
@@ -61,7 +63,11 @@ xdotool type --delay 40 150
 press Return
 wait_until 5 "the zoom question to close" window_gone "$ASK"
 focus_window "$MAIN_WINDOW"
-frame_grown() { shot zoomed "$MAIN_WINDOW" && [ "$SHOT_longest_dark_row" -ge $((FRAME_ROW * 6 / 5)) ]; }
+# The window keeps its size, so the frame grows until the view clips it.
+frame_grown() {
+  shot zoomed "$MAIN_WINDOW" &&
+    { [ "$SHOT_longest_dark_row" -ge $((FRAME_ROW * 6 / 5)) ] || [ "$SHOT_longest_dark_column" -ge $((FRAME_COLUMN * 6 / 5)) ]; }
+}
 wait_until 5 "the frame to grow with the zoom" frame_grown
 
 # View > NavyBackgrownd.
@@ -89,7 +95,7 @@ case "$(xdotool getwindowname "$MAIN_WINDOW")" in
   *) fail "the second run does not show the last figure: '$(xdotool getwindowname "$MAIN_WINDOW")'" ;;
 esac
 reopened() { shot second-run "$MAIN_WINDOW" && [ "$SHOT_navy" -ge 20000 ] && [ "$SHOT_red" -ge 40 ] && [ "$SHOT_blue" -ge 40 ]; }
-wait_until 10 "the last figure on the navy background" reopened
+wait_until 20 "the last figure on the navy background" reopened
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"
 [ "$(stat -c %Y.%s "$DESKTOP")" = "$DESKTOP_STAMP" ] || fail "the second run wrote the association again"
