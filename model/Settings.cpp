@@ -101,40 +101,41 @@ bool SaveSettings(const std::string& path, const Settings& s, const std::string&
   return false;
 }
 
+namespace {
+
+// The keys the model holds, as pairs of the settings' field and the model's;
+// `copy` runs for each pair in one direction or the other.
+template <typename S, typename M, typename Copy>
+void ModelKeys(S& s, M& m, Copy copy) {
+  copy(s.ScreenHeight, m.ScreenHeight);
+  copy(s.BGcolor, m.BGcolor);
+  copy(s.WorkingFolder, m.DefDataDir);
+  copy(s.Scatter, m.Scatter);
+  copy(s.MagScreen, m.mags);
+  copy(s.Orientation, m.Orientation);
+  copy(s.Pheight, m.Pheight);
+  copy(s.Pwidth, m.Pwidth);
+  copy(s.SlideNumber, m.SlideNumber);
+  copy(s.RecentFile, m.RecentFile);
+  copy(s.DateFormat, m.DateFormat);
+}
+
+}  // namespace
+
 void ApplySettings(const Settings& s, FigureModel& m) {
-  m.ScreenHeight = s.ScreenHeight;
-  m.BGcolor = s.BGcolor;
-  m.DefDataDir = s.WorkingFolder;
-  m.Scatter = s.Scatter;
-  m.mags = s.MagScreen;
-  m.Orientation = s.Orientation;
-  m.Pheight = s.Pheight;
-  m.Pwidth = s.Pwidth;
+  ModelKeys(s, m, [](const auto& from, auto& to) { to = from; });
   if (s.SlideShowChecked) {
-    m.SlideNumber = s.SlideNumber;
     m.SlideShowName = s.LastFile;
   } else {
     m.FigFileName[0] = s.LastFile;
   }
-  m.RecentFile = s.RecentFile;
-  m.DateFormat = s.DateFormat;
   m.HelpViewer = s.Browser;
 }
 
 void CollectSettings(const FigureModel& m, Settings& s) {
-  s.ScreenHeight = m.ScreenHeight;
-  s.BGcolor = m.BGcolor;
-  s.WorkingFolder = m.DefDataDir;
-  s.Scatter = m.Scatter;
-  s.MagScreen = m.mags;
-  s.Orientation = m.Orientation;
-  s.Pheight = m.Pheight;
-  s.Pwidth = m.Pwidth;
-  s.SlideNumber = m.SlideNumber;
+  ModelKeys(s, m, [](auto& to, const auto& from) { to = from; });
   const int current = m.NumFigure >= 0 && m.NumFigure <= 20 ? m.NumFigure : 0;
   s.LastFile = s.SlideShowChecked ? m.SlideShowName : m.FigFileName[current];
-  s.RecentFile = m.RecentFile;
-  s.DateFormat = m.DateFormat;
 }
 
 bool ShouldMaximize(int height, int width, int screenHeight, int screenWidth) {

@@ -39,6 +39,7 @@ struct Settings {
   RendererFontNames FontNames;     // "FontNameA", "FontNameG", ... "FontNameV"
   std::string Browser = "Mozilla"; // read, never written
   std::string DateFormat = "m/d";
+  bool operator==(const Settings&) const = default;
 };
 
 // The defaults that depend on the place the program runs in.

@@ -221,3 +221,31 @@ TEST_F(DocumentsTest, OpenDispatchesByExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points deleted by hand are offered for writing back when the figure is
+// saved, and the saved figure reads the trimmed file.
+TEST_F(DocumentsTest, SavingOffersToWriteBackATrimmedSeries) {
+  StartOnDefault();
+  const std::string a = WriteFigure("a/A.qpf", "A");
+  docs.OpenFigure(a);
+  m.NumData[1] = 2;  // the third point deleted
+  m.TrimmedDataSeries[1] = 1;
+  ui.QueueAnswer(Answer::Yes);  // overwrite the figure
+  ui.QueueAnswer(Answer::Yes);  // write the trimmed series
+  ui.QueueFile(Path("a/Trimmed data.txt"));
+  ASSERT_TRUE(docs.Save());
+  EXPECT_EQ(ui.Log()[1].text, msg[44] + "data.txt" + msg[45]);
+  EXPECT_EQ(TempFolder::Read(Path("a/Trimmed data.txt")), "1      10\n2      20\n");
+
+  docs.OpenFigure(a);  // the current figure: nothing is read again
+  ui.QueueAnswer(Answer::Yes);
+  docs.OpenFigure(WriteFigure("b/B.qpf", "B"));
+  ui.QueueAnswer(Answer::Yes);
+  docs.OpenFigure(a);
+  EXPECT_EQ(m.DataSeries[1], Path("a/Trimmed data.txt"));
+  EXPECT_EQ(m.NumData[1], 2);
+}
+
+}  // namespace

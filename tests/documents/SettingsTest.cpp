@@ -76,37 +76,19 @@ TEST_F(SettingsFile, WhatIsWrittenAtCloseIsReadAtStart) {
   s.MainFontName = "DejaVu Sans", s.EnhancedMetafile = false, s.FontSize = 12, s.SymbolVShift = 3;
   s.SymbolWidthCorrector = 0.125, s.DateFormat = "yyyy/m/d";
   s.FontNames = {"Liberation Sans", "G", "M", "Liberation Serif", "Symbol", "DejaVu Sans"};
-  const std::string kept = folder.Write("figs/kept.qpf", "x");
-  s.RecentFile = {};
-  s.RecentFile[1] = kept;
-  bool firstRun = false;
+  s.Version = Version;  // what the close writes
+  s.RecentFile = defaults.recentFiles;
+  s.RecentFile[1] = folder.Write("figs/kept.qpf", "x");
+  bool firstRun = true;
   ASSERT_TRUE(SaveSettings(path, s, defaults.appPath));
   const Settings r = LoadSettings(path, defaults, &firstRun);
   EXPECT_FALSE(firstRun);
-  EXPECT_EQ(r.Height, 640);
-  EXPECT_EQ(r.Width, 1000);
-  EXPECT_EQ(r.ScreenHeight, 190.5);
-  EXPECT_EQ(r.BGcolor, 0x800000);
   EXPECT_EQ(r.WorkingFolder, s.WorkingFolder);
-  EXPECT_TRUE(r.SlideShowChecked);
-  EXPECT_EQ(r.SlideNumber, 3);
-  EXPECT_EQ(r.LastFile, "/shows/talk.fgs");
-  EXPECT_FALSE(r.Jconvert);
-  EXPECT_FALSE(r.Scatter);
-  EXPECT_EQ(r.MagScreen, 1.25);
-  EXPECT_EQ(r.Orientation, 2);
-  EXPECT_EQ(r.Pheight, 0);
-  EXPECT_EQ(r.Pwidth, 0);
-  EXPECT_EQ(r.MainFontName, "DejaVu Sans");
-  EXPECT_FALSE(r.EnhancedMetafile);
-  EXPECT_EQ(r.FontSize, 12);
-  EXPECT_EQ(r.SymbolVShift, 3);
-  EXPECT_EQ(r.SymbolWidthCorrector, 0.125);
-  EXPECT_EQ(r.DateFormat, "yyyy/m/d");
-  EXPECT_EQ(r.FontNames, s.FontNames);
-  EXPECT_EQ(r.RecentFile[1], kept);
-  EXPECT_EQ(r.RecentFile[2], defaults.recentFiles[2]);  // topped up with the samples
-  EXPECT_EQ(r.Browser, "Mozilla");                     // never written
+  EXPECT_EQ(r.RecentFile, s.RecentFile);
+  EXPECT_TRUE(r == s);
+  s.Browser = "Konqueror";  // read, but never written
+  ASSERT_TRUE(SaveSettings(path, s, defaults.appPath));
+  EXPECT_EQ(LoadSettings(path, defaults).Browser, "Mozilla");
 }
 
 TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndTheSamples) {
