@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -97,7 +98,7 @@ std::string MimePackageText() {
 }
 
 AssociationResult RegisterFileAssociation(const std::string& executable, const std::string& dataFolder,
-                                          bool runRefresh) {
+                                          RefreshMode refresh) {
   AssociationResult result;
   // A path with a line break cannot stand in a desktop entry.
   if (executable.find_first_of("\r\n") != std::string::npos) {
@@ -118,40 +119,91 @@ AssociationResult RegisterFileAssociation(const std::string& executable, const s
     return result;
   }
   result.written = true;
-  if (runRefresh) {
+  if (refresh == RefreshMode::Wait) {
     const bool desktop = RunProgram("update-desktop-database", {"-q", applications});
     const bool types = RunProgram("update-mime-database", {mime});
     result.refreshed = desktop && types;
+  } else if (refresh == RefreshMode::Background) {
+    RunProgramsDetached({{"update-desktop-database", {"-q", applications}}, {"update-mime-database", {mime}}});
   }
   return result;
 }
 
 AssociationResult RegisterOnFirstRun(bool firstRun, const std::string& executable, const std::string& dataFolder,
-                                     bool runRefresh) {
+                                     RefreshMode refresh) {
   if (!firstRun) return {};
-  return RegisterFileAssociation(executable, dataFolder, runRefresh);
+  return RegisterFileAssociation(executable, dataFolder, refresh);
+}
+
+namespace {
+
+// A program found on PATH with its argument vector, made before any fork:
+// between fork and exec only async-signal-safe calls may run.
+struct Prepared {
+  Prepared() = default;
+  Prepared(const Prepared&) = delete;  // argv points into the strings
+  Prepared& operator=(const Prepared&) = delete;
+  std::string path;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+};
+
+bool Prepare(const std::string& program, const std::vector<std::string>& args, Prepared& p) {
+  p.path = FindOnPath(program);
+  if (p.path.empty()) return false;
+  p.args = args;
+  p.argv.push_back(const_cast<char*>(p.path.c_str()));
+  for (std::string& a : p.args) p.argv.push_back(a.data());
+  p.argv.push_back(nullptr);
+  return true;
+}
+
+// In a forked child: standard streams to /dev/null, then the program.
+[[noreturn]] void ExecQuietly(const Prepared& p) {
+  const int devNull = open("/dev/null", O_RDWR);
+  if (devNull >= 0) {
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+  }
+  execv(p.path.c_str(), p.argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+bool RunProgramsDetached(const std::vector<std::pair<std::string, std::vector<std::string>>>& commands) {
+  std::vector<std::unique_ptr<Prepared>> ready;
+  for (const auto& [program, args] : commands) {
+    auto p = std::make_unique<Prepared>();
+    if (Prepare(program, args, *p)) ready.push_back(std::move(p));
+  }
+  if (ready.empty()) return false;
+  // The middle process ends at once, so the one running the commands is
+  // handed to init, which reaps it.
+  const pid_t middle = fork();
+  if (middle < 0) return false;
+  if (middle == 0) {
+    if (fork() != 0) _exit(0);
+    for (const auto& p : ready) {
+      const pid_t pid = fork();
+      if (pid == 0) ExecQuietly(*p);
+      int status = 0;
+      if (pid > 0) waitpid(pid, &status, 0);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(middle, &status, 0);
+  return true;
 }
 
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutMs) {
-  const std::string path = FindOnPath(program);
-  if (path.empty()) return false;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
+  Prepared p;
+  if (!Prepare(program, args, p)) return false;
   const pid_t pid = fork();
   if (pid < 0) return false;
-  if (pid == 0) {
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, STDIN_FILENO);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-    }
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
+  if (pid == 0) ExecQuietly(p);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int status = 0;
   while (true) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "model/FigureModel.h"
 #include "model/FileAssociation.h"
@@ -230,7 +231,7 @@ TEST_F(SettingsFile, TheFirstRunWritesTheAssociationOnce) {
   const std::string exe = "/opt/my apps/$quill\"plot%";
   bool firstRun = false;
   LoadSettings(path, defaults, &firstRun);
-  AssociationResult r = RegisterOnFirstRun(firstRun, exe, data, false);
+  AssociationResult r = RegisterOnFirstRun(firstRun, exe, data, RefreshMode::None);
   ASSERT_TRUE(r.written) << r.error;
   const std::string desktop = TempFolder::Read(data + "/applications/quillplot.desktop");
   EXPECT_NE(desktop.find("Exec=\"/opt/my apps/\\\\$quill\\\\\"plot%%\" %f\n"), std::string::npos) << desktop;
@@ -241,7 +242,7 @@ TEST_F(SettingsFile, TheFirstRunWritesTheAssociationOnce) {
   ASSERT_TRUE(SaveSettings(path, Settings{}, defaults.appPath));  // the close of the first run
   fs::remove_all(data);
   LoadSettings(path, defaults, &firstRun);
-  r = RegisterOnFirstRun(firstRun, exe, data, false);
+  r = RegisterOnFirstRun(firstRun, exe, data, RefreshMode::None);
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(fs::exists(data));
 }
@@ -259,6 +260,14 @@ TEST(RunProgram, RunsWithoutAShellAndGivesUpOnTime) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(RunProgram("sleep", {"5"}, 200));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  // Detached: this process goes on at once and the commands still run.
+  const std::string late = folder.Path("late");
+  const auto detachedStart = std::chrono::steady_clock::now();
+  EXPECT_TRUE(RunProgramsDetached({{"sleep", {"0.3"}}, {"touch", {late}}, {"no-such-program-quillplot", {}}}));
+  EXPECT_LT(std::chrono::steady_clock::now() - detachedStart, std::chrono::milliseconds(250));
+  for (int k = 0; k < 100 && !fs::exists(late); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(late));
 }
 
 }  // namespace
