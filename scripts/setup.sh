@@ -9,7 +9,8 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool x11-apps x11-utils
+  xvfb xauth xdotool x11-utils
+  qt6-wayland
   poppler-utils
 )
 missing=()
