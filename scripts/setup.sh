@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Only missing packages are installed, so a second run costs a dpkg query.
+# Package names given as arguments are installed the same way, beside these
+# (bench/setup-peers.sh passes the plotting programs a benchmark compares with).
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config ccache
@@ -12,6 +14,7 @@ PKGS=(
   xvfb xauth xdotool x11-utils
   qt6-wayland
   poppler-utils
+  "$@"
 )
 missing=()
 for p in "${PKGS[@]}"; do
