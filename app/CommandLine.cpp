@@ -78,8 +78,11 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   }
   for (const std::string& word : c.operands)
     if (IsOption(word)) return Fail("options come first: " + Quoted(word));
-  if (c.operands.size() > 1) return Fail("extra operand " + Quoted(c.operands[1]));
-  c.fileKind = c.operands.empty() ? FileKind::None : FileKindOf(c.operands[0]);
+  // A path with blanks that the shell split into several words is one file;
+  // the window joins the words back (the kind is that of the joined path).
+  std::string joined;
+  for (const std::string& word : c.operands) joined += (joined.empty() ? "" : " ") + word;
+  c.fileKind = c.operands.empty() ? FileKind::None : FileKindOf(joined);
   return c;
 }
 
@@ -90,7 +93,7 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-  return "Usage: quillplot [FIGURE.qpf] [print]\n"
+  return "Usage: quillplot [FILE] [print]\n"
          "       quillplot --dump FIGURE.qpf\n"
          "       quillplot --resave IN.qpf OUT.qpf\n"
          "       quillplot --export OUT.png|OUT.pdf|OUT.svg FIGURE.qpf\n"
@@ -100,9 +103,10 @@ std::string UsageText() {
          "\n"
          "Draws two-dimensional scientific graphs from plain-text data files.\n"
          "\n"
-         "  FIGURE.qpf [print]   read a figure (.qpf or .fig) and its data and print them\n"
-         "                       as one JSON object\n"
-         "  --dump FIGURE.qpf    the same: the figure and its data as one JSON object\n"
+         "  FILE [print]         open the window on a figure (.qpf or .fig), a data file\n"
+         "                       or, with no file, the last figure; 'print' prints the\n"
+         "                       figure on the default printer and ends\n"
+         "  --dump FIGURE.qpf    the figure and its data as one JSON object\n"
          "  --resave IN OUT      read a figure and write it again as OUT, in the current\n"
          "                       format, with its paths relative to the folder of OUT\n"
          "  --export OUT FIGURE  draw a figure into a PNG image (at 200 % zoom or more), or\n"

@@ -1,0 +1,584 @@
+// The main window through its real widgets: captions, access keys,
+// shortcuts, check marks, the output-type and mode submenus, zoom, the redraw
+// request, recent files, the save questions, the settings written at close
+// and the image and print output.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "model/FigureDocuments.h"
+#include "model/FigureModel.h"
+#include "tests/ui/ModalHelper.h"
+#include "ui/FigureView.h"
+#include "ui/MainWindow.h"
+#include "ui/MyMessageDlg.h"
+
+namespace {
+
+QString Source(const QString& relative) { return QStringLiteral(QP_SOURCE_DIR "/") + relative; }
+
+// Copies a sample figure and its data file into `dir`; returns the figure's path.
+QString CopySample(const QString& dir, const QString& name) {
+  for (const QString& ext : {QStringLiteral(".qpf"), QStringLiteral(".txt"), QStringLiteral(".png")}) {
+    const QString from = Source(QStringLiteral("Samples/") + name + ext);
+    if (QFile::exists(from)) QFile::copy(from, dir + QLatin1Char('/') + name + ext);
+  }
+  return dir + QLatin1Char('/') + name + QStringLiteral(".qpf");
+}
+
+QString ReadText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts();
+  void CommandsOfLaterDialogsArePresentAndDisabled();
+  void HiddenItemsStayHidden();
+  void ToolButtonsShowTheirHints();
+  void OutputTypeSwitchesCaptionAndHint();
+  void ContourModeDisablesTheCurveMenu();
+  void GrayScaleOnANavyBackgroundEndsOnWhite();
+  void FontSizeItemsCheckTheWindowFontSize();
+  void ZoomStepsAndTheStatusBar();
+  void RedrawRequestsBeforeTheTimerGiveOneRedraw();
+  void RecentFileCaptions();
+  void CancelInTheSaveQuestionKeepsTheFigure();
+  void CloseWritesTheSettingsInTheirOrder();
+  void CancelAtCloseKeepsTheWindowAndWritesNothing();
+  void AutoRefreshFollowsItsCheckMark();
+  void LegendsSubmenuShowsTheLegends();
+  void ImageOutputWritesAPngBesideTheFigure();
+  void ImageOutputCopiesToTheClipboard();
+  void PrintToFileWritesAPdfPage();
+  void FirstRunRegistersTheFileType();
+
+ private:
+  // Starts the window on `figure` ("" for the last figure); `firstRun`
+  // leaves out the settings file.
+  void Start(const QString& figure = QString(), bool firstRun = false, const QString& ini = QString());
+  QString Ini() const { return home_->path() + QStringLiteral("/config/Quillplot/Quillplot.ini"); }
+  void WaitForRedraw() {
+    const int before = w_->RedrawCount();
+    QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);
+  }
+  QAction* A(const char* name) const {
+    QAction* a = w_->Action(QString::fromLatin1(name));
+    if (a == nullptr) qWarning("no item %s", name);
+    return a;
+  }
+
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<TMain> w_;
+};
+
+void MainWindowTest::init() {
+  home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(home_->isValid());
+  qputenv("HOME", home_->path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home_->path() + QStringLiteral("/config")).toUtf8());
+  qputenv("XDG_DATA_HOME", (home_->path() + QStringLiteral("/data")).toUtf8());
+}
+
+void MainWindowTest::cleanup() {
+  if (w_) {
+    // Nothing is asked when the test is over.
+    w_->Model().Modified.fill(0);
+    w_->close();
+  }
+  w_.reset();
+  home_.reset();
+}
+
+void MainWindowTest::Start(const QString& figure, bool firstRun, const QString& ini) {
+  if (!firstRun) {
+    QDir().mkpath(home_->path() + QStringLiteral("/config/Quillplot"));
+    QFile f(Ini());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini.isEmpty() ? QByteArray("[Options]\nHeight=500\nWidth=700\n") : ini.toUtf8());
+  }
+  StartupRequest startup;
+  if (!figure.isEmpty()) {
+    startup.executed = true;
+    startup.kind = StartupFileKind::Figure;
+    startup.path = figure.toStdString();
+  }
+  w_ = std::make_unique<TMain>(startup);
+  w_->show();
+  QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > 0, 5000);
+}
+
+void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
+  Start();
+  const char* rows[][3] = {
+      {"mmFile", "&File", ""},
+      {"mmNew", "&New", ""},
+      {"mmOpen", "&Open...", "Ctrl+O"},
+      {"mmRecentFiles", "&Recent Files", ""},
+      {"mmOpenData", "Open &Data", ""},
+      {"mmOpenSlide", "Open S&lide Program", ""},
+      {"mmPasteData", "P&aste Data", "Ctrl+V"},
+      {"mmSave", "&Save", ""},
+      {"mmSaveAs", "Save &As...", ""},
+      {"mmBackUp", "&Back up", ""},
+      {"mmPrint", "&Print...", "Ctrl+P"},
+      {"mmCopyAsMetafile", "Output as an Enhanced Meta File", "Ctrl+C"},
+      {"mmExit", "E&xit", ""},
+      {"mmEdit", "&Edit", ""},
+      {"mmData", "&List of Data Series", ""},
+      {"mmFrame", "&Frame and Title", ""},
+      {"mmAxes", "&Axes", ""},
+      {"mmXbaxis", "&Xb axis", ""},
+      {"mmXtaxis", "X&t axis", ""},
+      {"mmYlaxis", "&Yl axis", ""},
+      {"mmYraxis", "Y&r axis", ""},
+      {"mmLegends", "&Legends", ""},
+      {"mmEdit_or_Delete", "&Arrow", ""},
+      {"mmView", "&View", ""},
+      {"mmZoom_of_Display", "&Zoom of Display", ""},
+      {"mmBackgrownd", "&NavyBackgrownd", ""},
+      {"mmReloadData", "&Reload Datafiles", "F5"},
+      {"mmFontSize", "Font &Size", ""},
+      {"mmFontSize9", "&9", ""},
+      {"mmFontSize10", "1&0", ""},
+      {"mmFontSize13", "1&3", ""},
+      {"mmGrayScale", "Glay Scale", ""},
+      {"mmShowMesh", "Show the mesh", ""},
+      {"mmInsert", "&Insert", ""},
+      {"mmNewLegend", "&Legend", ""},
+      {"mmCurve", "&Curve", ""},
+      {"mmDraw", "&Draw", ""},
+      {"mmLinearFitting", "&Linear Fitting", ""},
+      {"mmNonlinearFitting", "&Nonlinear Fitting", ""},
+      {"mmSetGlobalParameters", "&Set Common Parameters", ""},
+      {"mmDrawNewArrow", "&Arrow", ""},
+      {"mmBGI", "Background Image", ""},
+      {"mmSlide", "&Slide", ""},
+      {"mmSlideList", "&List", ""},
+      {"mmSlideShow", "&Show", ""},
+      {"mmTools", "&Tools", ""},
+      {"mmIntegral", "&Integral", ""},
+      {"mmYvalue", "Get &y-value at given x", ""},
+      {"mmXvalue", "Get &x-value at given y", ""},
+      {"mmOptions", "&Options", ""},
+      {"mmScale", "&Scale", ""},
+      {"mmZoomofPrint", "&Zoom of Print", ""},
+      {"mmAutoRefresh", "&Auto Refresh", ""},
+      {"mmTypeOfMetafile", "&Type of Output", ""},
+      {"mmEnhancedMetafile", "&Enhanced Metafile", ""},
+      {"mmAsBMP", "&Portable Network Graphics", ""},
+      {"mmFont", "&Font", ""},
+      {"mmMode", "&Mode", ""},
+      {"mmScatter", "&Scatter", ""},
+      {"mmContour", "&Contour", ""},
+      {"mmJconvert", "AutoConvert Japanese CharCode(&J)", ""},
+      {"mmHelp", "&Help", ""},
+      {"mmContents", "&Contents", ""},
+      {"mmIndex", "&Index and Search", ""},
+      {"mmBrowser", "&Browser", ""},
+      {"mmAbout", "&About...", ""},
+      {"puSlideShow", "SlideShow", ""},
+      {"puBackGround", "Navy Background", ""},
+      {"puRetreat", "&Previous Slide", ""},
+      {"puSlideList", "&List of Slide", ""},
+      {"puZoomIn", "Zoom in", ""},
+      {"puZoomOut", "Zoom out", ""},
+      {"puExit", "Exit", ""},
+  };
+  for (const auto& r : rows) {
+    QAction* item = A(r[0]);
+    QVERIFY2(item != nullptr, r[0]);
+    QCOMPARE(item->text(), QString::fromLatin1(r[1]));
+    QCOMPARE(item->shortcut().toString(), QString::fromLatin1(r[2]));
+  }
+}
+
+void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
+  Start();
+  for (const char* name :
+       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmBackUp", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
+        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
+        "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
+        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmFont", "mmContents", "mmIndex"}) {
+    QAction* item = A(name);
+    QVERIFY2(item != nullptr, name);
+    QVERIFY2(!item->isEnabled(), name);
+  }
+  for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
+                           "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
+                           "tbZoomIn", "tbZoomOut", "mmAbout"})
+    QVERIFY2(A(name)->isEnabled(), name);
+}
+
+void MainWindowTest::HiddenItemsStayHidden() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  for (const char* name : {"mmBrowser", "tbShowSlide", "puRetreat", "puSlideList", "mmShowMesh", "PURF1"})
+    QVERIFY2(!A(name)->isVisible(), name);
+  // A contour figure offers its mesh (in place of the figure shown).
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Yes)->click();
+  });
+  w_->Documents().OpenFigure(Source(QStringLiteral("Samples/ContourMap.qpf")).toStdString());
+  WaitForRedraw();
+  QVERIFY(A("mmShowMesh")->isVisible());
+}
+
+void MainWindowTest::ToolButtonsShowTheirHints() {
+  Start();
+  const char* rows[][2] = {{"tbNew", "Clear and create new figure"},
+                           {"tbOpen", "Open setting(*.fig, *.fgs or *.fgb) file"},
+                           {"tbOpenData", "Add new data series"},
+                           {"tbPaste", "Paste data from clipboard"},
+                           {"tbSave", "Save current settings"},
+                           {"tbPrint", "Print current figure"},
+                           {"tbCopy", "Output as an Enhanced Meta File"},
+                           {"tbNewArrow", "Add new arrow"},
+                           {"tbZoomIn", "Zoom-in"},
+                           {"tbZoomOut", "Zoom-out"},
+                           {"tbShowSlide", "Show Slide"}};
+  for (const auto& r : rows) {
+    QAction* b = A(r[0]);
+    QCOMPARE(b->toolTip(), QString::fromLatin1(r[1]));
+    QCOMPARE(b->statusTip(), QString::fromLatin1(r[1]));
+    QVERIFY2(!b->icon().isNull(), r[0]);
+  }
+}
+
+void MainWindowTest::OutputTypeSwitchesCaptionAndHint() {
+  Start();
+  struct Step {
+    const char* click;
+    bool metafile;
+  };
+  // Clicking the checked item swaps the choice; clicking the other checks it.
+  const Step steps[] = {{"mmEnhancedMetafile", false}, {"mmEnhancedMetafile", true}, {"mmAsBMP", false},
+                        {"mmAsBMP", true}, {"mmAsBMP", false}, {"mmEnhancedMetafile", true}};
+  QVERIFY(A("mmEnhancedMetafile")->isChecked());
+  for (const Step& s : steps) {
+    A(s.click)->trigger();
+    const QString caption = s.metafile ? QStringLiteral("Output as an Enhanced Meta File")
+                                       : QStringLiteral("Output as a Bitmap File");
+    QCOMPARE(A("mmEnhancedMetafile")->isChecked(), s.metafile);
+    QCOMPARE(A("mmAsBMP")->isChecked(), !s.metafile);
+    QCOMPARE(A("mmCopyAsMetafile")->text(), caption);
+    QCOMPARE(A("tbCopy")->toolTip(), caption);
+  }
+}
+
+void MainWindowTest::ContourModeDisablesTheCurveMenu() {
+  Start();
+  QVERIFY(A("mmScatter")->isChecked());
+  QVERIFY(A("mmCurve")->isEnabled());
+  A("mmContour")->trigger();
+  QVERIFY(!w_->Model().Scatter);
+  QVERIFY(A("mmContour")->isChecked());
+  QVERIFY(!A("mmScatter")->isChecked());
+  QVERIFY(!A("mmCurve")->isEnabled());
+  A("mmScatter")->trigger();
+  QVERIFY(w_->Model().Scatter);
+  QVERIFY(A("mmCurve")->isEnabled());
+  QVERIFY(!A("mmContour")->isChecked());
+}
+
+void MainWindowTest::GrayScaleOnANavyBackgroundEndsOnWhite() {
+  Start();
+  A("mmBackgrownd")->trigger();
+  QCOMPARE(w_->Model().BGcolor, 0x800000);
+  QVERIFY(A("mmBackgrownd")->isChecked());
+  QVERIFY(A("puBackGround")->isChecked());
+  A("mmGrayScale")->trigger();
+  QVERIFY(A("mmGrayScale")->isChecked());
+  QCOMPARE(w_->Model().BGcolor, 0xFFFFFF);
+  QVERIFY(!A("mmBackgrownd")->isChecked());
+  QVERIFY(!A("puBackGround")->isChecked());
+  // The pop-up item toggles the same background.
+  A("puBackGround")->trigger();
+  QCOMPARE(w_->Model().BGcolor, 0x800000);
+  QVERIFY(A("mmBackgrownd")->isChecked());
+}
+
+void MainWindowTest::FontSizeItemsCheckTheWindowFontSize() {
+  Start();
+  A("mmFontSize12")->trigger();
+  for (int size = 9; size <= 13; ++size)
+    QCOMPARE(w_->Action(QStringLiteral("mmFontSize%1").arg(size))->isChecked(), size == 12);
+  QCOMPARE(QApplication::font().pointSize(), 12);
+  cleanup();
+  init();
+  // A size outside 9..13 checks none.
+  Start(QString(), false, QStringLiteral("[Options]\nFontSize=14\n"));
+  w_->mmFontSizeShow();
+  for (int size = 9; size <= 13; ++size)
+    QVERIFY(!w_->Action(QStringLiteral("mmFontSize%1").arg(size))->isChecked());
+  QApplication::setFont(QFont(QApplication::font().family(), 10));
+}
+
+void MainWindowTest::ZoomStepsAndTheStatusBar() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  QCOMPARE(w_->Model().mags, 1.0);
+  const double in[] = {1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+  for (double expected : in) {
+    A("tbZoomIn")->trigger();
+    QCOMPARE(w_->Model().mags, expected);
+  }
+  const double out[] = {3.0, 2.0, 1.5, 1.25, 1.0, 0.75, 0.5, 0.25, 0.25};
+  for (double expected : out) {
+    A("puZoomOut")->trigger();
+    QCOMPARE(w_->Model().mags, expected);
+  }
+  A("puZoomIn")->trigger();
+  WaitForRedraw();
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Magnification of Display = 50%"));
+  QCOMPARE(w_->StatusPanel(1)->text(), QStringLiteral("Magnification of Print = 100%"));
+  // The image follows the zoom: at 50 % it is about half as wide as at 100 %.
+  const int half = w_->View()->width();
+  A("tbZoomIn")->trigger();
+  A("tbZoomIn")->trigger();
+  QTRY_VERIFY(w_->View()->width() > half * 3 / 2);
+}
+
+void MainWindowTest::RedrawRequestsBeforeTheTimerGiveOneRedraw() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  QTest::qWait(300);
+  const int before = w_->RedrawCount();
+  w_->RequestRedraw();
+  A("mmBackgrownd")->trigger();
+  A("mmReloadData")->trigger();
+  QTest::qWait(300);
+  QCOMPARE(w_->RedrawCount(), before + 1);
+}
+
+void MainWindowTest::RecentFileCaptions() {
+  Start();
+  const QStringList names = {"Spline", "Error Bar", "Painted Curves", "Log Scale",
+                             "Extremely large or small values", "Data Labels", "Regression line", "ContourMap",
+                             "Legend", "Date", "Fitting"};
+  for (int k = 1; k <= 15; ++k) {
+    QAction* item = w_->Action(QStringLiteral("RecentFile%1").arg(k));
+    QAction* popup = w_->Action(QStringLiteral("PURF%1").arg(k));
+    QVERIFY(!popup->isVisible());  // outside slide-show mode
+    if (k > names.size()) {
+      QVERIFY(!item->isVisible());
+      continue;
+    }
+    const QString caption = k <= 9 ? QStringLiteral("&%1  ").arg(k) + names[k - 1] : QStringLiteral("   ") + names[k - 1];
+    QCOMPARE(item->text(), caption);
+    QVERIFY(item->isVisible());
+    QCOMPARE(popup->text(), caption);
+  }
+  // Opening a recent file puts it first.
+  w_->Action(QStringLiteral("RecentFile3"))->trigger();
+  WaitForRedraw();
+  QCOMPARE(w_->Action(QStringLiteral("RecentFile1"))->text(), QStringLiteral("&1  Painted Curves"));
+  QCOMPARE(w_->Action(QStringLiteral("RecentFile2"))->text(), QStringLiteral("&2  Spline"));
+  QCOMPARE(w_->windowTitle(), QStringLiteral("Quillplot - Painted Curves"));
+}
+
+void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  w_->Model().Modified[0] = 1;
+  QString asked;
+  WhenModal([&](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) {
+      asked = mb->text();
+      mb->button(QMessageBox::Cancel)->click();
+    }
+  });
+  A("mmNew")->trigger();
+  QCOMPARE(asked, QStringLiteral("Would you like to save properties of current figure?"));
+  QCOMPARE(QString::fromStdString(w_->Model().FigFileName[0]), figure);
+  // No: the default figure replaces it, and the file is left as it was.
+  const QString before = ReadText(figure);
+  w_->Model().Modified[0] = 1;
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
+  });
+  A("tbNew")->trigger();
+  QVERIFY(QString::fromStdString(w_->Model().FigFileName[0]).endsWith(QStringLiteral("Default.qpf")));
+  QCOMPARE(ReadText(figure), before);
+}
+
+void MainWindowTest::CloseWritesTheSettingsInTheirOrder() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")), true);
+  QVERIFY(!QFile::exists(Ini()));
+  A("mmAsBMP")->trigger();
+  A("tbZoomIn")->trigger();
+  A("mmExit")->trigger();
+  QTRY_VERIFY(!w_->isVisible());
+  const QString text = ReadText(Ini());
+  QVERIFY2(!text.isEmpty(), qPrintable(Ini()));
+  QStringList keys;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq > 0) keys << line.left(eq);
+  }
+  QStringList expected = {"Height", "Width", "BGcolor", "SymbolVShift", "SymbolWidthCorrector", "ScreenHeight",
+                          "Version", "Pheight", "Pwidth", "WorkingFolder", "Path_of_RerizAru", "FontNameA",
+                          "FontNameG", "FontNameM", "FontNameR", "FontNameS", "FontNameV", "LastFile"};
+  for (int k = 1; k <= 15; ++k) expected << QStringLiteral("RecentFile%1").arg(k);
+  expected << QStringList{"SlideShowChecked", "MagScreen", "SlideNumber", "FontSize", "EnhancedMetafile",
+                          "Jconvert", "Scatter", "Orientation", "Main.Font.Name", "DateFormat"};
+  QCOMPARE(keys, expected);
+  QVERIFY(text.contains(QStringLiteral("LastFile=") + Source(QStringLiteral("Samples/Spline.qpf"))));
+  QVERIFY(text.contains(QStringLiteral("MagScreen=1.25")));
+  QVERIFY(text.contains(QStringLiteral("EnhancedMetafile=0")) || text.contains(QStringLiteral("EnhancedMetafile=False")) ||
+          text.contains(QStringLiteral("EnhancedMetafile=false")));
+}
+
+void MainWindowTest::CancelAtCloseKeepsTheWindowAndWritesNothing() {
+  Start(CopySample(home_->path(), QStringLiteral("Spline")), true);
+  w_->Model().Modified[0] = 1;
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Cancel)->click();
+  });
+  A("puExit")->trigger();
+  QTest::qWait(100);
+  QVERIFY(w_->isVisible());
+  QVERIFY(!QFile::exists(Ini()));
+}
+
+void MainWindowTest::AutoRefreshFollowsItsCheckMark() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  const QString flag = home_->path() + QStringLiteral("/Ready.flg");
+  A("mmAutoRefresh")->trigger();
+  QVERIFY(A("mmAutoRefresh")->isChecked());
+  QVERIFY(w_->Timer(3)->isActive());
+  QCOMPARE(w_->Timer(3)->interval(), 100);
+  QTRY_VERIFY(QFile::exists(flag));
+  // A deleted flag asks for a reload and comes back with the redraw.
+  QFile::remove(flag);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(flag), 3000);
+  A("mmAutoRefresh")->trigger();
+  QVERIFY(!A("mmAutoRefresh")->isChecked());
+  QVERIFY(!w_->Timer(3)->isActive());
+}
+
+void MainWindowTest::LegendsSubmenuShowsTheLegends() {
+  Start(Source(QStringLiteral("Samples/Legend.qpf")));
+  w_->ListLegends();
+  const int legends = w_->Model().NumLegend - 5;
+  QVERIFY(legends >= 1);
+  for (int n = 1; n <= 5; ++n) {
+    QAction* item = w_->Action(QStringLiteral("Legend%1").arg(n));
+    QCOMPARE(item->isVisible(), n <= legends);
+    if (n <= legends) {
+      QVERIFY(item->text().startsWith(QStringLiteral("&%1  ").arg(n)));
+      QVERIFY(item->text().endsWith(QStringLiteral("..")));
+    }
+  }
+}
+
+void MainWindowTest::ImageOutputWritesAPngBesideTheFigure() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  QFile::remove(home_->path() + QStringLiteral("/Spline.png"));
+  Start(figure);
+  A("mmAsBMP")->trigger();
+  QString question, report;
+  WhenModal([&](QWidget* box) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(box);
+    QVERIFY(dlg != nullptr);
+    question = dlg->MsgBrd()->toPlainText();
+    WhenModal(
+        [&](QWidget* r) {
+          if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
+          r->close();
+        },
+        box);
+    QTest::mouseClick(dlg->btnNo(), Qt::LeftButton);
+  });
+  A("tbCopy")->trigger();
+  QVERIFY(question.startsWith(QStringLiteral("Would you like to copy the current graph to clipboard?")));
+  const QString png = home_->path() + QStringLiteral("/Spline.png");
+  QVERIFY(QFile::exists(png));
+  QCOMPARE(report, QStringLiteral("\"Spline.png\"has been created at\r\n\"") + home_->path() + QStringLiteral("\"."));
+  QImage image(png);
+  QVERIFY(!image.isNull());
+  // Made at 200 % zoom: larger than the figure's frame on the screen at 100 %.
+  QVERIFY(image.width() > w_->Model().Gwidth * w_->Model().a0 * 1.5);
+  QCOMPARE(w_->Model().mags, 1.0);
+}
+
+void MainWindowTest::ImageOutputCopiesToTheClipboard() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  A("mmAsBMP")->trigger();
+  QApplication::clipboard()->clear();
+  QString report;
+  WhenModal([&](QWidget* box) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(box);
+    WhenModal(
+        [&](QWidget* r) {
+          if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
+          r->close();
+        },
+        box);
+    QTest::mouseClick(dlg->btnYes(), Qt::LeftButton);
+  });
+  A("mmCopyAsMetafile")->trigger();
+  QCOMPARE(report, QStringLiteral("Copyed to the clipboard"));
+  QVERIFY(!QApplication::clipboard()->image().isNull());
+}
+
+void MainWindowTest::PrintToFileWritesAPdfPage() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  const QString pdf = home_->path() + QStringLiteral("/printed.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QVERIFY(w_->PrintFigures(printer));
+  }
+  QVERIFY(QFileInfo(pdf).size() > 1000);
+  // The model is the screen's again.
+  QCOMPARE(w_->Model().GSlmargin, static_cast<int>(w_->Model().Glmargin * w_->Model().asc));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+  // The same drawing as --export: the same texts on the page.
+  const QString exported = home_->path() + QStringLiteral("/exported.pdf");
+  QProcess program;
+  program.start(QStringLiteral(QP_BINARY), {QStringLiteral("--export"), exported, Source(QStringLiteral("Samples/Spline.qpf"))});
+  QVERIFY(program.waitForFinished(30000));
+  QCOMPARE(program.exitCode(), 0);
+  auto text = [&](const QString& file) {
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-raw"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+  };
+  const QString printedText = text(pdf);
+  QVERIFY(printedText.contains(QStringLiteral("Damped oscillation")));
+  QCOMPARE(printedText, text(exported));
+}
+
+void MainWindowTest::FirstRunRegistersTheFileType() {
+  Start(QString(), true);
+  QVERIFY(w_->Model().FirstExec);
+  QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/applications/quillplot.desktop")));
+  QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/mime/packages/quillplot.xml")));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,68 @@
+#include "ui/AboutBox.h"
+
+#include <QDesktopServices>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "ui/ToolIcons.h"
+
+QString VersionCaption(double version) {
+  return QStringLiteral("      Version ") + QString::number(version, 'f', 2);
+}
+
+TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(parent), helpFolder_(helpFolder) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QStringLiteral("About"));
+  setFixedSize(330, 230);
+
+  auto* icon = new QLabel(this);
+  icon->setPixmap(ProgramIcon().pixmap(48, 48));
+  icon->setGeometry(16, 16, 48, 48);
+
+  QFont title(QStringLiteral("Times New Roman"), 20, QFont::Bold);
+  Shadow_ = new QLabel(this);
+  Shadow_->setObjectName(QStringLiteral("Shadow"));
+  Shadow_->setFont(title);
+  QPalette silver = Shadow_->palette();
+  silver.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  Shadow_->setPalette(silver);
+  Shadow_->setGeometry(80 + 4, 16 + 2, 230, 40);
+
+  ProductName_ = new QLabel(this);
+  ProductName_->setObjectName(QStringLiteral("ProductName"));
+  ProductName_->setFont(title);
+  QPalette navy = ProductName_->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+  ProductName_->setPalette(navy);
+  ProductName_->setGeometry(80, 16, 230, 40);
+  ProductName_->raise();
+
+  Version_ = new QLabel(this);
+  Version_->setObjectName(QStringLiteral("Version"));
+  Version_->setGeometry(80, 60, 230, 20);
+
+  auto* note1 = new QLabel(QStringLiteral("Two-dimensional scientific graphs from plain-text data files."), this);
+  note1->setWordWrap(true);
+  note1->setGeometry(16, 92, 298, 34);
+  auto* note2 = new QLabel(QStringLiteral("The help pages are in the folder below."), this);
+  note2->setGeometry(16, 128, 298, 18);
+
+  URL_ = new QPushButton(helpFolder, this);
+  URL_->setObjectName(QStringLiteral("URL"));
+  URL_->setFlat(true);
+  URL_->setGeometry(16, 150, 298, 24);
+  connect(URL_, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(helpFolder_)); });
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setDefault(true);
+  ok->setGeometry(125, 190, 80, 26);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  Shadow_->setText(ProductName_->text());
+  QDialog::showEvent(event);
+}
