@@ -202,14 +202,36 @@ shows_three_series() {
 
 differing_pixels() { "$QP_SHOT" differ "$1" "$2" | sed -n 's/^differing=//p'; }
 
-# Closes the program by File > Exit and waits for it to end; a save question,
-# should one come, is answered No. Sets PROGRAM_STATUS.
+# Closes the program by File > Exit, chosen by its access keys, and waits
+# for it to end. Sets PROGRAM_STATUS.
 exit_by_menu() {
   focus_window "$MAIN_WINDOW"
   open_menu alt+f
   local known
   known=$(program_windows)
   press x
+  wait_for_end "$known"
+}
+
+# The same with the mouse: a click on "File" at the left end of the menu
+# bar, then on the menu's last item, "Exit".
+exit_by_mouse() {
+  local known popup X Y WIDTH HEIGHT
+  known=$(program_windows)
+  log "click: File in the menu bar"
+  xdotool mousemove --window "$MAIN_WINDOW" 20 10 click 1
+  popup=$(wait_new_window "$known" 5)
+  eval "$(xdotool getwindowgeometry --shell "$popup" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  known=$(program_windows)
+  log "click: the last item of the File menu"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+  wait_for_end "$known"
+}
+
+# Waits for the program to end; a save question, should one come, is
+# answered No. Sets PROGRAM_STATUS.
+wait_for_end() {
+  local known=$1
   local deadline=$((SECONDS + 20))
   while program_running; do
     [ $SECONDS -lt $deadline ] || fail "the program did not end after File > Exit"

@@ -3,8 +3,8 @@
 # copy of the three-series sample shows the figure; zoom and the navy
 # background are changed through the menus by their access keys; File > Exit
 # writes the settings in their order; a second run without arguments reopens
-# the last figure with the stored zoom and background and writes no new
-# association.
+# the last figure with the stored zoom and background, writes no new
+# association, and is closed by File > Exit with the mouse.
 source "$(dirname "$0")/harness.sh"
 
 FIGS="$WORK/figures"
@@ -96,7 +96,7 @@ case "$(xdotool getwindowname "$MAIN_WINDOW")" in
 esac
 reopened() { shot second-run "$MAIN_WINDOW" && [ "$SHOT_navy" -ge 20000 ] && [ "$SHOT_red" -ge 40 ] && [ "$SHOT_blue" -ge 40 ]; }
 wait_until 20 "the last figure on the navy background" reopened
-exit_by_menu
+exit_by_mouse
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"
 [ "$(stat -c %Y.%s "$DESKTOP")" = "$DESKTOP_STAMP" ] || fail "the second run wrote the association again"
 check_settings_order
