@@ -102,6 +102,8 @@ QImage TMain::CreateFigureImage() {
       painter.setRenderHint(QPainter::Antialiasing, false);
       QtCanvas canvas(painter, ImagePixelsPerInch);
       RedrawOptions options;
+      options.imageWidth = width;
+      options.imageHeight = height;
       HyperText.BGcolor = m.BGcolor;
       HyperText.MagScreen = m.mags;
       RunRedrawCycle(m, canvas, *context_, options);

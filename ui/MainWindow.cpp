@@ -280,6 +280,9 @@ void TMain::Timer1Timer() {
     QtCanvas canvas(painter, ScreenPixelsPerInch);
     RedrawOptions options;
     options.autoRefresh = docs_->AutoRefresh();
+    options.slideShow = Action(QStringLiteral("puSlideShow"))->isChecked();
+    options.imageWidth = GraphImage_->LogicalSize().width();
+    options.imageHeight = GraphImage_->LogicalSize().height();
     result = RunRedrawCycle(m, canvas, c, options);
   }
   GraphImage_->update();
