@@ -4,7 +4,8 @@
 # keys); the producer rewrites the first series' data file and deletes
 # "Ready.flg"; the program reloads, redraws and creates the flag again, and
 # the picture changes. A newer non-empty file without a deleted flag is
-# followed too, and a half-written file costs points, not the program.
+# followed too, a half-written file costs points, not the program, and the
+# values of "Quillplot.msg" reach the legend.
 source "$(dirname "$0")/harness.sh"
 
 FIGS="$WORK/figures"
@@ -13,6 +14,9 @@ FIGURE="$FIGS/Legend.qpf"
 DATA="$FIGS/Legend.txt"
 FLAG="$FIGS/Ready.flg"
 FLAG_TEXT="This is a dummy file created by Quillplot. You can erase this file."
+# The boxed legend shows the first value of the producer's message file.
+sed -i 's/Means of 1991–2020/Means of ?1/' "$FIGURE"
+grep -q 'Means of ?1' "$FIGURE" || fail "the sample's legend text has changed; the test needs a new place for ?1"
 
 # Not a first run: an existing settings file without keys gives the defaults.
 mkdir -p "$(dirname "$SETTINGS")"
@@ -89,6 +93,12 @@ PRODUCER_PID=""
 cat "$WORK/producer.log" >&2
 [ "$PRODUCER_STATUS" -eq 0 ] || fail "the producer saw no flag after one of its rewrites"
 wait_until 5 "the last picture of the producer" changed_from round3 producer
+
+# Round 5: only the message file changes; its first line replaces "?1".
+printf 'WWWWWWWWWWWWWWWWWWWWWWWW\nsecond value\n' >"$FIGS/Quillplot.msg"
+rm -f "$FLAG"
+wait_until 5 "Ready.flg to come back after a new message file" flag_back
+wait_until 5 "the legend to show the message file's value" changed_from producer message
 
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"
