@@ -12,6 +12,17 @@ QString VersionCaption(double version) {
   return QStringLiteral("      Version ") + QString::number(version, 'f', 2);
 }
 
+QLabel* TAboutBox::TitleLabel(const QString& name, const QFont& font, const QColor& color, QPoint at) {
+  auto* label = new QLabel(this);
+  label->setObjectName(name);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->setGeometry(at.x(), at.y(), 230, 40);
+  return label;
+}
+
 TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(parent), helpFolder_(helpFolder) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("About"));
@@ -22,22 +33,9 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
   icon->setGeometry(16, 16, 48, 48);
 
   QFont title(QStringLiteral("Times New Roman"), 20, QFont::Bold);
-  Shadow_ = new QLabel(this);
-  Shadow_->setObjectName(QStringLiteral("Shadow"));
-  Shadow_->setFont(title);
-  QPalette silver = Shadow_->palette();
-  silver.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-  Shadow_->setPalette(silver);
-  Shadow_->setGeometry(80 + 4, 16 + 2, 230, 40);
-
-  ProductName_ = new QLabel(this);
-  ProductName_->setObjectName(QStringLiteral("ProductName"));
-  ProductName_->setFont(title);
-  QPalette navy = ProductName_->palette();
-  navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-  ProductName_->setPalette(navy);
-  ProductName_->setGeometry(80, 16, 230, 40);
-  ProductName_->raise();
+  // The name in navy over its silver copy, 4 pixels right and 2 lower.
+  Shadow_ = TitleLabel(QStringLiteral("Shadow"), title, QColor(0xC0, 0xC0, 0xC0), QPoint(80 + 4, 16 + 2));
+  ProductName_ = TitleLabel(QStringLiteral("ProductName"), title, QColor(0, 0, 0x80), QPoint(80, 16));
 
   Version_ = new QLabel(this);
   Version_->setObjectName(QStringLiteral("Version"));

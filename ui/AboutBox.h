@@ -21,6 +21,7 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLabel* TitleLabel(const QString& name, const QFont& font, const QColor& color, QPoint at);
   QLabel *ProductName_, *Shadow_, *Version_;
   QPushButton* URL_;
   QString helpFolder_;

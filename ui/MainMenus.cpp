@@ -13,21 +13,37 @@
 #include "model/FilePaths.h"
 #include "model/IniFile.h"
 #include "model/Platform.h"
+#include "model/RecentFiles.h"
 #include "ui/MainWindow.h"
 #include "ui/ToolIcons.h"
 
-QAction* TMain::AddItem(QMenu* menu, const char* name, const QString& caption, void (TMain::*handler)()) {
-  auto* action = new QAction(caption, this);
+// Names the action, binds it to its handler and keeps it by its name. An
+// action without a handler belongs to a dialog the program does not have
+// yet: it is shown, disabled.
+QAction* TMain::Register(QAction* action, const char* name, void (TMain::*handler)()) {
   action->setObjectName(QString::fromLatin1(name));
-  menu->addAction(action);
-  if (handler != nullptr) {
-    connect(action, &QAction::triggered, this, handler);
-  } else {
-    // The dialog of this command is not part of the program yet.
-    action->setEnabled(false);
-  }
+  if (handler != nullptr) connect(action, &QAction::triggered, this, handler);
+  else action->setEnabled(false);
   actions_[action->objectName()] = action;
   return action;
+}
+
+QAction* TMain::AddItem(QMenu* menu, const char* name, const QString& caption, void (TMain::*handler)()) {
+  auto* action = new QAction(caption, this);
+  menu->addAction(action);
+  return Register(action, name, handler);
+}
+
+// Items "RecentFile1".."RecentFile15" (or "PURF1"..): hidden until the
+// list has a file for them.
+void TMain::AddRecentItems(QMenu* menu, const char* prefix) {
+  for (int k = 1; k <= kRecentFileCount; ++k) {
+    const QByteArray name = QByteArray(prefix) + QByteArray::number(k);
+    QAction* item = AddItem(menu, name.constData(), QString());
+    item->setEnabled(true);
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, k] { RecentFileClick(k); });
+  }
 }
 
 QMenu* TMain::AddMenu(QMenu* parent, const char* name, const QString& caption) {
@@ -40,17 +56,10 @@ QMenu* TMain::AddMenu(QMenu* parent, const char* name, const QString& caption) {
 
 QAction* TMain::AddTool(const char* name, const QString& hint, void (TMain::*handler)()) {
   auto* action = new QAction(ToolIcon(QString::fromLatin1(name)), hint, this);
-  action->setObjectName(QString::fromLatin1(name));
   action->setToolTip(hint);
   action->setStatusTip(hint);
   ToolBar_->addAction(action);
-  if (handler != nullptr) {
-    connect(action, &QAction::triggered, this, handler);
-  } else {
-    action->setEnabled(false);
-  }
-  actions_[action->objectName()] = action;
-  return action;
+  return Register(action, name, handler);
 }
 
 void TMain::BuildMenus() {
@@ -59,15 +68,7 @@ void TMain::BuildMenus() {
   AddItem(file, "mmNew", QStringLiteral("&New"), &TMain::mmNewClick);
   AddItem(file, "mmOpen", QStringLiteral("&Open..."), &TMain::mmOpenClick)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
   QMenu* recent = AddMenu(file, "mmRecentFiles", QStringLiteral("&Recent Files"));
-  for (int k = 1; k <= 15; ++k) {
-    const QByteArray name = "RecentFile" + QByteArray::number(k);
-    auto* item = new QAction(this);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setVisible(false);
-    recent->addAction(item);
-    connect(item, &QAction::triggered, this, [this, k] { RecentFileClick(k); });
-    actions_[item->objectName()] = item;
-  }
+  AddRecentItems(recent, "RecentFile");
   AddItem(file, "mmOpenData", QStringLiteral("Open &Data"));
   AddItem(file, "mmOpenSlide", QStringLiteral("Open S&lide Program"));
   AddItem(file, "mmPasteData", QStringLiteral("P&aste Data"), &TMain::mmPasteDataClick)
@@ -202,15 +203,7 @@ void TMain::BuildPopupMenu() {
   myPopupMenu_->addSeparator();
   AddItem(myPopupMenu_, "puExit", QStringLiteral("Exit"), &TMain::mmExitClick);
   myPopupMenu_->addSeparator();
-  for (int k = 1; k <= 15; ++k) {
-    const QByteArray name = "PURF" + QByteArray::number(k);
-    auto* item = new QAction(this);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setVisible(false);
-    myPopupMenu_->addAction(item);
-    connect(item, &QAction::triggered, this, [this, k] { RecentFileClick(k); });
-    actions_[item->objectName()] = item;
-  }
+  AddRecentItems(myPopupMenu_, "PURF");
 }
 
 void TMain::BuildStatusBar() {

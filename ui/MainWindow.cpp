@@ -169,7 +169,9 @@ void TMain::FormShow() {
   int screenHeight = 1080;
   if (const QScreen* screen = this->screen()) screenHeight = screen->size().height();
   InitScaleFactors(m, screenHeight);
-  const bool first = m.Starting;
+  // The command line is taken at the first showing only.
+  const bool first = !startupTaken_;
+  startupTaken_ = true;
   if (first && startup_.executed) {
     m.Executed = true;
     resize(650, 450);
@@ -197,20 +199,8 @@ void TMain::FormShow() {
   ScrollBox_->verticalScrollBar()->setValue(0);
 }
 
-void TMain::RestartDisplay() {
-  FigureModel& m = *m_;
-  m.MouseUpEnabled = 1;
-  m.DroppedDataFile.clear();
-  m.MultipleEditionMode = false;
-  m.AllowSave = true;
-  RecentFilesChanged();
-  SetBGcolor();
-  docs_->ShowStart(nullptr);
-  ChangePanel();
-  RequestRedraw();
-  ScrollBox_->horizontalScrollBar()->setValue(0);
-  ScrollBox_->verticalScrollBar()->setValue(0);
-}
+// "&New" restarts the display as at start-up, without the command line.
+void TMain::RestartDisplay() { FormShow(); }
 
 void TMain::closeEvent(QCloseEvent* event) {
   // Unsaved figures are asked about first; Cancel keeps the window open

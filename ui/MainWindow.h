@@ -131,6 +131,8 @@ class TMain : public QMainWindow, public DocumentHost {
   void BuildStatusBar();
   void BuildTimers();
   void ApplyLanguage();
+  QAction* Register(QAction* action, const char* name, void (TMain::*handler)());
+  void AddRecentItems(QMenu* menu, const char* prefix);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TMain::*handler)() = nullptr);
   QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
   QAction* AddTool(const char* name, const QString& hint, void (TMain::*handler)());
@@ -164,6 +166,7 @@ class TMain : public QMainWindow, public DocumentHost {
   std::map<QString, QAction*> actions_;
 
   bool shown_ = false;
+  bool startupTaken_ = false;
   bool autoPrinted_ = false;
   bool closing_ = false;
   int helpContext_ = 3;

@@ -83,6 +83,28 @@ class MainWindowTest : public QObject {
     const int before = w_->RedrawCount();
     QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);
   }
+  // Triggers the image output `action`, presses `button` in its question
+  // (whose text goes to `question`) and returns the report shown after it.
+  QString RunImageOutput(const char* action, const char* button, QString* question = nullptr) {
+    QString report;
+    WhenModal([&](QWidget* box) {
+      auto* dlg = qobject_cast<TMyMessageDlg*>(box);
+      if (dlg == nullptr) {
+        box->close();
+        return;
+      }
+      if (question != nullptr) *question = dlg->MsgBrd()->toPlainText();
+      WhenModal(
+          [&](QWidget* r) {
+            if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
+            r->close();
+          },
+          box);
+      QTest::mouseClick(dlg->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    });
+    A(action)->trigger();
+    return report;
+  }
   QAction* A(const char* name) const {
     QAction* a = w_->Action(QString::fromLatin1(name));
     if (a == nullptr) qWarning("no item %s", name);
@@ -496,20 +518,8 @@ void MainWindowTest::ImageOutputWritesAPngBesideTheFigure() {
   QFile::remove(home_->path() + QStringLiteral("/Spline.png"));
   Start(figure);
   A("mmAsBMP")->trigger();
-  QString question, report;
-  WhenModal([&](QWidget* box) {
-    auto* dlg = qobject_cast<TMyMessageDlg*>(box);
-    QVERIFY(dlg != nullptr);
-    question = dlg->MsgBrd()->toPlainText();
-    WhenModal(
-        [&](QWidget* r) {
-          if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
-          r->close();
-        },
-        box);
-    QTest::mouseClick(dlg->btnNo(), Qt::LeftButton);
-  });
-  A("tbCopy")->trigger();
+  QString question;
+  const QString report = RunImageOutput("tbCopy", "btnNo", &question);
   QVERIFY(question.startsWith(QStringLiteral("Would you like to copy the current graph to clipboard?")));
   const QString png = home_->path() + QStringLiteral("/Spline.png");
   QVERIFY(QFile::exists(png));
@@ -525,18 +535,7 @@ void MainWindowTest::ImageOutputCopiesToTheClipboard() {
   Start(Source(QStringLiteral("Samples/Spline.qpf")));
   A("mmAsBMP")->trigger();
   QApplication::clipboard()->clear();
-  QString report;
-  WhenModal([&](QWidget* box) {
-    auto* dlg = qobject_cast<TMyMessageDlg*>(box);
-    WhenModal(
-        [&](QWidget* r) {
-          if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
-          r->close();
-        },
-        box);
-    QTest::mouseClick(dlg->btnYes(), Qt::LeftButton);
-  });
-  A("mmCopyAsMetafile")->trigger();
+  const QString report = RunImageOutput("mmCopyAsMetafile", "btnYes");
   QCOMPARE(report, QStringLiteral("Copyed to the clipboard"));
   QVERIFY(!QApplication::clipboard()->image().isNull());
 }
