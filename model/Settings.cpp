@@ -92,7 +92,7 @@ void WriteSettings(IniFile& ini, const Settings& s, const std::string& appPath) 
 
 bool SaveSettings(const std::string& path, const Settings& s, const std::string& appPath, std::string* error) {
   IniFile ini;
-  // Sections other programs parts keep in the same file survive; a file that
+  // Sections other parts of the program keep in the same file survive; a file that
   // cannot be read is replaced.
   if (!ini.Load(path)) ini = IniFile();
   WriteSettings(ini, s, appPath);
