@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -280,8 +281,12 @@ void TMain::Timer1Timer() {
 }
 
 void TMain::ShowRedrawResult(const RedrawResult& r) {
-  panels_[0]->setText(Q(r.status[0]));
-  panels_[1]->setText(Q(r.status[1]));
+  // The magnification panels are 180 pixels wide, or as wide as their text.
+  for (int k = 0; k < 2; ++k) {
+    panels_[k]->setText(Q(r.status[k]));
+    const int need = panels_[k]->fontMetrics().horizontalAdvance(panels_[k]->text()) + 12;
+    if (need > panels_[k]->minimumWidth()) panels_[k]->setMinimumWidth(need);
+  }
   for (int k = 0; k < 3; ++k) panels_[2 + k]->setText(Q(r.lastPass.status[k]));
   Action(QStringLiteral("mmShowMesh"))->setVisible(r.lastPass.showMesh);
   Action(QStringLiteral("tbShowSlide"))->setVisible(r.showSlideButton);
@@ -294,7 +299,10 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
     const int w = m.GTlmargin[0] + m.GTwidth[0] + 40;
     const int h = m.GTtmargin[0] + m.GTheight[0] + 40;
     const int chrome = height() - ScrollBox_->height();
-    resize(std::max(w, 300), std::max(h + chrome, 200));
+    // Never narrower than the five status panels.
+    int panels = 40;  // the size grip and the spacing
+    for (const QLabel* p : panels_) panels += std::max(p->minimumWidth(), p->sizeHint().width()) + 6;
+    resize(std::max(w, panels), std::max(h + chrome, 200));
   }
   const QSize want = QSize(std::clamp(r.imageSize.width, 1, MaxImageSide), std::clamp(r.imageSize.height, 1, MaxImageSide));
   if (r.imageSize.width > 0 && want != GraphImage_->LogicalSize() &&
