@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const pid_t pid = Start(o.command);
     double seconds = -1;
+    int polls = 0;
     while (Clock::now() - start < std::chrono::seconds(60)) {
       if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+      ++polls;
       if (ShowsFigure(o, GrabScreen())) {
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         break;
@@ -175,8 +177,9 @@ int main(int argc, char** argv) {
     const auto cleared = Clock::now();
     while (ShowsFigure(o, GrabScreen()) && Clock::now() - cleared < std::chrono::seconds(10))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::printf("%s run %d%s: first figure %.3f s, idle RSS %.1f MB\n", o.label.c_str(), run,
-                run == 0 ? " (warm-up)" : "", seconds, mb);
+    // The time is known to within one poll of the screen.
+    std::printf("%s run %d%s: first figure %.3f s (screen checked every %.0f ms), idle RSS %.1f MB\n",
+                o.label.c_str(), run, run == 0 ? " (warm-up)" : "", seconds, 1000 * seconds / polls, mb);
     std::fflush(stdout);
     if (run == 0) continue;
     times.push_back(seconds);
