@@ -150,7 +150,9 @@ find_main_window() {
   focus_window "$MAIN_WINDOW"
 }
 
-focus_window() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true; }
+# (--sync waits for the focus to arrive; a window that never takes it must
+# not hang the test.)
+focus_window() { timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true; }
 
 # Real key presses into the focused window (through XTEST).
 press() {
