@@ -2,7 +2,6 @@
 // built-in captions, access keys, shortcuts and hints, and the captions the
 // language file gives instead.
 #include <QAction>
-#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,14 +206,22 @@ void TMain::BuildPopupMenu() {
 }
 
 void TMain::BuildStatusBar() {
+  // The panels stand side by side in a strip of their own, each at its
+  // width: a window narrower than all five cuts the last ones off at its
+  // edge instead of squeezing them over each other.
+  statusStrip_ = new QWidget(this);
+  statusStrip_->setObjectName(QStringLiteral("StatusPanels"));
+  statusStrip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  statusStrip_->setFixedHeight(20);
   const int widths[5] = {180, 180, 120, 120, 100};
   for (int k = 0; k < 5; ++k) {
-    panels_[k] = new QLabel(this);
+    panels_[k] = new QLabel(statusStrip_);
     panels_[k]->setObjectName(QStringLiteral("StatusPanel%1").arg(k));
-    panels_[k]->setMinimumWidth(widths[k]);
     panels_[k]->setFrameShape(QFrame::StyledPanel);
-    statusBar()->addWidget(panels_[k]);
+    panels_[k]->resize(widths[k], 20);
   }
+  LayoutStatusPanels();
+  statusBar()->addWidget(statusStrip_, 1);
   statusBar()->setFixedHeight(24);
 }
 
@@ -274,6 +281,14 @@ void TMain::ApplyLanguage() {
     button->setText(hint);
     button->setToolTip(hint);
     button->setStatusTip(hint);
+  }
+}
+
+void TMain::LayoutStatusPanels() {
+  int x = 0;
+  for (QLabel* panel : panels_) {
+    panel->move(x, 0);
+    x += panel->width() + 2;
   }
 }
 

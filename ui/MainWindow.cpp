@@ -285,8 +285,9 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
   for (int k = 0; k < 2; ++k) {
     panels_[k]->setText(Q(r.status[k]));
     const int need = panels_[k]->fontMetrics().horizontalAdvance(panels_[k]->text()) + 12;
-    if (need > panels_[k]->minimumWidth()) panels_[k]->setMinimumWidth(need);
+    if (need > panels_[k]->width()) panels_[k]->resize(need, panels_[k]->height());
   }
+  LayoutStatusPanels();
   for (int k = 0; k < 3; ++k) panels_[2 + k]->setText(Q(r.lastPass.status[k]));
   Action(QStringLiteral("mmShowMesh"))->setVisible(r.lastPass.showMesh);
   Action(QStringLiteral("tbShowSlide"))->setVisible(r.showSlideButton);
@@ -301,7 +302,7 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
     const int chrome = height() - ScrollBox_->height();
     // Never narrower than the five status panels.
     int panels = 40;  // the size grip and the spacing
-    for (const QLabel* p : panels_) panels += std::max(p->minimumWidth(), p->sizeHint().width()) + 6;
+    for (const QLabel* p : panels_) panels += p->width() + 2;
     resize(std::max(w, panels), std::max(h + chrome, 200));
   }
   const QSize want = QSize(std::clamp(r.imageSize.width, 1, MaxImageSide), std::clamp(r.imageSize.height, 1, MaxImageSide));

@@ -129,6 +129,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void BuildToolBar();
   void BuildPopupMenu();
   void BuildStatusBar();
+  void LayoutStatusPanels();
   void BuildTimers();
   void ApplyLanguage();
   QAction* Register(QAction* action, const char* name, void (TMain::*handler)());
@@ -161,6 +162,7 @@ class TMain : public QMainWindow, public DocumentHost {
   FigureView* GraphImage_ = nullptr;
   QToolBar* ToolBar_ = nullptr;
   QMenu* myPopupMenu_ = nullptr;
+  QWidget* statusStrip_ = nullptr;
   QLabel* panels_[5] = {};
   QTimer *Timer1_ = nullptr, *Timer2_ = nullptr, *Timer3_ = nullptr, *Timer4_ = nullptr;
   std::map<QString, QAction*> actions_;
