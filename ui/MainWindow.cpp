@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
@@ -75,6 +76,7 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   ScrollBox_->setWidget(GraphImage_);
   ScrollBox_->setWidgetResizable(false);
   setCentralWidget(ScrollBox_);
+  connect(GraphImage_, &FigureView::MouseDown, this, &TMain::GraphImageMouseDown);
   connect(GraphImage_, &FigureView::PixelRatioChanged, this, [this] {
     ChangePanel();
     RequestRedraw();
@@ -404,6 +406,22 @@ void TMain::ModeChanged(bool scatter) {
   Action(QStringLiteral("mmScatter"))->setChecked(scatter);
   Action(QStringLiteral("mmContour"))->setChecked(!scatter);
   Action(QStringLiteral("mmCurve"))->setEnabled(scatter);
+}
+
+// A press into another open figure makes it the one being edited; the
+// rest of the pointer editing belongs to the figure's own editor.
+void TMain::GraphImageMouseDown(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const FigureModel& m = *m_;
+  const QPoint p = event->position().toPoint();
+  for (int k = 0; k < m.NumFigure && k < MaxOpenFigures; ++k) {
+    const bool inside = p.x() > m.GTlmargin[k] && p.x() < m.GTlmargin[k] + m.GTwidth[k] && p.y() > m.GTtmargin[k] &&
+                        p.y() < m.GTtmargin[k] + m.GTheight[k];
+    if (!inside) continue;
+    docs_->MakeFigureCurrent(k);
+    RequestRedraw();
+    return;
+  }
 }
 
 void TMain::contextMenuEvent(QContextMenuEvent* event) {

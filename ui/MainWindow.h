@@ -22,6 +22,7 @@
 
 class QAction;
 class QLabel;
+class QMouseEvent;
 class QMenu;
 class QScrollArea;
 class QTimer;
@@ -102,6 +103,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void ListLegends();  // the Legends submenu from legend slots 6..10
 
   // ---- Steps the commands share ----
+  void GraphImageMouseDown(QMouseEvent* event);
   void Timer1Timer();  // the redraw cycle
   void Timer3Timer();  // the auto refresh poll
   void Timer4Timer();  // the one-shot start-up step

@@ -73,6 +73,7 @@ class MainWindowTest : public QObject {
   void ImageOutputCopiesToTheClipboard();
   void PrintToFileWritesAPdfPage();
   void FirstRunRegistersTheFileType();
+  void PressIntoAnotherFigureMakesItCurrent();
 
  private:
   // Starts the window on `figure` ("" for the last figure); `firstRun`
@@ -577,6 +578,44 @@ void MainWindowTest::FirstRunRegistersTheFileType() {
   QVERIFY(w_->Model().FirstExec);
   QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/applications/quillplot.desktop")));
   QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/mime/packages/quillplot.xml")));
+}
+
+void MainWindowTest::PressIntoAnotherFigureMakesItCurrent() {
+  const QString spline = Source(QStringLiteral("Samples/Spline.qpf"));
+  const QString legend = Source(QStringLiteral("Samples/Legend.qpf"));
+  Start(spline);
+  // No: keep the figure shown and add the second beside it.
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
+  });
+  w_->Documents().OpenFigure(legend.toStdString());
+  WaitForRedraw();
+  FigureModel& m = w_->Model();
+  QCOMPARE(int(m.NumFigure), 1);
+  QCOMPARE(QString::fromStdString(m.FigFileName[1]), legend);
+  QVERIFY(m.GTwidth[0] > 0 && m.GTheight[0] > 0);
+  // A press inside figure 0's box, clear of figure 1's.
+  QPoint inside(m.GTlmargin[0] + 2, m.GTtmargin[0] + m.GTheight[0] / 2);
+  for (int x = m.GTlmargin[0] + 1; x < m.GTlmargin[0] + m.GTwidth[0]; ++x) {
+    const bool inOther = x > m.GTlmargin[1] && x < m.GTlmargin[1] + m.GTwidth[1] && inside.y() > m.GTtmargin[1] &&
+                         inside.y() < m.GTtmargin[1] + m.GTheight[1];
+    if (!inOther) {
+      inside.setX(x);
+      break;
+    }
+  }
+  QTest::mousePress(w_->View(), Qt::LeftButton, Qt::NoModifier, inside);
+  QTest::mouseRelease(w_->View(), Qt::LeftButton, Qt::NoModifier, inside);
+  QCOMPARE(QString::fromStdString(m.FigFileName[1]), spline);
+  QCOMPARE(QString::fromStdString(m.FigFileName[0]), legend);
+  WaitForRedraw();
+  // The image of both figures covers both figures' boxes.
+  const QImage image = w_->CreateFigureImage();
+  QVERIFY(!image.isNull());
+  WaitForRedraw();
+  const int left = std::min(m.GTlmargin[0], m.GTlmargin[1]);
+  const int right = std::max(m.GTlmargin[0] + m.GTwidth[0], m.GTlmargin[1] + m.GTwidth[1]);
+  QVERIFY(image.width() >= (right - left) * 3 / 2);
 }
 
 QTEST_MAIN(MainWindowTest)
