@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -74,6 +75,9 @@ class MainWindowTest : public QObject {
   void PrintToFileWritesAPdfPage();
   void FirstRunRegistersTheFileType();
   void PressIntoAnotherFigureMakesItCurrent();
+  void LanguageFileGivesCaptionsHintsAndMessages();
+  void ZoomAndScaleAreAskedInTheInputBox();
+  void AboutBoxShowsNameAndVersion();
 
  private:
   // Starts the window on `figure` ("" for the last figure); `firstRun`
@@ -616,6 +620,97 @@ void MainWindowTest::PressIntoAnotherFigureMakesItCurrent() {
   const int left = std::min(m.GTlmargin[0], m.GTlmargin[1]);
   const int right = std::max(m.GTlmargin[0] + m.GTwidth[0], m.GTlmargin[1] + m.GTwidth[1]);
   QVERIFY(image.width() >= (right - left) * 3 / 2);
+}
+
+void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
+  // A program folder of its own, with a language file named after the program.
+  const QString folder = home_->path() + QStringLiteral("/program");
+  QDir().mkpath(folder);
+  QFile::copy(Source(QStringLiteral("Default.qpf")), folder + QStringLiteral("/Default.qpf"));
+  QFile lng(folder + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".lng"));
+  QVERIFY(lng.open(QIODevice::WriteOnly));
+  lng.write("[Main]\nLANG=1\nmmFile.Caption=&Fichier\nmmExit.Caption=&Quitter<br>maintenant\n"
+            "tbNew.Hint=Nouvelle figure\nMsg27=Sortie en<br>m\xc3\xa9tafichier\nMsg42=Zoom\n");
+  lng.close();
+  const QByteArray kept = qgetenv("QUILLPLOT_HOME");
+  qputenv("QUILLPLOT_HOME", folder.toUtf8());
+  Start();
+  qputenv("QUILLPLOT_HOME", kept);
+  QCOMPARE(A("mmFile")->text(), QStringLiteral("&Fichier"));
+  // Captions are taken as they stand; "<br>" breaks message lines only.
+  QCOMPARE(A("mmExit")->text(), QStringLiteral("&Quitter<br>maintenant"));
+  QCOMPARE(A("tbNew")->toolTip(), QStringLiteral("Nouvelle figure"));
+  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
+  // A key the file does not hold keeps the built-in text.
+  QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
+  QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"));
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
+}
+
+// Types `answer` into the next input box and checks its prompt and units.
+static void Answer(const QString& answer, QString* prompt, QString* unit) {
+  WhenModal([=](QWidget* w) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+    if (dlg == nullptr) {
+      w->close();
+      return;
+    }
+    *prompt = dlg->PromptLabel()->text();
+    *unit = dlg->UnitLabel()->text();
+    dlg->InputField()->setText(answer);
+    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+  });
+}
+
+void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  FigureModel& m = w_->Model();
+  QString prompt, unit;
+  Answer(QStringLiteral("150"), &prompt, &unit);
+  A("mmZoom_of_Display")->trigger();
+  QCOMPARE(prompt, QStringLiteral("Please input magnification of display you want. "));
+  QCOMPARE(unit, QStringLiteral("%"));
+  QCOMPARE(m.mags, 1.5);
+  WaitForRedraw();
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Magnification of Display = 150%"));
+
+  const double paperWidth = m.Pwidth;
+  Answer(QStringLiteral("200"), &prompt, &unit);
+  A("mmZoomofPrint")->trigger();
+  QCOMPARE(prompt, QStringLiteral("Please input magnification of print out you want."));
+  QCOMPARE(m.magp, 2.0);
+  QVERIFY(m.Pwidth > 0 && m.Pwidth < paperWidth * 0.6);
+
+  Answer(QStringLiteral("14"), &prompt, &unit);
+  A("mmScale")->trigger();
+  QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
+  QCOMPARE(unit, QStringLiteral("inch      "));
+  QCOMPARE(m.ScreenHeight, 14 * 15.24);
+
+  // An answer that is no number changes nothing.
+  WhenModal([](QWidget* w) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+    dlg->InputField()->setText(QStringLiteral("lots"));
+    WhenModal([](QWidget* error) { error->close(); }, w);
+    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+  });
+  A("mmZoom_of_Display")->trigger();
+  QCOMPARE(m.mags, 1.5);
+}
+
+void MainWindowTest::AboutBoxShowsNameAndVersion() {
+  Start();
+  QString name, shadow, version;
+  WhenModal([&](QWidget* w) {
+    name = w->findChild<QLabel*>(QStringLiteral("ProductName"))->text();
+    shadow = w->findChild<QLabel*>(QStringLiteral("Shadow"))->text();
+    version = w->findChild<QLabel*>(QStringLiteral("Version"))->text();
+    w->close();
+  });
+  A("mmAbout")->trigger();
+  QCOMPARE(name, QStringLiteral("  Quillplot"));
+  QCOMPARE(shadow, name);
+  QCOMPARE(version, QStringLiteral("      Version 3.12"));
 }
 
 QTEST_MAIN(MainWindowTest)
