@@ -26,6 +26,14 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 int CurrentFigure(const FigureModel& m) { return std::clamp<int>(m.NumFigure, 0, 20); }
 
+// The folder of the figure whose series are read: FigDir, which reading a
+// figure sets to its own folder. With several figures open, the figure read
+// back from its text is not always figure NumFigure, whose folder would send
+// the search to another figure's place.
+std::string FigureFolder(const FigureModel& m) {
+  return m.FigDir.empty() ? FolderOf(m.FigFileName[CurrentFigure(m)]) : m.FigDir;
+}
+
 // Data kept under an old "My Documents" folder is looked for at the same place
 // under the user's documents folder of today.
 void TryDocumentsFolder(FigureModel& m, int i) {
@@ -42,7 +50,7 @@ void TryDocumentsFolder(FigureModel& m, int i) {
 }
 
 void TryFigureFolder(FigureModel& m, int i) {
-  const std::string folder = FolderOf(m.FigFileName[CurrentFigure(m)]);
+  const std::string folder = FigureFolder(m);
   if (folder.empty()) return;
   const std::string candidate = JoinPath(folder, FileNameOf(m.DataSeries[i]));
   if (FileExists(candidate)) m.DataSeries[i] = candidate;
@@ -53,8 +61,7 @@ void TryFigureFolder(FigureModel& m, int i) {
 bool SearchWithUser(FigureModel& m, int i, UserQuestions& ui, const MessageTable& msg) {
   const std::string name = FileNameOf(m.DataSeries[i]);
   const int fig = CurrentFigure(m);
-  std::string figFolder = FolderOf(m.FigFileName[fig]);
-  if (figFolder.empty()) figFolder = m.FigDir;
+  const std::string figFolder = FigureFolder(m);
   const std::string text = "\"" + name + "\"" + msg[40] + "\"" + figFolder + "\"" + msg[41];
   // Either answer goes on to the file dialog; cancelling that gives up.
   ui.Ask(text, "Quillplot", Buttons::OKCancel, MessageKind::Warning);

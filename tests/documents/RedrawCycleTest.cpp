@@ -129,3 +129,23 @@ TEST_F(RedrawCycle, AModifiedFigureWipesItsOldPlaceAndADroppedFileIsPassedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// With several figures open, a data file that moved beside its own figure is
+// found there when that figure is read back, not looked for beside the
+// current figure (and then asked for at every redraw).
+TEST_F(RedrawCycle, AMovedDataFileIsLookedForBesideItsOwnFigure) {
+  OpenSideBySide({WriteFigure("a/A.qpf", "A", "sub/data.txt", "1 1\n2 2\n"), WriteFigure("b/B.qpf", "B", "other.txt")});
+  Run();
+  fs::rename(Path("a/sub/data.txt"), Path("a/data.txt"));
+  const int asked = ui.Count("ask");
+  Run();  // A is read back from its text while B is current
+  EXPECT_EQ(ui.Count("ask"), asked);
+  EXPECT_EQ(m.Legend[1], "B");
+  docs.MakeFigureCurrent(0);
+  EXPECT_EQ(m.DataSeries[1], Path("a/data.txt"));
+  EXPECT_EQ(m.NumData[1], 2);
+}
+
+}  // namespace
