@@ -12,6 +12,7 @@
 #include "model/FigureDocuments.h"
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
+#include "model/FilePaths.h"
 #include "model/ImageFile.h"
 #include "model/OutputChoice.h"
 #include "render/FigureExport.h"
@@ -51,9 +52,12 @@ bool TMain::PrintFigures(QPrinter& printer) {
   }
   const int dpi = BeginPrinterPage(printer, painter);
 
-  const std::string current = m.FigFileName[m.NumFigure];
-  m.FigFileName[m.NumFigure] = "Temporaty File.qpf";
-  SaveFigFile(m, true, *questions_, msg_);
+  // The current figure is kept as text while the others are read for
+  // their passes. Its paths stay relative to its own folder (a stand-in
+  // file name would tie them to the working folder), and printing asks
+  // nothing about trimmed series.
+  const int current = m.NumFigure;
+  if (current > 0) m.VirtualFigFile[current] = WriteFigureText(m, FolderOf(m.FigFileName[current]));
   const double ap = UpdatePrinterScale(m);
   {
     QtCanvas canvas(painter, dpi);
@@ -77,8 +81,7 @@ bool TMain::PrintFigures(QPrinter& printer) {
   }
   painter.end();
 
-  m.FigFileName[m.NumFigure] = current;
-  if (m.NumFigure > 0) LoadFigFile(m, m.NumFigure, true, *questions_, msg_);
+  if (current > 0) LoadFigFile(m, current, true, *questions_, msg_);
   ResetScreenGeometry(m);
   ChangePanel();
   return true;

@@ -197,6 +197,8 @@ void TMain::FormShow() {
     return;
   }
   RequestRedraw();
+  // The figure takes the keys.
+  GraphImage_->setFocus();
   if (first) Timer4_->start();
   ScrollBox_->horizontalScrollBar()->setValue(0);
   ScrollBox_->verticalScrollBar()->setValue(0);

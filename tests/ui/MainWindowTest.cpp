@@ -77,6 +77,7 @@ class MainWindowTest : public QObject {
   void PressIntoAnotherFigureMakesItCurrent();
   void LanguageFileGivesCaptionsHintsAndMessages();
   void ZoomAndScaleAreAskedInTheInputBox();
+  void PrintingSeveralFiguresPutsThemOnOnePage();
   void AboutBoxShowsNameAndVersion();
 
  private:
@@ -645,6 +646,39 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
   QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"));
   QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
+}
+
+void MainWindowTest::PrintingSeveralFiguresPutsThemOnOnePage() {
+  const QString spline = Source(QStringLiteral("Samples/Spline.qpf"));
+  const QString contour = CopySample(home_->path(), QStringLiteral("ContourMap"));
+  Start(spline);
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
+  });
+  w_->Documents().OpenFigure(contour.toStdString());
+  WaitForRedraw();
+  FigureModel& m = w_->Model();
+  QCOMPARE(int(m.NumFigure), 1);
+  const std::string data = m.DataSeries[1];
+  const QString pdf = home_->path() + QStringLiteral("/both.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  QVERIFY(w_->PrintFigures(printer));
+  // The current figure is back in the model with its own data file.
+  QCOMPARE(QString::fromStdString(m.FigFileName[1]), contour);
+  QCOMPARE(m.DataSeries[1], data);
+  QVERIFY(QFile::exists(QString::fromStdString(m.DataSeries[1])));
+  QVERIFY(m.NumData[1] > 0);
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+  QProcess p;
+  p.start(pdftotext, {pdf, QStringLiteral("-")});
+  QVERIFY(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  // Each figure at its own frame position (here the same one): the legends of both.
+  QVERIFY2(text.contains(QStringLiteral("measured, with spline")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("Height from 0.1 km")), qPrintable(text));
 }
 
 // Types `answer` into the next input box and checks its prompt and units.
