@@ -33,7 +33,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kPictureFilter = "Image Files|*.jpg;*.bmp;*.png";
-constexpr const char* kDataFileFilter = "Text File|*.dat; *.txt; *.xy; *.in; *.out; *.prn; *.csv";
 constexpr int DialogFieldWidth = 40;
 
 int ScreenHeightPixels(const QWidget* w) {

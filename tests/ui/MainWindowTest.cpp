@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,6 +79,8 @@ class MainWindowTest : public QObject {
   void LanguageFileGivesCaptionsHintsAndMessages();
   void ZoomAndScaleAreAskedInTheInputBox();
   void PrintingSeveralFiguresPutsThemOnOnePage();
+  void PastedDataBecomesASeries();
+  void BackgroundImageIsPickedAndLoaded();
   void AboutBoxShowsNameAndVersion();
 
  private:
@@ -679,6 +682,61 @@ void MainWindowTest::PrintingSeveralFiguresPutsThemOnOnePage() {
   // Each figure at its own frame position (here the same one): the legends of both.
   QVERIFY2(text.contains(QStringLiteral("measured, with spline")), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("Height from 0.1 km")), qPrintable(text));
+}
+
+// Chooses `name` in the next file dialog (typed into its name field).
+static void ChooseInFileDialog(const QString& name) {
+  WhenModal([name](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (dialog == nullptr) {
+      w->close();
+      return;
+    }
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
+void MainWindowTest::PastedDataBecomesASeries() {
+  Start();
+  FigureModel& m = w_->Model();
+  m.DefDataDir = home_->path().toStdString();
+  QApplication::clipboard()->setText(QStringLiteral("1\t2\n2\t4\n3\t6\n"));
+  const QString file = home_->path() + QStringLiteral("/pasted.csv");
+  QString message;
+  WhenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+    if (dlg == nullptr) {
+      w->close();
+      return;
+    }
+    message = dlg->MsgBrd()->toPlainText();
+    ChooseInFileDialog(file);
+    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+  });
+  A("mmPasteData")->trigger();
+  QCOMPARE(message, QStringLiteral("Pasted data series is saved as text file. Please name the file."));
+  QCOMPARE(ReadText(file), QStringLiteral("1, 2\n2, 4\n3, 6\n"));
+  // The next redraw adds the file as a series of the figure.
+  QTRY_COMPARE_WITH_TIMEOUT(int(m.NumDataSeries), 1, 3000);
+  QCOMPARE(QString::fromStdString(m.DataSeries[1]), file);
+  QCOMPARE(m.NumData[1], 3);
+  QCOMPARE(m.GY[1][3], 6.0);
+  QCOMPARE(int(m.Modified[0]), 1);
+}
+
+void MainWindowTest::BackgroundImageIsPickedAndLoaded() {
+  Start(CopySample(home_->path(), QStringLiteral("Spline")));
+  FigureModel& m = w_->Model();
+  QString title;
+  WhenModal([&](QWidget* w) { title = w->windowTitle(); }, nullptr);
+  ChooseInFileDialog(Source(QStringLiteral("Samples/Legend.png")));
+  A("mmBGI")->trigger();
+  QCOMPARE(title, QStringLiteral("Open Picture"));
+  QCOMPARE(QString::fromStdString(m.BackgroundImage), Source(QStringLiteral("Samples/Legend.png")));
+  QVERIFY(m.BIwidth > 0 && m.BIheight > 0);
+  QCOMPARE(int(m.Modified[m.NumFigure]), 1);
 }
 
 // Types `answer` into the next input box and checks its prompt and units.
