@@ -225,14 +225,22 @@ void TMyMessageDlg::PrepareInput(const QString& ACaption, const QString& APrompt
   result_ = QStringLiteral("Cancel");
 }
 
+namespace {
+template <typename W>
+void Release(W*& widget) {
+  delete widget;
+  widget = nullptr;
+}
+}  // namespace
+
 void TMyMessageDlg::ReleaseControls() {
-  for (QWidget** w : {reinterpret_cast<QWidget**>(&btnYes_), reinterpret_cast<QWidget**>(&btnNo_),
-                      reinterpret_cast<QWidget**>(&btnCancel_), reinterpret_cast<QWidget**>(&MsgBrd_),
-                      reinterpret_cast<QWidget**>(&field_), reinterpret_cast<QWidget**>(&prompt_),
-                      reinterpret_cast<QWidget**>(&unit_)}) {
-    delete *w;
-    *w = nullptr;
-  }
+  Release(btnYes_);
+  Release(btnNo_);
+  Release(btnCancel_);
+  Release(MsgBrd_);
+  Release(field_);
+  Release(prompt_);
+  Release(unit_);
 }
 
 QString TMyMessageDlg::MsgBox(const QString& Msg, const QString& Title, const QString& Option, int HelpContextID) {
