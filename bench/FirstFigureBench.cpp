@@ -8,12 +8,12 @@
 // the series alone, for a program that draws its axes in a highlight colour
 // while they are selected, as Veusz does), then the program
 // is left alone for a while and the resident sizes of its process group are
-// added up.
+// added up, with the share of a core it used meanwhile.
 //
 //   bench_first_figure [--runs N] [--idle S] [--wait three|frame|series] [--label NAME] -- PROGRAM ARGS...
 //
 // Prints one line per run and a closing line
-//   RESULT <label> <median s> <best s> <median idle RSS MB> <runs>
+//   RESULT <label> <median s> <best s> <median idle RSS MB> <runs> <median idle CPU %>
 // The first run warms the caches (files, fonts) and is not counted.
 #include <QGuiApplication>
 #include <QImage>
@@ -61,9 +61,13 @@ FigurePixels GrabScreen() {
   return MeasureFigure(screen->grabWindow(0).toImage());
 }
 
-// Resident size (kB) of every process in process group `group`.
-long GroupResidentKB(pid_t group) {
-  long total = 0;
+struct GroupUse {
+  long residentKB = 0;  // resident size of every process in the group
+  long cpuTicks = 0;    // user and system time so far, in clock ticks
+};
+
+GroupUse MeasureGroup(pid_t group) {
+  GroupUse use;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -78,12 +82,17 @@ long GroupResidentKB(pid_t group) {
     long ppid = 0, pgrp = 0;
     rest >> state >> ppid >> pgrp;
     if (pgrp != group) continue;
+    // Fields 14 and 15 of the line (utime, stime) are the 10th and 11th after pgrp.
+    long skip = 0, utime = 0, stime = 0;
+    for (int k = 0; k < 8; ++k) rest >> skip;
+    rest >> utime >> stime;
+    use.cpuTicks += utime + stime;
     std::ifstream status(entry.path() / "status");
     while (std::getline(status, line)) {
-      if (line.rfind("VmRSS:", 0) == 0) total += std::atol(line.c_str() + 6);
+      if (line.rfind("VmRSS:", 0) == 0) use.residentKB += std::atol(line.c_str() + 6);
     }
   }
-  return total;
+  return use;
 }
 
 pid_t Start(const std::vector<std::string>& command) {
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_first_figure: the screen already shows a figure before the start\n");
     return 1;
   }
-  std::vector<double> times, rss;
+  std::vector<double> times, rss, cpu;
   for (int run = 0; run <= o.runs; ++run) {
     const auto start = Clock::now();
     const pid_t pid = Start(o.command);
@@ -170,22 +179,28 @@ int main(int argc, char** argv) {
       Stop(pid);
       return 1;
     }
+    const GroupUse shown = MeasureGroup(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(o.idleSeconds));
-    const double mb = GroupResidentKB(pid) / 1024.0;
+    const GroupUse idle = MeasureGroup(pid);
+    const double mb = idle.residentKB / 1024.0;
+    const double cpuPercent =
+        100.0 * static_cast<double>(idle.cpuTicks - shown.cpuTicks) / sysconf(_SC_CLK_TCK) / o.idleSeconds;
     Stop(pid);
     // The next run starts on an empty screen.
     const auto cleared = Clock::now();
     while (ShowsFigure(o, GrabScreen()) && Clock::now() - cleared < std::chrono::seconds(10))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // The time is known to within one poll of the screen.
-    std::printf("%s run %d%s: first figure %.3f s (screen checked every %.0f ms), idle RSS %.1f MB\n",
-                o.label.c_str(), run, run == 0 ? " (warm-up)" : "", seconds, 1000 * seconds / polls, mb);
+    std::printf("%s run %d%s: first figure %.3f s (screen checked every %.0f ms), idle RSS %.1f MB, idle CPU %.1f %%\n",
+                o.label.c_str(), run, run == 0 ? " (warm-up)" : "", seconds, 1000 * seconds / polls, mb,
+                cpuPercent);
     std::fflush(stdout);
     if (run == 0) continue;
     times.push_back(seconds);
     rss.push_back(mb);
+    cpu.push_back(cpuPercent);
   }
-  std::printf("RESULT %s %.3f %.3f %.1f %d\n", o.label.c_str(), Median(times),
-              *std::min_element(times.begin(), times.end()), Median(rss), o.runs);
+  std::printf("RESULT %s %.3f %.3f %.1f %d %.1f\n", o.label.c_str(), Median(times),
+              *std::min_element(times.begin(), times.end()), Median(rss), o.runs, Median(cpu));
   return 0;
 }

@@ -14,8 +14,9 @@
 # grabs the screen every few milliseconds until the figure shows (its frame
 # and the red, green and blue series; Veusz: the series, as it draws its
 # selected axes in a highlight colour), waits IDLE seconds and adds up the
-# resident sizes of the program's process group (gnuplot draws in a helper
-# process). The first of RUNS + 1 runs warms the caches and is not counted.
+# resident sizes and the CPU time of the program's process group over those
+# seconds (gnuplot draws in a helper process). The first of RUNS + 1 runs
+# warms the caches and is not counted.
 # The peers come from Debian (bench/setup-peers.sh); a peer that is missing
 # is left out of the table.
 #
@@ -173,11 +174,11 @@ if command -v veusz >/dev/null; then measure veusz series veusz "$FIG/legend.vsz
 
 echo
 awk '
-BEGIN { printf "%-20s %14s %10s %16s   %s\n", "program", "first figure s", "best s", "idle RSS MB", "target" }
+BEGIN { printf "%-20s %14s %10s %12s %13s   %s\n", "program", "first figure s", "best s", "idle RSS MB", "idle CPU %", "target" }
 $1 == "RESULT" {
   target = "";
   if ($2 == "quillplot-3series") target = ($3 < 0.5 ? "ok" : "OVER") " (first figure under 0.5 s)";
   if ($2 == "quillplot-default") target = ($5 < 80 ? "ok" : "OVER") " (idle RSS under 80 MB)";
-  printf "%-20s %14.3f %10.3f %16.1f   %s\n", $2, $3, $4, $5, target;
+  printf "%-20s %14.3f %10.3f %12.1f %13.1f   %s\n", $2, $3, $4, $5, $7, target;
 }' "$RESULTS"
-echo "(median of $RUNS runs after a warm-up run; idle RSS after $IDLE s, summed over the process group)"
+echo "(median of $RUNS runs after a warm-up run; idle RSS after $IDLE s and idle CPU over them, summed over the process group)"
