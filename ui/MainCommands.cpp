@@ -59,11 +59,6 @@ void TMain::RecentFileClick(int k) {
   m_->SlideEditing = false;
 }
 
-void TMain::OpenDataClick() {
-  // Adding a series opens the data series dialog, which the program does
-  // not have yet; a dropped or pasted file is added by AddDroppedDataFile.
-}
-
 // A data file pasted or named on the command line joins the figure as a
 // new series. Until the data series dialog exists it takes the series'
 // default columns (x from column 1, y from column 2).

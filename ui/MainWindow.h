@@ -74,7 +74,6 @@ class TMain : public QMainWindow, public DocumentHost {
   void mmNewClick();
   void mmOpenClick();
   void RecentFileClick(int k);  // RecentFile1Click .. RecentFile15Click, PURF1 .. PURF15
-  void OpenDataClick();
   void mmPasteDataClick();
   void mmSaveClick();
   void mmSaveAsClick();
@@ -110,13 +109,14 @@ class TMain : public QMainWindow, public DocumentHost {
   void ChangeZoom();
   void ChangePanel();
   void SetBGcolor();
-  // The raster image of all open figures at 200 % zoom or more (the
-  // figures' extent, background made transparent in `transparent`).
+  // The raster image of all open figures at 200 % zoom or more, cut to
+  // their extent; a null image when it would be too large.
   QImage CreateFigureImage();
   // Prints every open figure on one page, the current one first, at the
   // fixed printer scale; a PDF printer writes the same drawing as --export.
   bool PrintFigures(QPrinter& printer);
-  // The output-type caption of "&Output as an Image" and the tb hint.
+  // The output-type check marks, the caption of "&Output as an Image" and
+  // the hint of tbCopy.
   void ApplyOutputCaption();
 
  protected:
