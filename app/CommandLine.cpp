@@ -22,7 +22,11 @@ Command Make(CommandKind kind, std::vector<std::string> operands = {}) {
   return c;
 }
 
-bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+// "-ns" at the start of the first word is the window's own: the window
+// starts as with a file (650 x 450, fitted to the figure) and drops it.
+bool IsWindowFlag(const std::string& word) { return word.rfind("-ns", 0) == 0; }
+
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-' && !IsWindowFlag(word); }
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
@@ -76,13 +80,16 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     c.print = true;
     c.operands.pop_back();
   }
-  for (const std::string& word : c.operands)
-    if (IsOption(word)) return Fail("options come first: " + Quoted(word));
+  for (std::size_t k = 0; k < c.operands.size(); ++k)
+    if (IsOption(c.operands[k]) || (k > 0 && IsWindowFlag(c.operands[k])))
+      return Fail("options come first: " + Quoted(c.operands[k]));
   // A path with blanks that the shell split into several words is one file;
   // the window joins the words back (the kind is that of the joined path).
   std::string joined;
   for (const std::string& word : c.operands) joined += (joined.empty() ? "" : " ") + word;
-  c.fileKind = c.operands.empty() ? FileKind::None : FileKindOf(joined);
+  if (IsWindowFlag(joined)) joined.erase(0, 3);
+  const bool noFile = joined.find_first_not_of(' ') == std::string::npos;
+  c.fileKind = noFile ? FileKind::None : FileKindOf(joined);
   return c;
 }
 

@@ -42,6 +42,9 @@ TEST(ParseCommandLine, SortsTheWordsIntoOneCommand) {
       // A path with a blank, not quoted: the words are one file.
       {{"My", "Figure.qpf"}, CommandKind::Open, {"My", "Figure.qpf"}, false, FileKind::Figure},
       {{"My", "Figure.qpf", "print"}, CommandKind::Open, {"My", "Figure.qpf"}, true, FileKind::Figure},
+      // "-ns" belongs to the window: alone it names no file.
+      {{"-ns"}, CommandKind::Open, {"-ns"}, false, FileKind::None},
+      {{"-nsa.qpf"}, CommandKind::Open, {"-nsa.qpf"}, false, FileKind::Figure},
       {{"--help"}, CommandKind::Help, {}, false, FileKind::None},
       {{"--version"}, CommandKind::Version, {}, false, FileKind::None},
       {{"--dump", "a.qpf"}, CommandKind::Dump, {"a.qpf"}, false, FileKind::None},
