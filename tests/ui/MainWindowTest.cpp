@@ -1,59 +1,14 @@
 // The main window through its real widgets: captions, access keys,
-// shortcuts, check marks, the output-type and mode submenus, zoom, the redraw
-// request, recent files, the save questions, the settings written at close
-// and the image and print output.
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QMessageBox>
-#include <QPrinter>
-#include <QProcess>
-#include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <memory>
+// shortcuts, hints, check marks, the output-type and mode submenus, zoom,
+// the redraw request, recent files, the save questions, the settings
+// written at close, the language file and the input boxes of its commands.
+#include "tests/ui/WindowFixture.h"
 
-#include "model/FigureDocuments.h"
-#include "model/FigureModel.h"
-#include "tests/ui/ModalHelper.h"
-#include "ui/FigureView.h"
-#include "ui/MainWindow.h"
-#include "ui/MyMessageDlg.h"
-
-namespace {
-
-QString Source(const QString& relative) { return QStringLiteral(QP_SOURCE_DIR "/") + relative; }
-
-// Copies a sample figure and its data file into `dir`; returns the figure's path.
-QString CopySample(const QString& dir, const QString& name) {
-  for (const QString& ext : {QStringLiteral(".qpf"), QStringLiteral(".txt"), QStringLiteral(".png")}) {
-    const QString from = Source(QStringLiteral("Samples/") + name + ext);
-    if (QFile::exists(from)) QFile::copy(from, dir + QLatin1Char('/') + name + ext);
-  }
-  return dir + QLatin1Char('/') + name + QStringLiteral(".qpf");
-}
-
-QString ReadText(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll());
-}
-
-}  // namespace
-
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, protected WindowFixture {
   Q_OBJECT
  private slots:
-  void init();
-  void cleanup();
+  void init() { Init(); }
+  void cleanup() { Cleanup(); }
 
   void MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts();
   void CommandsOfLaterDialogsArePresentAndDisabled();
@@ -71,94 +26,11 @@ class MainWindowTest : public QObject {
   void CancelAtCloseKeepsTheWindowAndWritesNothing();
   void AutoRefreshFollowsItsCheckMark();
   void LegendsSubmenuShowsTheLegends();
-  void ImageOutputWritesAPngBesideTheFigure();
-  void ImageOutputCopiesToTheClipboard();
-  void PrintToFileWritesAPdfPage();
   void FirstRunRegistersTheFileType();
-  void PressIntoAnotherFigureMakesItCurrent();
   void LanguageFileGivesCaptionsHintsAndMessages();
   void ZoomAndScaleAreAskedInTheInputBox();
-  void PrintingSeveralFiguresPutsThemOnOnePage();
-  void PastedDataBecomesASeries();
-  void BackgroundImageIsPickedAndLoaded();
   void AboutBoxShowsNameAndVersion();
-
- private:
-  // Starts the window on `figure` ("" for the last figure); `firstRun`
-  // leaves out the settings file.
-  void Start(const QString& figure = QString(), bool firstRun = false, const QString& ini = QString());
-  QString Ini() const { return home_->path() + QStringLiteral("/config/Quillplot/Quillplot.ini"); }
-  void WaitForRedraw() {
-    const int before = w_->RedrawCount();
-    QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);
-  }
-  // Triggers the image output `action`, presses `button` in its question
-  // (whose text goes to `question`) and returns the report shown after it.
-  QString RunImageOutput(const char* action, const char* button, QString* question = nullptr) {
-    QString report;
-    WhenModal([&](QWidget* box) {
-      auto* dlg = qobject_cast<TMyMessageDlg*>(box);
-      if (dlg == nullptr) {
-        box->close();
-        return;
-      }
-      if (question != nullptr) *question = dlg->MsgBrd()->toPlainText();
-      WhenModal(
-          [&](QWidget* r) {
-            if (auto* mb = qobject_cast<QMessageBox*>(r)) report = mb->text();
-            r->close();
-          },
-          box);
-      QTest::mouseClick(dlg->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-    });
-    A(action)->trigger();
-    return report;
-  }
-  QAction* A(const char* name) const {
-    QAction* a = w_->Action(QString::fromLatin1(name));
-    if (a == nullptr) qWarning("no item %s", name);
-    return a;
-  }
-
-  std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<TMain> w_;
 };
-
-void MainWindowTest::init() {
-  home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(home_->isValid());
-  qputenv("HOME", home_->path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home_->path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home_->path() + QStringLiteral("/data")).toUtf8());
-}
-
-void MainWindowTest::cleanup() {
-  if (w_) {
-    // Nothing is asked when the test is over.
-    w_->Model().Modified.fill(0);
-    w_->close();
-  }
-  w_.reset();
-  home_.reset();
-}
-
-void MainWindowTest::Start(const QString& figure, bool firstRun, const QString& ini) {
-  if (!firstRun) {
-    QDir().mkpath(home_->path() + QStringLiteral("/config/Quillplot"));
-    QFile f(Ini());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(ini.isEmpty() ? QByteArray("[Options]\nHeight=500\nWidth=700\n") : ini.toUtf8());
-  }
-  StartupRequest startup;
-  if (!figure.isEmpty()) {
-    startup.executed = true;
-    startup.kind = StartupFileKind::Figure;
-    startup.path = figure.toStdString();
-  }
-  w_ = std::make_unique<TMain>(startup);
-  w_->show();
-  QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > 0, 5000);
-}
 
 void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
   Start();
@@ -522,108 +394,11 @@ void MainWindowTest::LegendsSubmenuShowsTheLegends() {
   }
 }
 
-void MainWindowTest::ImageOutputWritesAPngBesideTheFigure() {
-  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
-  QFile::remove(home_->path() + QStringLiteral("/Spline.png"));
-  Start(figure);
-  A("mmAsBMP")->trigger();
-  QString question;
-  const QString report = RunImageOutput("tbCopy", "btnNo", &question);
-  QVERIFY(question.startsWith(QStringLiteral("Would you like to copy the current graph to clipboard?")));
-  const QString png = home_->path() + QStringLiteral("/Spline.png");
-  QVERIFY(QFile::exists(png));
-  QCOMPARE(report, QStringLiteral("\"Spline.png\"has been created at\r\n\"") + home_->path() + QStringLiteral("\"."));
-  QImage image(png);
-  QVERIFY(!image.isNull());
-  // Made at 200 % zoom: larger than the figure's frame on the screen at 100 %.
-  QVERIFY(image.width() > w_->Model().Gwidth * w_->Model().a0 * 1.5);
-  QCOMPARE(w_->Model().mags, 1.0);
-}
-
-void MainWindowTest::ImageOutputCopiesToTheClipboard() {
-  Start(Source(QStringLiteral("Samples/Spline.qpf")));
-  A("mmAsBMP")->trigger();
-  QApplication::clipboard()->clear();
-  const QString report = RunImageOutput("mmCopyAsMetafile", "btnYes");
-  QCOMPARE(report, QStringLiteral("Copyed to the clipboard"));
-  QVERIFY(!QApplication::clipboard()->image().isNull());
-}
-
-void MainWindowTest::PrintToFileWritesAPdfPage() {
-  Start(Source(QStringLiteral("Samples/Spline.qpf")));
-  const QString pdf = home_->path() + QStringLiteral("/printed.pdf");
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QVERIFY(w_->PrintFigures(printer));
-  }
-  QVERIFY(QFileInfo(pdf).size() > 1000);
-  // The model is the screen's again.
-  QCOMPARE(w_->Model().GSlmargin, static_cast<int>(w_->Model().Glmargin * w_->Model().asc));
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
-  // The same drawing as --export: the same texts on the page.
-  const QString exported = home_->path() + QStringLiteral("/exported.pdf");
-  QProcess program;
-  program.start(QStringLiteral(QP_BINARY), {QStringLiteral("--export"), exported, Source(QStringLiteral("Samples/Spline.qpf"))});
-  QVERIFY(program.waitForFinished(30000));
-  QCOMPARE(program.exitCode(), 0);
-  auto text = [&](const QString& file) {
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-raw"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-  };
-  const QString printedText = text(pdf);
-  QVERIFY(printedText.contains(QStringLiteral("Damped oscillation")));
-  QCOMPARE(printedText, text(exported));
-}
-
 void MainWindowTest::FirstRunRegistersTheFileType() {
   Start(QString(), true);
   QVERIFY(w_->Model().FirstExec);
   QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/applications/quillplot.desktop")));
   QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/mime/packages/quillplot.xml")));
-}
-
-void MainWindowTest::PressIntoAnotherFigureMakesItCurrent() {
-  const QString spline = Source(QStringLiteral("Samples/Spline.qpf"));
-  const QString legend = Source(QStringLiteral("Samples/Legend.qpf"));
-  Start(spline);
-  // No: keep the figure shown and add the second beside it.
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
-  });
-  w_->Documents().OpenFigure(legend.toStdString());
-  WaitForRedraw();
-  FigureModel& m = w_->Model();
-  QCOMPARE(int(m.NumFigure), 1);
-  QCOMPARE(QString::fromStdString(m.FigFileName[1]), legend);
-  QVERIFY(m.GTwidth[0] > 0 && m.GTheight[0] > 0);
-  // A press inside figure 0's box, clear of figure 1's.
-  QPoint inside(m.GTlmargin[0] + 2, m.GTtmargin[0] + m.GTheight[0] / 2);
-  for (int x = m.GTlmargin[0] + 1; x < m.GTlmargin[0] + m.GTwidth[0]; ++x) {
-    const bool inOther = x > m.GTlmargin[1] && x < m.GTlmargin[1] + m.GTwidth[1] && inside.y() > m.GTtmargin[1] &&
-                         inside.y() < m.GTtmargin[1] + m.GTheight[1];
-    if (!inOther) {
-      inside.setX(x);
-      break;
-    }
-  }
-  QTest::mousePress(w_->View(), Qt::LeftButton, Qt::NoModifier, inside);
-  QTest::mouseRelease(w_->View(), Qt::LeftButton, Qt::NoModifier, inside);
-  QCOMPARE(QString::fromStdString(m.FigFileName[1]), spline);
-  QCOMPARE(QString::fromStdString(m.FigFileName[0]), legend);
-  WaitForRedraw();
-  // The image of both figures covers both figures' boxes.
-  const QImage image = w_->CreateFigureImage();
-  QVERIFY(!image.isNull());
-  WaitForRedraw();
-  const int left = std::min(m.GTlmargin[0], m.GTlmargin[1]);
-  const int right = std::max(m.GTlmargin[0] + m.GTwidth[0], m.GTlmargin[1] + m.GTwidth[1]);
-  QVERIFY(image.width() >= (right - left) * 3 / 2);
 }
 
 void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
@@ -651,114 +426,11 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
 }
 
-void MainWindowTest::PrintingSeveralFiguresPutsThemOnOnePage() {
-  const QString spline = Source(QStringLiteral("Samples/Spline.qpf"));
-  const QString contour = CopySample(home_->path(), QStringLiteral("ContourMap"));
-  Start(spline);
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
-  });
-  w_->Documents().OpenFigure(contour.toStdString());
-  WaitForRedraw();
-  FigureModel& m = w_->Model();
-  QCOMPARE(int(m.NumFigure), 1);
-  const std::string data = m.DataSeries[1];
-  const QString pdf = home_->path() + QStringLiteral("/both.pdf");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
-  QVERIFY(w_->PrintFigures(printer));
-  // The current figure is back in the model with its own data file.
-  QCOMPARE(QString::fromStdString(m.FigFileName[1]), contour);
-  QCOMPARE(m.DataSeries[1], data);
-  QVERIFY(QFile::exists(QString::fromStdString(m.DataSeries[1])));
-  QVERIFY(m.NumData[1] > 0);
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
-  QProcess p;
-  p.start(pdftotext, {pdf, QStringLiteral("-")});
-  QVERIFY(p.waitForFinished(30000));
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  // Each figure at its own frame position (here the same one): the legends of both.
-  QVERIFY2(text.contains(QStringLiteral("measured, with spline")), qPrintable(text));
-  QVERIFY2(text.contains(QStringLiteral("Height from 0.1 km")), qPrintable(text));
-}
-
-// Chooses `name` in the next file dialog (typed into its name field).
-static void ChooseInFileDialog(const QString& name) {
-  WhenModal([name](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (dialog == nullptr) {
-      w->close();
-      return;
-    }
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    field->setText(name);
-    QTest::keyClick(field, Qt::Key_Return);
-  });
-}
-
-void MainWindowTest::PastedDataBecomesASeries() {
-  Start();
-  FigureModel& m = w_->Model();
-  m.DefDataDir = home_->path().toStdString();
-  QApplication::clipboard()->setText(QStringLiteral("1\t2\n2\t4\n3\t6\n"));
-  const QString file = home_->path() + QStringLiteral("/pasted.csv");
-  QString message;
-  WhenModal([&](QWidget* w) {
-    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
-    if (dlg == nullptr) {
-      w->close();
-      return;
-    }
-    message = dlg->MsgBrd()->toPlainText();
-    ChooseInFileDialog(file);
-    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
-  });
-  A("mmPasteData")->trigger();
-  QCOMPARE(message, QStringLiteral("Pasted data series is saved as text file. Please name the file."));
-  QCOMPARE(ReadText(file), QStringLiteral("1, 2\n2, 4\n3, 6\n"));
-  // The next redraw adds the file as a series of the figure.
-  QTRY_COMPARE_WITH_TIMEOUT(int(m.NumDataSeries), 1, 3000);
-  QCOMPARE(QString::fromStdString(m.DataSeries[1]), file);
-  QCOMPARE(m.NumData[1], 3);
-  QCOMPARE(m.GY[1][3], 6.0);
-  QCOMPARE(int(m.Modified[0]), 1);
-}
-
-void MainWindowTest::BackgroundImageIsPickedAndLoaded() {
-  Start(CopySample(home_->path(), QStringLiteral("Spline")));
-  FigureModel& m = w_->Model();
-  QString title;
-  WhenModal([&](QWidget* w) { title = w->windowTitle(); }, nullptr);
-  ChooseInFileDialog(Source(QStringLiteral("Samples/Legend.png")));
-  A("mmBGI")->trigger();
-  QCOMPARE(title, QStringLiteral("Open Picture"));
-  QCOMPARE(QString::fromStdString(m.BackgroundImage), Source(QStringLiteral("Samples/Legend.png")));
-  QVERIFY(m.BIwidth > 0 && m.BIheight > 0);
-  QCOMPARE(int(m.Modified[m.NumFigure]), 1);
-}
-
-// Types `answer` into the next input box and checks its prompt and units.
-static void Answer(const QString& answer, QString* prompt, QString* unit) {
-  WhenModal([=](QWidget* w) {
-    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
-    if (dlg == nullptr) {
-      w->close();
-      return;
-    }
-    *prompt = dlg->PromptLabel()->text();
-    *unit = dlg->UnitLabel()->text();
-    dlg->InputField()->setText(answer);
-    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
-  });
-}
-
 void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
   Start(Source(QStringLiteral("Samples/Spline.qpf")));
   FigureModel& m = w_->Model();
   QString prompt, unit;
-  Answer(QStringLiteral("150"), &prompt, &unit);
+  AnswerInputBox(QStringLiteral("150"), &prompt, &unit);
   A("mmZoom_of_Display")->trigger();
   QCOMPARE(prompt, QStringLiteral("Please input magnification of display you want. "));
   QCOMPARE(unit, QStringLiteral("%"));
@@ -767,13 +439,13 @@ void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
   QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Magnification of Display = 150%"));
 
   const double paperWidth = m.Pwidth;
-  Answer(QStringLiteral("200"), &prompt, &unit);
+  AnswerInputBox(QStringLiteral("200"), &prompt, &unit);
   A("mmZoomofPrint")->trigger();
   QCOMPARE(prompt, QStringLiteral("Please input magnification of print out you want."));
   QCOMPARE(m.magp, 2.0);
   QVERIFY(m.Pwidth > 0 && m.Pwidth < paperWidth * 0.6);
 
-  Answer(QStringLiteral("14"), &prompt, &unit);
+  AnswerInputBox(QStringLiteral("14"), &prompt, &unit);
   A("mmScale")->trigger();
   QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
   QCOMPARE(unit, QStringLiteral("inch      "));
