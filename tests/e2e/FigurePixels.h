@@ -16,6 +16,7 @@ struct FigurePixels {
   int green = 0;  // pixels near dark green (0, 128, 0)
   int blue = 0;   // pixels near pure blue  (0, 0, 255)
   int navy = 0;   // pixels of the navy background (0, 0, 128)
+  int lime = 0;   // pixels of the outline of the current figure (0, 255, 0)
   int longestDarkRow = 0;  // longest run of dark pixels along a row
   int longestDarkColumn = 0;
 };
@@ -39,6 +40,7 @@ inline FigurePixels MeasureFigure(const QImage& source) {
       if (g > 90 && g < 170 && r < 60 && b < 60) ++m.green;
       if (b > 180 && r < 90 && g < 90) ++m.blue;
       if (b > 100 && b < 160 && r < 40 && g < 40) ++m.navy;
+      if (g > 200 && r < 60 && b < 60) ++m.lime;
       if (IsDark(p)) {
         m.longestDarkRow = std::max(m.longestDarkRow, ++rowRun);
         m.longestDarkColumn = std::max(m.longestDarkColumn, ++columnRun[static_cast<std::size_t>(x)]);

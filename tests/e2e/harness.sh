@@ -141,11 +141,20 @@ program_windows() {
   return 0
 }
 
-# Finds the main window: the first visible window of the program whose title
-# begins with "Quillplot", and gives it the keyboard focus.
+# Finds the main window: the largest visible window of the program whose
+# title begins with "Quillplot" (a message box may stand over it from the
+# start), and gives it the keyboard focus.
 find_main_window() {
-  MAIN_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PROGRAM_PID" --name '^Quillplot' | head -n 1) ||
+  timeout 20 xdotool search --sync --onlyvisible --pid "$PROGRAM_PID" --name '^Quillplot' >/dev/null ||
     fail "the main window did not appear"
+  local id best=0 WIDTH HEIGHT
+  for id in $(program_windows); do
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=')"
+    if [ $((WIDTH * HEIGHT)) -gt "$best" ]; then
+      best=$((WIDTH * HEIGHT))
+      MAIN_WINDOW=$id
+    fi
+  done
   log "main window $MAIN_WINDOW: '$(xdotool getwindowname "$MAIN_WINDOW")'"
   focus_window "$MAIN_WINDOW"
 }
