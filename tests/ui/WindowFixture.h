@@ -111,6 +111,9 @@ class WindowFixture {
     w_ = std::make_unique<TMain>(startup);
     w_->show();
     QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > 0, 5000);
+    // A first run would greet the user a second later and then ask the
+    // display size, which these tests do not answer.
+    if (firstRun) w_->Timer(4)->stop();
   }
   QString Ini() const { return home_->path() + QStringLiteral("/config/Quillplot/Quillplot.ini"); }
   void WaitForRedraw() {
