@@ -2,6 +2,8 @@
 // shortcuts, hints, check marks, the output-type and mode submenus, zoom,
 // the redraw request, recent files, the save questions, the settings
 // written at close, the language file and the input boxes of its commands.
+#include <QElapsedTimer>
+
 #include "tests/ui/WindowFixture.h"
 
 class MainWindowTest : public QObject, protected WindowFixture {
@@ -27,6 +29,7 @@ class MainWindowTest : public QObject, protected WindowFixture {
   void AutoRefreshFollowsItsCheckMark();
   void LegendsSubmenuShowsTheLegends();
   void FirstRunRegistersTheFileType();
+  void FirstRunGreetsThenAsksTheDisplaySize();
   void LanguageFileGivesCaptionsHintsAndMessages();
   void ZoomAndScaleAreAskedInTheInputBox();
   void AboutBoxShowsNameAndVersion();
@@ -475,6 +478,37 @@ void MainWindowTest::AboutBoxShowsNameAndVersion() {
   QCOMPARE(name, QStringLiteral("  Quillplot"));
   QCOMPARE(shadow, name);
   QCOMPARE(version, QStringLiteral("      Version 3.12"));
+}
+
+void MainWindowTest::FirstRunGreetsThenAsksTheDisplaySize() {
+  Start(QString(), true);
+  w_->Timer(4)->start();
+  QString greeting, prompt;
+  QElapsedTimer shown;
+  qint64 greetingLasted = 0;
+  WhenModal([&](QWidget* splash) {
+    if (auto* label = splash->findChild<QLabel*>(QStringLiteral("Label1"))) greeting = label->text();
+    shown.start();
+    // The size question follows once the greeting has closed by itself.
+    WhenModal(
+        [&](QWidget* w) {
+          greetingLasted = shown.elapsed();
+          auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+          if (dlg == nullptr) {
+            w->close();
+            return;
+          }
+          prompt = dlg->PromptLabel()->text();
+          dlg->InputField()->setText(QStringLiteral("15"));
+          QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+        },
+        splash);
+  });
+  QTRY_COMPARE_WITH_TIMEOUT(w_->Model().ScreenHeight, 15 * 15.24, 10000);
+  QCOMPARE(greeting, QStringLiteral("Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.)."));
+  QVERIFY(greetingLasted >= 2500);
+  QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
+  QVERIFY(!w_->Model().Starting);
 }
 
 QTEST_MAIN(MainWindowTest)
