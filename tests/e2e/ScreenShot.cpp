@@ -2,10 +2,12 @@
 // started (DISPLAY), and the counts the tests check them by.
 //
 //   qp_e2e_shot grab WINDOW_ID OUT.png   grab a window (0: the whole screen), then measure it
+//   qp_e2e_shot clipboard OUT.png        save the clipboard's image, then measure it
 //   qp_e2e_shot measure IMAGE.png        print what the image shows
 //   qp_e2e_shot differ A.png B.png       print how many pixels differ
 //
 // Measures are printed as lines "key=value" for the shell to read.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -25,7 +27,7 @@ void Print(const FigurePixels& m) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: qp_e2e_shot grab WINDOW_ID OUT.png | measure IMAGE.png | differ A.png B.png\n");
+  std::fprintf(stderr, "usage: qp_e2e_shot grab WINDOW_ID OUT.png | clipboard OUT.png | measure IMAGE.png | differ A.png B.png\n");
   return 2;
 }
 
@@ -50,6 +52,17 @@ int main(int argc, char** argv) {
     const QImage image = screen ? screen->grabWindow(window).toImage() : QImage();
     if (image.isNull() || !image.save(QString::fromLocal8Bit(argv[3]))) {
       std::fprintf(stderr, "qp_e2e_shot: cannot grab window %s into %s\n", argv[2], argv[3]);
+      return 1;
+    }
+    Print(MeasureFigure(image));
+    return 0;
+  }
+  if (command == "clipboard" && argc == 3) {
+    // The image another program holds on the clipboard, as a paste would get it.
+    QGuiApplication app(argc, argv);
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull() || !image.save(QString::fromLocal8Bit(argv[2]))) {
+      std::fprintf(stderr, "qp_e2e_shot: no image on the clipboard\n");
       return 1;
     }
     Print(MeasureFigure(image));

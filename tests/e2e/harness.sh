@@ -196,13 +196,19 @@ open_menu() {
 # Screenshot of a window into $OUT/NAME.png; the measures become shell
 # variables SHOT_red, SHOT_green, SHOT_blue, SHOT_longest_dark_row, ...
 shot() {
-  local name=$1 window=$2 line
+  local name=$1 window=$2
   local measures
   measures=$("$QP_SHOT" grab "$window" "$OUT/$name.png") || fail "screenshot $name"
+  read_measures "$measures"
+  log "shot $name: $(echo $measures)"
+}
+
+# Measures of an image file or of the clipboard's image, as shot does.
+read_measures() {
+  local key value
   while IFS='=' read -r key value; do
     printf -v "SHOT_$key" '%s' "$value"
-  done <<<"$measures"
-  log "shot $name: $(echo $measures)"
+  done <<<"$1"
 }
 
 shows_three_series() {
