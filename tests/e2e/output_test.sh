@@ -2,7 +2,8 @@
 # Image output end to end: Options > Type of Output > Portable Network
 # Graphics by access keys, then "Output as an Image" (Ctrl+C) answered "No"
 # writes the figure as a PNG file beside the figure file, and answered "Yes"
-# puts the figure on the clipboard, where another program finds the image.
+# puts the figure on the clipboard, where another program finds the image;
+# File > Print to the print dialog's PDF file gives a page with the figure.
 # The output type is kept in the settings.
 source "$(dirname "$0")/harness.sh"
 
@@ -56,6 +57,25 @@ read_measures "$CLIP"
 log "clipboard: $SHOT_width x $SHOT_height, red $SHOT_red, green $SHOT_green, blue $SHOT_blue"
 [ "$SHOT_red" -ge 40 ] && [ "$SHOT_green" -ge 40 ] && [ "$SHOT_blue" -ge 40 ] && [ "$SHOT_longest_dark_row" -ge 200 ] ||
   fail "the clipboard image does not show the figure"
+
+# File > Print (Ctrl+P): the print dialog's printer here is "Print to File
+# (PDF)", writing $HOME/Quillplot.pdf; its page, drawn as a reader would,
+# shows the figure.
+focus_window "$MAIN_WINDOW"
+KNOWN=$(program_windows)
+press ctrl+p
+PRINT=$(wait_new_window "$KNOWN" 10)
+log "print dialog: '$(xdotool getwindowname "$PRINT")'"
+shot print-dialog "$PRINT"
+focus_window "$PRINT"
+press Return
+PDF="$HOME/Quillplot.pdf"
+pdf_readable() { [ -s "$PDF" ] && pdftoppm -r 40 -png -singlefile "$PDF" "$OUT/printed" 2>/dev/null; }
+wait_until 10 "a readable PDF from the print dialog" pdf_readable
+read_measures "$("$QP_SHOT" measure "$OUT/printed.png")"
+log "printed page at 40 dpi: $SHOT_width x $SHOT_height, red $SHOT_red, green $SHOT_green, blue $SHOT_blue"
+[ "$SHOT_red" -ge 10 ] && [ "$SHOT_green" -ge 10 ] && [ "$SHOT_blue" -ge 10 ] && [ "$SHOT_longest_dark_row" -ge 100 ] ||
+  fail "the printed page does not show the figure"
 
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"
