@@ -11,6 +11,7 @@ class FigureOutputTest : public QObject, protected WindowFixture {
 
   void ImageOutputWritesAPngBesideTheFigure();
   void ImageOutputCopiesToTheClipboard();
+  void MetafileOutputGoesThroughThePrintDialog();
   void PrintToFileWritesAPdfPage();
   void PressIntoAnotherFigureMakesItCurrent();
   void PrintingSeveralFiguresPutsThemOnOnePage();
@@ -187,6 +188,29 @@ void FigureOutputTest::BackgroundImageIsPickedAndLoaded() {
   QCOMPARE(QString::fromStdString(m.BackgroundImage), Source(QStringLiteral("Samples/Legend.png")));
   QVERIFY(m.BIwidth > 0 && m.BIheight > 0);
   QCOMPARE(int(m.Modified[m.NumFigure]), 1);
+}
+
+void FigureOutputTest::MetafileOutputGoesThroughThePrintDialog() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  QVERIFY(A("mmEnhancedMetafile")->isChecked());
+  QString hint, second;
+  WhenModal([&](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) hint = mb->text();
+    // Then the print dialog, cancelled.
+    WhenModal(
+        [&](QWidget* dialog) {
+          second = QString::fromLatin1(dialog->metaObject()->className());
+          dialog->close();
+        },
+        box);
+    box->close();
+  });
+  const int before = w_->RedrawCount();
+  A("tbCopy")->trigger();
+  QCOMPARE(hint, QStringLiteral("Please select \"print to PDF\" in the following dialog-box"));
+  QCOMPARE(second, QStringLiteral("QPrintDialog"));
+  // A cancelled print still asks for a redraw.
+  QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);
 }
 
 QTEST_MAIN(FigureOutputTest)
