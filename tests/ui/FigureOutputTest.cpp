@@ -12,6 +12,7 @@ class FigureOutputTest : public QObject, protected WindowFixture {
   void ImageOutputWritesAPngBesideTheFigure();
   void ImageOutputCopiesToTheClipboard();
   void MetafileOutputGoesThroughThePrintDialog();
+  void ImageIsMadeAt200PercentOrMore();
   void PrintToFileWritesAPdfPage();
   void PressIntoAnotherFigureMakesItCurrent();
   void PrintingSeveralFiguresPutsThemOnOnePage();
@@ -211,6 +212,19 @@ void FigureOutputTest::MetafileOutputGoesThroughThePrintDialog() {
   QCOMPARE(second, QStringLiteral("QPrintDialog"));
   // A cancelled print still asks for a redraw.
   QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);
+}
+
+void FigureOutputTest::ImageIsMadeAt200PercentOrMore() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  FigureModel& m = w_->Model();
+  const int at100 = w_->CreateFigureImage().width();
+  QCOMPARE(m.mags, 1.0);
+  for (int k = 0; k < 5; ++k) A("tbZoomIn")->trigger();
+  QCOMPARE(m.mags, 3.0);
+  const int at300 = w_->CreateFigureImage().width();
+  QCOMPARE(m.mags, 3.0);
+  // 100 % is drawn at 200 %, 300 % at 300 %: half as wide again.
+  QVERIFY2(std::abs(at300 - at100 * 1.5) < at100 * 0.03, qPrintable(QStringLiteral("%1 %2").arg(at100).arg(at300)));
 }
 
 QTEST_MAIN(FigureOutputTest)
