@@ -29,17 +29,8 @@ shot message "$MESSAGE"
 focus_window "$MESSAGE"
 press Return
 KNOWN+=$'\n'"$MESSAGE"
-DIALOG=$(wait_new_window "$KNOWN" 5)
-[ "$(xdotool getwindowname "$DIALOG")" = "Save As" ] || fail "'$(xdotool getwindowname "$DIALOG")' instead of the Save As dialog"
-focus_window "$DIALOG"
-press ctrl+a
-xdotool type --delay 20 "$SAVED"
-shot save-as "$DIALOG"
-press Return
-saved() { [ -s "$SAVED" ]; }
-wait_until 5 "the figure saved under the typed name" saved
-[ "$(head -n 1 "$SAVED" | tr -d '\r')" = "Figure property file for Quillplot ver.2.90" ] ||
-  fail "the saved file begins '$(head -n 1 "$SAVED")'"
+answer_file_dialog "$KNOWN" "Save As" "$SAVED"
+expect_figure_file "$SAVED"
 titled() { [ "$(xdotool getwindowname "$MAIN_WINDOW")" = "Quillplot - Mine" ]; }
 wait_until 5 "the caption 'Quillplot - Mine'" titled
 flag_in_cwd() { [ -f "$WORK/cwd/Ready.flg" ]; }

@@ -24,13 +24,7 @@ caption_is "Quillplot - Legend" || fail "caption '$(xdotool getwindowname "$MAIN
 # Ctrl+O, the file name typed into the open dialog, then "No" to erasing.
 KNOWN=$(program_windows)
 press ctrl+o
-DIALOG=$(wait_new_window "$KNOWN" 5)
-log "open dialog: '$(xdotool getwindowname "$DIALOG")'"
-focus_window "$DIALOG"
-press ctrl+a
-xdotool type --delay 20 "$FIGS/Spline.qpf"
-press Return
-KNOWN+=$'\n'"$DIALOG"
+answer_file_dialog "$KNOWN" "Open" "$FIGS/Spline.qpf"
 QUESTION=$(wait_new_window "$KNOWN" 5)
 log "question: '$(xdotool getwindowname "$QUESTION")'"
 shot question "$QUESTION"

@@ -270,6 +270,28 @@ wait_for_end() {
   PROGRAM_PID=""
 }
 
+# Waits for a file dialog (a new window titled TITLE), types a file name into
+# its name field, confirms with Return and waits for the dialog to close.
+#   answer_file_dialog "$KNOWN" "Save As" PATH
+answer_file_dialog() {
+  local dialog
+  dialog=$(wait_new_window "$1" 5)
+  [ "$(xdotool getwindowname "$dialog")" = "$2" ] || fail "'$(xdotool getwindowname "$dialog")' instead of the $2 dialog"
+  focus_window "$dialog"
+  press ctrl+a
+  xdotool type --delay 20 "$3"
+  shot "dialog-$2" "$dialog"
+  press Return
+  wait_until 5 "the $2 dialog to close" window_gone "$dialog"
+}
+
+# A figure property file was written: it exists and has the header.
+expect_figure_file() {
+  [ -s "$1" ] || fail "no figure file '$1'"
+  [ "$(head -n 1 "$1" | tr -d '\r')" = "Figure property file for Quillplot ver.2.90" ] ||
+    fail "the figure file begins '$(head -n 1 "$1")'"
+}
+
 # The keys of section [Options] of an INI file, in file order.
 ini_keys() { awk '/^\[/{s=tolower($0)} s=="[options]" && /=/{sub(/=.*/,""); print}' "$1"; }
 # The value of one key of [Options].

@@ -44,20 +44,12 @@ program_windows | grep -qx "$MAIN_WINDOW" || fail "Cancel at the save question c
 ask_at_exit yes
 KNOWN=$(program_windows)
 press alt+y
-DIALOG=$(wait_new_window "$KNOWN" 5)
-[ "$(xdotool getwindowname "$DIALOG")" = "Save As" ] || fail "'$(xdotool getwindowname "$DIALOG")' instead of Save As"
-focus_window "$DIALOG"
-press ctrl+a
-xdotool type --delay 20 "$SAVED"
-shot save-as "$DIALOG"
-press Return
+answer_file_dialog "$KNOWN" "Save As" "$SAVED"
 wait_for_end ""
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "the program ended with status $PROGRAM_STATUS"
 
-[ -s "$SAVED" ] || fail "the figure was not saved as '$SAVED'"
+expect_figure_file "$SAVED"
 cp "$SAVED" "$OUT/"
-[ "$(head -n 1 "$SAVED" | tr -d '\r')" = "Figure property file for Quillplot ver.2.90" ] ||
-  fail "the saved file begins '$(head -n 1 "$SAVED")'"
 grep -qx '\.\./data/points\.txt' "$SAVED" || fail "the saved figure does not name its data file as ../data/points.txt"
 [ "$(sha256sum <"$DEFAULT")" = "$DEFAULT_SUM" ] || fail "the default figure file was changed"
 check_settings_order
