@@ -51,7 +51,9 @@ e2e_cleanup() {
     wait "$XVFB_PID" 2>/dev/null || true
   fi
   [ -f "$WORK/program.log" ] && cp "$WORK/program.log" "$OUT/" 2>/dev/null
-  rm -rf "$WORK"
+  # The first run's database refresh runs detached and may still be writing
+  # into the fresh HOME: a folder it refills is no failure of the test.
+  rm -rf "$WORK" 2>/dev/null || rm -rf "$WORK" 2>/dev/null || true
   if [ $status -eq 0 ]; then log "passed"; else log "failed; screenshots and logs in $OUT"; fi
   exit $status
 }
