@@ -4,8 +4,8 @@
 # keys); the producer rewrites the first series' data file and deletes
 # "Ready.flg"; the program reloads, redraws and creates the flag again, and
 # the picture changes. A newer non-empty file without a deleted flag is
-# followed too, a half-written file costs points, not the program, and the
-# values of "Quillplot.msg" reach the legend.
+# followed too, a half-written file costs points, not the program, an empty
+# file is ignored, and the values of "Quillplot.msg" reach the legend.
 source "$(dirname "$0")/harness.sh"
 
 FIGS="$WORK/figures"
@@ -69,6 +69,14 @@ program_running || fail "the program ended on a half-written data file"
 wait_until 5 "the picture of the half-written file" changed_from round2 round3
 # Only the maritime points of the two whole lines are left.
 [ "$SHOT_red" -lt $((ROUND2_RED / 2)) ] || fail "the half-written file still shows $SHOT_red red pixels"
+
+# An empty file, even a newer one, is ignored while the flag stays: the
+# picture of the half-written file stays for a second and more.
+: >"$DATA"
+touch -d "@$(($(date +%s) + 3))" "$DATA"
+picture_changed() { shot empty "$MAIN_WINDOW" && [ "$(differing_pixels "$OUT/round3.png" "$OUT/empty.png")" -gt 0 ]; }
+if poll_until 2 picture_changed; then fail "an empty data file changed the picture"; fi
+program_running || fail "the program ended on an empty data file"
 
 # Round 4: a producer in its own process, several rewrites in a row, each
 # waiting for the flag as the protocol says.
