@@ -22,7 +22,11 @@ Command Make(CommandKind kind, std::vector<std::string> operands = {}) {
   return c;
 }
 
-bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+// "-ns" at the start of the first word is the window's own: the window
+// starts as with a file (650 x 450, fitted to the figure) and drops it.
+bool IsWindowFlag(const std::string& word) { return word.rfind("-ns", 0) == 0; }
+
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-' && !IsWindowFlag(word); }
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
@@ -76,10 +80,16 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     c.print = true;
     c.operands.pop_back();
   }
-  for (const std::string& word : c.operands)
-    if (IsOption(word)) return Fail("options come first: " + Quoted(word));
-  if (c.operands.size() > 1) return Fail("extra operand " + Quoted(c.operands[1]));
-  c.fileKind = c.operands.empty() ? FileKind::None : FileKindOf(c.operands[0]);
+  for (std::size_t k = 0; k < c.operands.size(); ++k)
+    if (IsOption(c.operands[k]) || (k > 0 && IsWindowFlag(c.operands[k])))
+      return Fail("options come first: " + Quoted(c.operands[k]));
+  // A path with blanks that the shell split into several words is one file;
+  // the window joins the words back (the kind is that of the joined path).
+  std::string joined;
+  for (const std::string& word : c.operands) joined += (joined.empty() ? "" : " ") + word;
+  if (IsWindowFlag(joined)) joined.erase(0, 3);
+  const bool noFile = joined.find_first_not_of(' ') == std::string::npos;
+  c.fileKind = noFile ? FileKind::None : FileKindOf(joined);
   return c;
 }
 
@@ -90,7 +100,7 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-  return "Usage: quillplot [FIGURE.qpf] [print]\n"
+  return "Usage: quillplot [FILE] [print]\n"
          "       quillplot --dump FIGURE.qpf\n"
          "       quillplot --resave IN.qpf OUT.qpf\n"
          "       quillplot --export OUT.png|OUT.pdf|OUT.svg FIGURE.qpf\n"
@@ -100,9 +110,10 @@ std::string UsageText() {
          "\n"
          "Draws two-dimensional scientific graphs from plain-text data files.\n"
          "\n"
-         "  FIGURE.qpf [print]   read a figure (.qpf or .fig) and its data and print them\n"
-         "                       as one JSON object\n"
-         "  --dump FIGURE.qpf    the same: the figure and its data as one JSON object\n"
+         "  FILE [print]         open the window on a figure (.qpf or .fig), a data file\n"
+         "                       or, with no file, the last figure; 'print' prints the\n"
+         "                       figure on the default printer and ends\n"
+         "  --dump FIGURE.qpf    the figure and its data as one JSON object\n"
          "  --resave IN OUT      read a figure and write it again as OUT, in the current\n"
          "                       format, with its paths relative to the folder of OUT\n"
          "  --export OUT FIGURE  draw a figure into a PNG image (at 200 % zoom or more), or\n"

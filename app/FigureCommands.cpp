@@ -54,26 +54,12 @@ int Resave(const std::string& in, const std::string& out) {
   return 1;
 }
 
-int Open(const Command& c) {
-  if (c.fileKind == FileKind::None) {
-    HeadlessRun s;
-    if (!LoadFigure(s, s.model->AppPath + "Default.qpf")) return 1;
-    return PrintJson(*s.model);
-  }
-  if (c.fileKind != FileKind::Figure) {
-    Report(Quoted(c.operands[0]) + ": only figure files (.qpf, .fig) are opened from the command line");
-    return 2;
-  }
-  return Dump(c.operands[0]);
-}
-
 }  // namespace
 
 int RunFigureCommand(const Command& command) {
   switch (command.kind) {
     case CommandKind::Dump: return Dump(command.operands.at(0));
     case CommandKind::Resave: return Resave(command.operands.at(0), command.operands.at(1));
-    case CommandKind::Open: return Open(command);
     default: return 2;
   }
 }

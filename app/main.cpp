@@ -9,6 +9,7 @@
 #include "app/FigureCommands.h"
 #include "app/FitCommand.h"
 #include "model/TextFields.h"
+#include "ui/RunWindow.h"
 
 int main(int argc, char** argv) {
   // Figure files are written with the decimal separator of the user's locale.
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
       return RunExportCommand(argc, argv, command.operands.at(0), command.operands.at(1));
     case CommandKind::Fit:
       return RunFitCommand(command.operands);
+    case CommandKind::Open:
+      return RunWindow(argc, argv);
     case CommandKind::Error:
       std::cerr << "quillplot: " << command.error << " (see 'quillplot --help')\n";
       return 2;

@@ -94,7 +94,10 @@ void PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
 
+// Every file parsed (the reload command's way), or, with arg 1, files
+// unchanged since their last read taken from the data-file cache.
 void LoadTwentySeries(benchmark::State& state) {
+  const DataFreshness freshness = state.range(0) == 1 ? DataFreshness::Cached : DataFreshness::FromDisk;
   SetDecimalSeparator('.');
   const auto& paths = Folder().Paths();
   FigureModel m;
@@ -103,14 +106,15 @@ void LoadTwentySeries(benchmark::State& state) {
   for (int i = 1; i <= kFiles; ++i) m.DataSeries[i] = paths[static_cast<std::size_t>(i - 1)];
   ScriptedQuestions ui;
   MessageTable msg;
+  LoadDataSeries(m, ui, msg, DataFreshness::FromDisk);
   for (auto _ : state) {
-    LoadDataSeries(m, ui, msg);
+    LoadDataSeries(m, ui, msg, freshness);
     benchmark::DoNotOptimize(m.GY[kFiles][kRows]);
   }
   if (m.NumData[kFiles] != kRows) state.SkipWithError("not every row was read");
   state.SetItemsProcessed(state.iterations() * kFiles * kRows);
 }
-BENCHMARK(LoadTwentySeries)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTwentySeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "maths/MathsParser.h"
+#include "model/DataFileCache.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
 #include "model/TextFields.h"
@@ -31,12 +32,14 @@ class FileBytes {
  public:
   std::string_view View() const { return {data_.get(), size_}; }
 
-  FileRead Read(const std::string& path, int& error) {
+  // `stamp` is what the file looked like when it was opened.
+  FileRead Read(const std::string& path, int& error, FileStamp& stamp) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       error = errno;
       return FileRead::Failed;
     }
+    stamp = StampOfDescriptor(fd);
     const FileRead result = ReadFrom(fd, error);
     ::close(fd);
     return result;
@@ -284,11 +287,59 @@ std::string TooManyPointsMessage() {
   return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";
 }
 
-bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable&) {
+namespace {
+
+// The points of a cached read put in place, with the same changes to the
+// series settings that reading the file makes.
+void UseParsed(FigureModel& m, int i, const ParsedSeries& p) {
+  if (m.ReadEnd[i] > p.lineCount) m.ReadEnd[i] = p.lineCount;
+  if (m.ReadStart[i] < 1) m.ReadStart[i] = 1;
+  m.GX[i] = p.GX;
+  m.GY[i] = p.GY;
+  m.GZ[i] = p.GZ;
+  m.Erxlow[i] = p.Erxlow;
+  m.Erylow[i] = p.Erylow;
+  m.Erxhigh[i] = p.Erxhigh;
+  m.Eryhigh[i] = p.Eryhigh;
+  m.DataLabels[i] = p.DataLabels;
+  m.NumData[i] = p.NumData;
+}
+
+std::shared_ptr<const ParsedSeries> CopyParsed(const FigureModel& m, int i, int lineCount, bool tooMany) {
+  auto p = std::make_shared<ParsedSeries>();
+  p->GX = m.GX[i];
+  p->GY = m.GY[i];
+  p->GZ = m.GZ[i];
+  p->Erxlow = m.Erxlow[i];
+  p->Erylow = m.Erylow[i];
+  p->Erxhigh = m.Erxhigh[i];
+  p->Eryhigh = m.Eryhigh[i];
+  p->DataLabels = m.DataLabels[i];
+  p->NumData = m.NumData[i];
+  p->lineCount = lineCount;
+  p->tooMany = tooMany;
+  return p;
+}
+
+}  // namespace
+
+bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable&,
+                  DataFreshness freshness) {
   if (i < 1 || i > NDS) return false;
+  DataFileCache& cache = DataFileCache::Shared();
+  if (freshness == DataFreshness::Cached) {
+    const auto keyOf = [&](std::int32_t lineCount) { return ReadingKey(m, i, lineCount); };
+    if (const std::shared_ptr<const ParsedSeries> hit = cache.Find(path, StampOf(path), keyOf)) {
+      UseParsed(m, i, *hit);
+      return true;
+    }
+  }
+  const std::int64_t readStart = DataFileCache::ClockNs();
   FileBytes file;
+  FileStamp stamp;
   int error = 0;
-  switch (file.Read(path, error)) {
+  cache.CountParse();
+  switch (file.Read(path, error, stamp)) {
     case FileRead::Empty: return false;  // the series keeps the points it had
     case FileRead::Failed:
       ui.Tell("\"" + path + "\": " + std::strerror(error), "Quillplot", MessageKind::Error);
@@ -357,6 +408,11 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
     }
   }
   m.NumData[i] = points;
+  // A series whose converter did not compile is read again next time, so
+  // that the user hears about the formula again.
+  if (cx.active == cx.usable && cy.active == cy.usable && cz.active == cz.usable) {
+    cache.Store(path, stamp, readStart, ReadingKey(m, i, count), CopyParsed(m, i, count, tooMany));
+  }
   if (tooMany) ui.Tell(TooManyPointsMessage(), "Quillplot", MessageKind::Warning);
   return true;
 }

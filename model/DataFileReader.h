@@ -3,6 +3,8 @@
 // formula curves, and writes back series whose points were deleted by hand.
 #include <string>
 
+#include "model/DataFileCache.h"
+
 struct FigureModel;
 class UserQuestions;
 class MessageTable;
@@ -10,14 +12,18 @@ class MessageTable;
 // Reads every data-file series 1..NumDataSeries - NumSplineCurve and
 // regenerates the formula curves among them. A data file that cannot be found
 // is searched for with the user's help; cancelling leaves NumData 0.
-void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
+// Files unchanged since they were last read give their points from the
+// data-file cache unless `freshness` asks for the disk.
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg,
+                    DataFreshness freshness = DataFreshness::Cached);
 
 // Reads series i only (no search, no curve regeneration): the data file part of
 // LoadDataSeries. Returns false when the file could not be read.
-bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable& msg);
+bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions& ui, const MessageTable& msg,
+                  DataFreshness freshness = DataFreshness::Cached);
 
-// The reload command without the window: with one figure open, reloads the
-// series and reads "Quillplot.msg" beside the first series' file into Gval.
+// The reload command without the window: with one figure open, reads every
+// series from disk and "Quillplot.msg" beside the first series' file into Gval.
 void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
 
 // Writes every series with TrimmedDataSeries 1 to a two-column file the user

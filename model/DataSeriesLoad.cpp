@@ -26,6 +26,14 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 int CurrentFigure(const FigureModel& m) { return std::clamp<int>(m.NumFigure, 0, 20); }
 
+// The folder of the figure whose series are read: FigDir, which reading a
+// figure sets to its own folder. With several figures open, the figure read
+// back from its text is not always figure NumFigure, whose folder would send
+// the search to another figure's place.
+std::string FigureFolder(const FigureModel& m) {
+  return m.FigDir.empty() ? FolderOf(m.FigFileName[CurrentFigure(m)]) : m.FigDir;
+}
+
 // Data kept under an old "My Documents" folder is looked for at the same place
 // under the user's documents folder of today.
 void TryDocumentsFolder(FigureModel& m, int i) {
@@ -42,7 +50,7 @@ void TryDocumentsFolder(FigureModel& m, int i) {
 }
 
 void TryFigureFolder(FigureModel& m, int i) {
-  const std::string folder = FolderOf(m.FigFileName[CurrentFigure(m)]);
+  const std::string folder = FigureFolder(m);
   if (folder.empty()) return;
   const std::string candidate = JoinPath(folder, FileNameOf(m.DataSeries[i]));
   if (FileExists(candidate)) m.DataSeries[i] = candidate;
@@ -53,8 +61,7 @@ void TryFigureFolder(FigureModel& m, int i) {
 bool SearchWithUser(FigureModel& m, int i, UserQuestions& ui, const MessageTable& msg) {
   const std::string name = FileNameOf(m.DataSeries[i]);
   const int fig = CurrentFigure(m);
-  std::string figFolder = FolderOf(m.FigFileName[fig]);
-  if (figFolder.empty()) figFolder = m.FigDir;
+  const std::string figFolder = FigureFolder(m);
   const std::string text = "\"" + name + "\"" + msg[40] + "\"" + figFolder + "\"" + msg[41];
   // Either answer goes on to the file dialog; cancelling that gives up.
   ui.Ask(text, "Quillplot", Buttons::OKCancel, MessageKind::Warning);
@@ -127,13 +134,14 @@ class DeferredMessages : public UserQuestions {
 // Reads the files of the given series, on as many threads as the machine has
 // cores (each series' arrays belong to one thread alone), then tells what the
 // reads had to say.
-void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg) {
+void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg,
+               DataFreshness freshness) {
   std::vector<DeferredMessages> told(series.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t k = next++; k < series.size(); k = next++) {
       const int i = series[k];
-      ReadDataFile(m, i, m.DataSeries[i], told[k], msg);
+      ReadDataFile(m, i, m.DataSeries[i], told[k], msg, freshness);
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -147,7 +155,7 @@ void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui
 
 }  // namespace
 
-void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DataFreshness freshness) {
   const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
   std::vector<int> files;
   for (int i = 1; i <= count; ++i) {
@@ -175,14 +183,14 @@ void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg) 
     }
     files.push_back(i);
   }
-  ReadFiles(m, files, ui, msg);
+  ReadFiles(m, files, ui, msg, freshness);
   // Only a data file has a folder to offer; a formula's text has none.
   if (m.DS >= 1 && m.DS <= NDS && FileExists(m.DataSeries[m.DS])) m.DefDataDir = FolderOf(m.DataSeries[m.DS]);
 }
 
 void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
   if (m.NumFigure != 0) return;
-  LoadDataSeries(m, ui, msg);
+  LoadDataSeries(m, ui, msg, DataFreshness::FromDisk);
   if (!FileExists(m.DataSeries[1])) return;
   const std::string path = JoinPath(FolderOf(m.DataSeries[1]), "Quillplot.msg");
   std::string text;

@@ -219,3 +219,9 @@ void IniFile::WriteFloat(const std::string& section, const std::string& key, dou
 void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
+
+void IniFile::EraseSection(const std::string& section) {
+  sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
+                                 [&](const Section& s) { return SameNameNoCase(s.name, section); }),
+                  sections_.end());
+}

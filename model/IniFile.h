@@ -28,6 +28,9 @@ class IniFile {
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteFloat(const std::string& section, const std::string& key, double value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Drops a section with all its keys, so that it can be written again in a
+  // fixed key order.
+  void EraseSection(const std::string& section);
 
  private:
   struct Section {

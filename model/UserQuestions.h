@@ -20,6 +20,7 @@ struct FileDialogRequest {
   std::string filter;       // "Text File | *.txt"
   std::string fileName;     // proposed name
   std::string defaultExt;   // ".txt"
+  int filterIndex = 1;      // 1-based: the filter shown first
 };
 
 class UserQuestions {

@@ -63,6 +63,8 @@ void RunPass(FigureModel& m, Canvas& canvas, double a, bool onScreenImage, UserQ
   DrawFigure(m, canvas, a, context);
 }
 
+}  // namespace
+
 // The area of the image that holds the figure: the extents the legends
 // step records for every open figure, or, before any were recorded, the
 // frame with room for its numerals and titles around it.
@@ -109,6 +111,8 @@ RasterImage TransparentPart(const QImage& image, const PixelRect& r, std::int32_
   }
   return raster;
 }
+
+namespace {
 
 bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
                std::string& error) {

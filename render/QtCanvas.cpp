@@ -237,7 +237,10 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 bool QtCanvas::StampEllipse(const QRect& box) {
   constexpr int kLargest = 64;
   const QPaintDevice* device = painter_.device();
-  if (device == nullptr || device->devType() != QInternal::Image || box.width() > kLargest ||
+  // An image of a high-resolution screen is painted through its device
+  // pixel ratio: a stamp copied there would be scaled up, not drawn sharp.
+  if (device == nullptr || device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0 ||
+      box.width() > kLargest ||
       box.height() > kLargest || penStyle_ != PenStyle::Solid ||
       painter_.testRenderHint(QPainter::Antialiasing) || !painter_.transform().isIdentity() ||
       painter_.hasClipping() || painter_.compositionMode() != QPainter::CompositionMode_SourceOver)

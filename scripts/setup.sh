@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Only missing packages are installed, so a second run costs a dpkg query.
+# Package names given as arguments are installed the same way, beside these
+# (bench/setup-peers.sh passes the plotting programs a benchmark compares with).
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config ccache
@@ -9,8 +11,10 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool x11-apps x11-utils
+  xvfb xauth xdotool x11-utils
+  qt6-wayland
   poppler-utils
+  "$@"
 )
 # Other packages in place of the list, for the benchmark peers of bench/.
 if [ $# -gt 0 ]; then PKGS=("$@"); fi

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,12 @@ TEST(ParseCommandLine, SortsTheWordsIntoOneCommand) {
       {{"old.fig", "print"}, CommandKind::Open, {"old.fig"}, true, FileKind::Figure},
       {{"show.fgs"}, CommandKind::Open, {"show.fgs"}, false, FileKind::SlideShow},
       {{"data.csv"}, CommandKind::Open, {"data.csv"}, false, FileKind::Data},
+      // A path with a blank, not quoted: the words are one file.
+      {{"My", "Figure.qpf"}, CommandKind::Open, {"My", "Figure.qpf"}, false, FileKind::Figure},
+      {{"My", "Figure.qpf", "print"}, CommandKind::Open, {"My", "Figure.qpf"}, true, FileKind::Figure},
+      // "-ns" belongs to the window: alone it names no file.
+      {{"-ns"}, CommandKind::Open, {"-ns"}, false, FileKind::None},
+      {{"-nsa.qpf"}, CommandKind::Open, {"-nsa.qpf"}, false, FileKind::Figure},
       {{"--help"}, CommandKind::Help, {}, false, FileKind::None},
       {{"--version"}, CommandKind::Version, {}, false, FileKind::None},
       {{"--dump", "a.qpf"}, CommandKind::Dump, {"a.qpf"}, false, FileKind::None},
@@ -60,7 +67,7 @@ TEST(ParseCommandLine, WordsThatMakeNoCommandGiveOneLineSayingWhy) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"}, {"-x"}, {"--dump"}, {"--dump", "a.qpf", "b.qpf"}, {"--resave", "a.qpf"},
       {"--resave", "a.qpf", "b.qpf", "c.qpf"}, {"--help", "x"}, {"--version", "1"},
-      {"a.qpf", "b.qpf"}, {"a.qpf", "b.qpf", "print"}, {"a.qpf", "--dump"},
+      {"a.qpf", "--dump"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -185,7 +192,7 @@ TEST_F(ProgramTest, HelpAndVersionSucceed) {
 
 TEST_F(ProgramTest, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"--dump"}, {"--resave", "a.qpf"}, {"a.qpf", "b.qpf"}, {"--version", "x"}, {"data.csv"},
+      {"--bogus"}, {"--dump"}, {"--resave", "a.qpf"}, {"a.qpf", "--dump"}, {"--version", "x"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -271,24 +278,19 @@ TEST_F(ProgramTest, EverySampleDumpsItsFigureAndData) {
   }
 }
 
-TEST_F(ProgramTest, FigureWithoutOptionPrintsTheSameAsDump) {
+TEST_F(ProgramTest, WindowWithoutADisplaySaysSoInOneLine) {
   const std::string figure = (SamplesDir() / "Spline.qpf").string();
-  const ProgramRun dump = Run({"--dump", figure});
-  ASSERT_EQ(dump.status, 0);
-  const std::vector<std::vector<std::string>> forms = {{figure}, {figure, "print"}};
+  const std::map<std::string, std::string> noDisplay = {
+      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+  const std::vector<std::vector<std::string>> forms = {{}, {figure}, {figure, "print"}};
   for (const auto& args : forms) {
-    const ProgramRun run = Run(args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, dump.out);
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ProgramRun run = Run(args, noDisplay);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  // No figure at all: the default figure of the program folder.
-  const ProgramRun none = Run({});
-  EXPECT_EQ(none.status, 0) << none.err;
-  const std::optional<Json> d = JsonReader::Parse(none.out);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ((*d)["NumDataSeries"].number, 0);
-  EXPECT_EQ((*d)["NumLegend"].number, 5);
-  EXPECT_EQ((*d)["frame"]["Gwidth"].number, 100);
 }
 
 TEST_F(ProgramTest, UnreadableFigureGivesTheLineOfTheError) {

@@ -1,0 +1,273 @@
+// The settings file, the recent-file list and the first-run association.
+#include "model/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "model/FigureModel.h"
+#include "model/FileAssociation.h"
+#include "model/IniFile.h"
+#include "model/MessageTable.h"
+#include "model/RecentFiles.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> KeysOf(const std::string& iniText) {
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < iniText.size()) {
+    std::size_t end = iniText.find('\n', at);
+    if (end == std::string::npos) end = iniText.size();
+    const std::string line = iniText.substr(at, end - at);
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) keys.push_back(line.substr(0, eq));
+    at = end + 1;
+  }
+  return keys;
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    defaults.appPath = folder.Path("app") + "/";
+    defaults.documentsFolder = folder.Path("docs");
+    defaults.recentFiles = SampleRecentFiles(defaults.appPath, msg);
+    for (int k = 1; k <= kSampleFigureCount; ++k) folder.Write("app/Samples/" + msg[28 + k] + ".qpf", "x");
+  }
+  TempFolder folder{"qp_settings_"};
+  MessageTable msg;
+  SettingsDefaults defaults;
+  std::string path = folder.Path("config/Quillplot/Quillplot.ini");
+};
+
+TEST_F(SettingsFile, KeysAreWrittenInTheCloseOrder) {
+  IniFile ini;
+  // An older file with its keys in another order, and a section of its own.
+  ini.LoadFromText("[Options]\nScatter=0\nHeight=10\n[Expressions]\nE1=x^2\n");
+  WriteSettings(ini, Settings{}, defaults.appPath);
+  std::vector<std::string> expected = {"Height", "Width", "BGcolor", "SymbolVShift", "SymbolWidthCorrector",
+                                       "ScreenHeight", "Version", "Pheight", "Pwidth", "WorkingFolder",
+                                       "Path_of_RerizAru", "FontNameA", "FontNameG", "FontNameM", "FontNameR",
+                                       "FontNameS", "FontNameV", "LastFile"};
+  for (int k = 1; k <= 15; ++k) expected.push_back("RecentFile" + std::to_string(k));
+  for (const char* key : {"SlideShowChecked", "MagScreen", "SlideNumber", "FontSize", "EnhancedMetafile", "Jconvert",
+                          "Scatter", "Orientation", "Main.Font.Name", "DateFormat"}) {
+    expected.push_back(key);
+  }
+  std::vector<std::string> keys = KeysOf(ini.ToText());
+  ASSERT_EQ(keys.front(), "E1");  // the other section stays
+  keys.erase(keys.begin());
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(ini.ReadString("Options", "Path_of_RerizAru", ""), defaults.appPath);
+  EXPECT_EQ(ini.ReadFloat("Options", "Version", 0), 3.12);
+}
+
+TEST_F(SettingsFile, WhatIsWrittenAtCloseIsReadAtStart) {
+  Settings s;
+  s.Height = 640, s.Width = 1000, s.ScreenHeight = 190.5, s.BGcolor = 0x800000;
+  s.WorkingFolder = "/data/with, comma \"and\" back\\slash";
+  s.SlideShowChecked = true, s.SlideNumber = 3, s.LastFile = "/shows/talk.fgs";
+  s.Jconvert = false, s.Scatter = false, s.MagScreen = 1.25, s.Orientation = 2, s.Pheight = 0, s.Pwidth = 0;
+  s.MainFontName = "DejaVu Sans", s.EnhancedMetafile = false, s.FontSize = 12, s.SymbolVShift = 3;
+  s.SymbolWidthCorrector = 0.125, s.DateFormat = "yyyy/m/d";
+  s.FontNames = {"Liberation Sans", "G", "M", "Liberation Serif", "Symbol", "DejaVu Sans"};
+  s.Version = Version;  // what the close writes
+  s.RecentFile = defaults.recentFiles;
+  s.RecentFile[1] = folder.Write("figs/kept.qpf", "x");
+  bool firstRun = true;
+  ASSERT_TRUE(SaveSettings(path, s, defaults.appPath));
+  const Settings r = LoadSettings(path, defaults, &firstRun);
+  EXPECT_FALSE(firstRun);
+  EXPECT_EQ(r.WorkingFolder, s.WorkingFolder);
+  EXPECT_EQ(r.RecentFile, s.RecentFile);
+  EXPECT_TRUE(r == s);
+  s.Browser = "Konqueror";  // read, but never written
+  ASSERT_TRUE(SaveSettings(path, s, defaults.appPath));
+  EXPECT_EQ(LoadSettings(path, defaults).Browser, "Mozilla");
+}
+
+TEST_F(SettingsFile, AMissingFileGivesTheDefaultsAndTheSamples) {
+  bool firstRun = false;
+  const Settings s = LoadSettings(path, defaults, &firstRun);
+  EXPECT_TRUE(firstRun);
+  EXPECT_EQ(s.Height, 500);
+  EXPECT_EQ(s.Width, 700);
+  EXPECT_EQ(s.ScreenHeight, 213.37);
+  EXPECT_EQ(s.BGcolor, 0xFFFFFF);
+  EXPECT_EQ(s.WorkingFolder, defaults.documentsFolder);
+  EXPECT_EQ(s.LastFile, defaults.appPath + "Default.qpf");
+  EXPECT_TRUE(s.Scatter);
+  EXPECT_TRUE(s.EnhancedMetafile);
+  EXPECT_EQ(s.FontSize, 10);
+  EXPECT_EQ(s.SymbolVShift, -2);
+  EXPECT_EQ(s.DateFormat, "m/d");
+  EXPECT_EQ(s.FontNames[0], "Arial");
+  EXPECT_EQ(s.RecentFile[1], defaults.appPath + "Samples/Spline.qpf");
+  EXPECT_EQ(s.RecentFile[11], defaults.appPath + "Samples/Fitting.qpf");
+  EXPECT_EQ(s.RecentFile[12], "");
+}
+
+TEST_F(SettingsFile, GarbledFilesAndValuesGiveTheDefaults) {
+  const Settings def = LoadSettings(path, defaults);
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string(3, '\0');
+  bytes += "garbage[[[=\xff\xfe";
+  folder.Write("config/Quillplot/Quillplot.ini", bytes);
+  const Settings junk = LoadSettings(path, defaults);
+  EXPECT_EQ(junk.Height, def.Height);
+  EXPECT_EQ(junk.LastFile, def.LastFile);
+  EXPECT_EQ(junk.RecentFile, def.RecentFile);
+
+  folder.Write("config/Quillplot/Quillplot.ini",
+               "[Options]\nHeight=abc\nWidth=-5\nScreenHeight=0\nMagScreen=nan\nPheight=-1\nPwidth=inf\n"
+               "FontSize=0\nSymbolVShift=9999\nSymbolWidthCorrector=x\nBGcolor=\nScatter=maybe\n");
+  const Settings bad = LoadSettings(path, defaults);
+  EXPECT_EQ(bad.Height, 500);
+  EXPECT_EQ(bad.Width, 700);
+  EXPECT_EQ(bad.ScreenHeight, 213.37);
+  EXPECT_EQ(bad.MagScreen, 1.0);
+  EXPECT_EQ(bad.Pheight, 297);
+  EXPECT_EQ(bad.Pwidth, 210);
+  EXPECT_EQ(bad.FontSize, 10);
+  EXPECT_EQ(bad.SymbolVShift, -2);
+  EXPECT_EQ(bad.SymbolWidthCorrector, 0.0);
+  EXPECT_EQ(bad.BGcolor, 0xFFFFFF);
+  EXPECT_TRUE(bad.Scatter);
+}
+
+TEST_F(SettingsFile, AFolderInTheWayIsReportedNotWritten) {
+  folder.Write("config/Quillplot/Quillplot.ini/x", "");  // a folder under the file's name
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path, Settings{}, defaults.appPath, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SettingsFile, TheModelTakesItsShareAndGivesItBack) {
+  auto m = std::make_unique<FigureModel>();
+  Settings s;
+  s.MagScreen = 2, s.Pwidth = 100, s.LastFile = "/figs/a.qpf", s.DateFormat = "d.m";
+  ApplySettings(s, *m);
+  EXPECT_EQ(m->mags, 2);
+  EXPECT_EQ(m->FigFileName[0], "/figs/a.qpf");
+  m->NumFigure = 1;
+  m->FigFileName[1] = "/figs/b.qpf";
+  Settings back;
+  CollectSettings(*m, back);
+  EXPECT_EQ(back.LastFile, "/figs/b.qpf");
+  EXPECT_EQ(back.Pwidth, 100);
+  EXPECT_EQ(back.DateFormat, "d.m");
+
+  back.SlideShowChecked = true;
+  m->SlideShowName = "/shows/s.fgs";
+  CollectSettings(*m, back);
+  EXPECT_EQ(back.LastFile, "/shows/s.fgs");
+}
+
+TEST(WindowSize, MaximizedWhenAboveNinetyPercentBothWays) {
+  EXPECT_TRUE(ShouldMaximize(1000, 1300, 1024, 1366));  // 97 % and 95 %
+  EXPECT_FALSE(ShouldMaximize(900, 1200, 1024, 1366));  // 87 %
+  EXPECT_FALSE(ShouldMaximize(1000, 1200, 1024, 1366));
+  EXPECT_FALSE(ShouldMaximize(500, 700, 0, 0));
+}
+
+TEST(RecentFiles, TheNewNameGoesOnTopAndOneEntryPerBareName) {
+  RecentFileList list;
+  for (int k = 1; k <= 15; ++k) list[k] = "/f" + std::to_string(k) + "/n" + std::to_string(k) + ".qpf";
+  SortRecentFile(list, "/new/n3.qpf");
+  EXPECT_EQ(list[1], "/new/n3.qpf");
+  EXPECT_EQ(list[2], "/f1/n1.qpf");
+  EXPECT_EQ(list[4], "/f4/n4.qpf");  // the old n3.qpf went
+  EXPECT_EQ(list[15], "/f15/n15.qpf");
+  SortRecentFile(list, "/x/N1.qpf");  // letter case counts: a different name
+  EXPECT_EQ(list[2], "/new/n3.qpf");
+  EXPECT_EQ(list[3], "/f1/n1.qpf");
+  EXPECT_EQ(list[15], "/f14/n14.qpf");  // the last one fell off
+
+  RecentFileList saved;
+  saved[1] = "C:/a/Fig.qpf";
+  SortRecentFile(saved, "D:/b/Fig.qpf");
+  EXPECT_EQ(saved[1], "D:/b/Fig.qpf");
+  EXPECT_EQ(saved[2], "");
+}
+
+TEST(RecentFiles, CaptionsAndVisibility) {
+  EXPECT_EQ(RecentFileCaption(1, "/app/Samples/Spline.qpf"), "&1  Spline");
+  EXPECT_EQ(RecentFileCaption(9, "/x/a.b.qpf"), "&9  a.b");
+  EXPECT_EQ(RecentFileCaption(10, "/app/Samples/Spline.qpf"), "   Spline");
+  RecentFileList list;
+  list[1] = "/a.qpf";
+  EXPECT_TRUE(RecentFileVisible(list, 1, false, false));
+  EXPECT_FALSE(RecentFileVisible(list, 2, false, false));
+  EXPECT_FALSE(RecentFileVisible(list, 1, true, false));  // pop-up items only in a slide show
+  EXPECT_TRUE(RecentFileVisible(list, 1, true, true));
+}
+
+TEST_F(SettingsFile, RecentFilesThatAreGoneAreDroppedAndSamplesTopUp) {
+  const std::string one = folder.Write("figs/one.qpf", "x"), three = folder.Write("figs/three.qpf", "x");
+  IniFile ini;
+  ini.WriteString("Options", "RecentFile1", one);
+  ini.WriteString("Options", "RecentFile2", folder.Path("figs/gone.qpf"));
+  ini.WriteString("Options", "RecentFile3", three);
+  for (int k = 4; k <= 15; ++k) ini.WriteString("Options", "RecentFile" + std::to_string(k), "");
+  RecentFileList list = defaults.recentFiles;
+  ReadRecentFiles(ini, list);
+  EXPECT_EQ(list[1], one);
+  EXPECT_EQ(list[2], three);
+  EXPECT_EQ(list[3], defaults.appPath + "Samples/Painted Curves.qpf");  // place 3 keeps sample 3
+  EXPECT_EQ(list[11], defaults.appPath + "Samples/Fitting.qpf");
+  EXPECT_EQ(list[12], "");
+}
+
+// The first run registers *.qpf once; the run after it (a settings file now
+// exists) leaves the association alone.
+TEST_F(SettingsFile, TheFirstRunWritesTheAssociationOnce) {
+  const std::string data = folder.Path("share");
+  const std::string exe = "/opt/my apps/$quill\"plot%";
+  bool firstRun = false;
+  LoadSettings(path, defaults, &firstRun);
+  AssociationResult r = RegisterOnFirstRun(firstRun, exe, data, RefreshMode::None);
+  ASSERT_TRUE(r.written) << r.error;
+  const std::string desktop = TempFolder::Read(data + "/applications/quillplot.desktop");
+  EXPECT_NE(desktop.find("Exec=\"/opt/my apps/\\\\$quill\\\\\"plot%%\" %f\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("MimeType=application/x-quillplot-figure;"), std::string::npos);
+  const std::string mime = TempFolder::Read(data + "/mime/packages/quillplot.xml");
+  EXPECT_NE(mime.find("<glob pattern=\"*.qpf\"/>"), std::string::npos);
+
+  ASSERT_TRUE(SaveSettings(path, Settings{}, defaults.appPath));  // the close of the first run
+  fs::remove_all(data);
+  LoadSettings(path, defaults, &firstRun);
+  r = RegisterOnFirstRun(firstRun, exe, data, RefreshMode::None);
+  EXPECT_FALSE(r.written);
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST(RunProgram, RunsWithoutAShellAndGivesUpOnTime) {
+  EXPECT_TRUE(RunProgram("true", {}));
+  EXPECT_FALSE(RunProgram("false", {}));
+  EXPECT_FALSE(RunProgram("no-such-program-quillplot", {}));
+  // An argument is passed as it stands, never read by a shell.
+  TempFolder folder;
+  const std::string odd = folder.Path("a; touch hacked");
+  EXPECT_TRUE(RunProgram("touch", {odd}));
+  EXPECT_TRUE(fs::exists(odd));
+  EXPECT_FALSE(fs::exists(folder.Path("hacked")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(RunProgram("sleep", {"5"}, 200));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  // Detached: this process goes on at once and the commands still run.
+  const std::string late = folder.Path("late");
+  const auto detachedStart = std::chrono::steady_clock::now();
+  EXPECT_TRUE(RunProgramsDetached({{"sleep", {"0.3"}}, {"touch", {late}}, {"no-such-program-quillplot", {}}}));
+  EXPECT_LT(std::chrono::steady_clock::now() - detachedStart, std::chrono::milliseconds(250));
+  for (int k = 0; k < 100 && !fs::exists(late); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(late));
+}
+
+}  // namespace

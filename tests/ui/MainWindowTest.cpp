@@ -1,0 +1,515 @@
+// The main window through its real widgets: captions, access keys,
+// shortcuts, hints, check marks, the output-type and mode submenus, zoom,
+// the redraw request, recent files, the save questions, the settings
+// written at close, the language file and the input boxes of its commands.
+#include <QElapsedTimer>
+
+#include "tests/ui/WindowFixture.h"
+
+class MainWindowTest : public QObject, protected WindowFixture {
+  Q_OBJECT
+ private slots:
+  void init() { Init(); }
+  void cleanup() { Cleanup(); }
+
+  void MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts();
+  void CommandsOfLaterDialogsArePresentAndDisabled();
+  void HiddenItemsStayHidden();
+  void ToolButtonsShowTheirHints();
+  void OutputTypeSwitchesCaptionAndHint();
+  void ContourModeDisablesTheCurveMenu();
+  void GrayScaleOnANavyBackgroundEndsOnWhite();
+  void FontSizeItemsCheckTheWindowFontSize();
+  void ZoomStepsAndTheStatusBar();
+  void RedrawRequestsBeforeTheTimerGiveOneRedraw();
+  void RecentFileCaptions();
+  void CancelInTheSaveQuestionKeepsTheFigure();
+  void CloseWritesTheSettingsInTheirOrder();
+  void CancelAtCloseKeepsTheWindowAndWritesNothing();
+  void AutoRefreshFollowsItsCheckMark();
+  void LegendsSubmenuShowsTheLegends();
+  void FirstRunRegistersTheFileType();
+  void FirstRunGreetsThenAsksTheDisplaySize();
+  void LanguageFileGivesCaptionsHintsAndMessages();
+  void ZoomAndScaleAreAskedInTheInputBox();
+  void AboutBoxShowsNameAndVersion();
+};
+
+void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
+  Start();
+  const char* rows[][3] = {
+      {"mmFile", "&File", ""},
+      {"mmNew", "&New", ""},
+      {"mmOpen", "&Open...", "Ctrl+O"},
+      {"mmRecentFiles", "&Recent Files", ""},
+      {"mmOpenData", "Open &Data", ""},
+      {"mmOpenSlide", "Open S&lide Program", ""},
+      {"mmPasteData", "P&aste Data", "Ctrl+V"},
+      {"mmSave", "&Save", ""},
+      {"mmSaveAs", "Save &As...", ""},
+      {"mmBackUp", "&Back up", ""},
+      {"mmPrint", "&Print...", "Ctrl+P"},
+      {"mmCopyAsMetafile", "Output as an Enhanced Meta File", "Ctrl+C"},
+      {"mmExit", "E&xit", ""},
+      {"mmEdit", "&Edit", ""},
+      {"mmData", "&List of Data Series", ""},
+      {"mmFrame", "&Frame and Title", ""},
+      {"mmAxes", "&Axes", ""},
+      {"mmXbaxis", "&Xb axis", ""},
+      {"mmXtaxis", "X&t axis", ""},
+      {"mmYlaxis", "&Yl axis", ""},
+      {"mmYraxis", "Y&r axis", ""},
+      {"mmLegends", "&Legends", ""},
+      {"mmEdit_or_Delete", "&Arrow", ""},
+      {"mmView", "&View", ""},
+      {"mmZoom_of_Display", "&Zoom of Display", ""},
+      {"mmBackgrownd", "&NavyBackgrownd", ""},
+      {"mmReloadData", "&Reload Datafiles", "F5"},
+      {"mmFontSize", "Font &Size", ""},
+      {"mmFontSize9", "&9", ""},
+      {"mmFontSize10", "1&0", ""},
+      {"mmFontSize13", "1&3", ""},
+      {"mmGrayScale", "Glay Scale", ""},
+      {"mmShowMesh", "Show the mesh", ""},
+      {"mmInsert", "&Insert", ""},
+      {"mmNewLegend", "&Legend", ""},
+      {"mmCurve", "&Curve", ""},
+      {"mmDraw", "&Draw", ""},
+      {"mmLinearFitting", "&Linear Fitting", ""},
+      {"mmNonlinearFitting", "&Nonlinear Fitting", ""},
+      {"mmSetGlobalParameters", "&Set Common Parameters", ""},
+      {"mmDrawNewArrow", "&Arrow", ""},
+      {"mmBGI", "Background Image", ""},
+      {"mmSlide", "&Slide", ""},
+      {"mmSlideList", "&List", ""},
+      {"mmSlideShow", "&Show", ""},
+      {"mmTools", "&Tools", ""},
+      {"mmIntegral", "&Integral", ""},
+      {"mmYvalue", "Get &y-value at given x", ""},
+      {"mmXvalue", "Get &x-value at given y", ""},
+      {"mmOptions", "&Options", ""},
+      {"mmScale", "&Scale", ""},
+      {"mmZoomofPrint", "&Zoom of Print", ""},
+      {"mmAutoRefresh", "&Auto Refresh", ""},
+      {"mmTypeOfMetafile", "&Type of Output", ""},
+      {"mmEnhancedMetafile", "&Enhanced Metafile", ""},
+      {"mmAsBMP", "&Portable Network Graphics", ""},
+      {"mmFont", "&Font", ""},
+      {"mmMode", "&Mode", ""},
+      {"mmScatter", "&Scatter", ""},
+      {"mmContour", "&Contour", ""},
+      {"mmJconvert", "AutoConvert Japanese CharCode(&J)", ""},
+      {"mmHelp", "&Help", ""},
+      {"mmContents", "&Contents", ""},
+      {"mmIndex", "&Index and Search", ""},
+      {"mmBrowser", "&Browser", ""},
+      {"mmAbout", "&About...", ""},
+      {"puSlideShow", "SlideShow", ""},
+      {"puBackGround", "Navy Background", ""},
+      {"puRetreat", "&Previous Slide", ""},
+      {"puSlideList", "&List of Slide", ""},
+      {"puZoomIn", "Zoom in", ""},
+      {"puZoomOut", "Zoom out", ""},
+      {"puExit", "Exit", ""},
+  };
+  for (const auto& r : rows) {
+    QAction* item = A(r[0]);
+    QVERIFY2(item != nullptr, r[0]);
+    QCOMPARE(item->text(), QString::fromLatin1(r[1]));
+    QCOMPARE(item->shortcut().toString(), QString::fromLatin1(r[2]));
+  }
+}
+
+void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
+  Start();
+  for (const char* name :
+       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmBackUp", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
+        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
+        "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
+        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmFont", "mmContents", "mmIndex"}) {
+    QAction* item = A(name);
+    QVERIFY2(item != nullptr, name);
+    QVERIFY2(!item->isEnabled(), name);
+  }
+  for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
+                           "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
+                           "tbZoomIn", "tbZoomOut", "mmAbout"})
+    QVERIFY2(A(name)->isEnabled(), name);
+}
+
+void MainWindowTest::HiddenItemsStayHidden() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  for (const char* name : {"mmBrowser", "tbShowSlide", "puRetreat", "puSlideList", "mmShowMesh", "PURF1"})
+    QVERIFY2(!A(name)->isVisible(), name);
+  // A contour figure offers its mesh (in place of the figure shown).
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Yes)->click();
+  });
+  w_->Documents().OpenFigure(Source(QStringLiteral("Samples/ContourMap.qpf")).toStdString());
+  WaitForRedraw();
+  QVERIFY(A("mmShowMesh")->isVisible());
+}
+
+void MainWindowTest::ToolButtonsShowTheirHints() {
+  Start();
+  const char* rows[][2] = {{"tbNew", "Clear and create new figure"},
+                           {"tbOpen", "Open setting(*.fig, *.fgs or *.fgb) file"},
+                           {"tbOpenData", "Add new data series"},
+                           {"tbPaste", "Paste data from clipboard"},
+                           {"tbSave", "Save current settings"},
+                           {"tbPrint", "Print current figure"},
+                           {"tbCopy", "Output as an Enhanced Meta File"},
+                           {"tbNewArrow", "Add new arrow"},
+                           {"tbZoomIn", "Zoom-in"},
+                           {"tbZoomOut", "Zoom-out"},
+                           {"tbShowSlide", "Show Slide"}};
+  for (const auto& r : rows) {
+    QAction* b = A(r[0]);
+    QCOMPARE(b->toolTip(), QString::fromLatin1(r[1]));
+    QCOMPARE(b->statusTip(), QString::fromLatin1(r[1]));
+    QVERIFY2(!b->icon().isNull(), r[0]);
+  }
+}
+
+void MainWindowTest::OutputTypeSwitchesCaptionAndHint() {
+  Start();
+  struct Step {
+    const char* click;
+    bool metafile;
+  };
+  // Clicking the checked item swaps the choice; clicking the other checks it.
+  const Step steps[] = {{"mmEnhancedMetafile", false}, {"mmEnhancedMetafile", true}, {"mmAsBMP", false},
+                        {"mmAsBMP", true}, {"mmAsBMP", false}, {"mmEnhancedMetafile", true}};
+  QVERIFY(A("mmEnhancedMetafile")->isChecked());
+  for (const Step& s : steps) {
+    A(s.click)->trigger();
+    const QString caption = s.metafile ? QStringLiteral("Output as an Enhanced Meta File")
+                                       : QStringLiteral("Output as a Bitmap File");
+    QCOMPARE(A("mmEnhancedMetafile")->isChecked(), s.metafile);
+    QCOMPARE(A("mmAsBMP")->isChecked(), !s.metafile);
+    QCOMPARE(A("mmCopyAsMetafile")->text(), caption);
+    QCOMPARE(A("tbCopy")->toolTip(), caption);
+  }
+}
+
+void MainWindowTest::ContourModeDisablesTheCurveMenu() {
+  Start();
+  QVERIFY(A("mmScatter")->isChecked());
+  QVERIFY(A("mmCurve")->isEnabled());
+  A("mmContour")->trigger();
+  QVERIFY(!w_->Model().Scatter);
+  QVERIFY(A("mmContour")->isChecked());
+  QVERIFY(!A("mmScatter")->isChecked());
+  QVERIFY(!A("mmCurve")->isEnabled());
+  A("mmScatter")->trigger();
+  QVERIFY(w_->Model().Scatter);
+  QVERIFY(A("mmCurve")->isEnabled());
+  QVERIFY(!A("mmContour")->isChecked());
+}
+
+void MainWindowTest::GrayScaleOnANavyBackgroundEndsOnWhite() {
+  Start();
+  A("mmBackgrownd")->trigger();
+  QCOMPARE(w_->Model().BGcolor, 0x800000);
+  QVERIFY(A("mmBackgrownd")->isChecked());
+  QVERIFY(A("puBackGround")->isChecked());
+  A("mmGrayScale")->trigger();
+  QVERIFY(A("mmGrayScale")->isChecked());
+  QCOMPARE(w_->Model().BGcolor, 0xFFFFFF);
+  QVERIFY(!A("mmBackgrownd")->isChecked());
+  QVERIFY(!A("puBackGround")->isChecked());
+  // The pop-up item toggles the same background.
+  A("puBackGround")->trigger();
+  QCOMPARE(w_->Model().BGcolor, 0x800000);
+  QVERIFY(A("mmBackgrownd")->isChecked());
+}
+
+void MainWindowTest::FontSizeItemsCheckTheWindowFontSize() {
+  Start();
+  A("mmFontSize12")->trigger();
+  for (int size = 9; size <= 13; ++size)
+    QCOMPARE(w_->Action(QStringLiteral("mmFontSize%1").arg(size))->isChecked(), size == 12);
+  QCOMPARE(QApplication::font().pointSize(), 12);
+  cleanup();
+  init();
+  // A size outside 9..13 checks none.
+  Start(QString(), false, QStringLiteral("[Options]\nFontSize=14\n"));
+  w_->mmFontSizeShow();
+  for (int size = 9; size <= 13; ++size)
+    QVERIFY(!w_->Action(QStringLiteral("mmFontSize%1").arg(size))->isChecked());
+  QApplication::setFont(QFont(QApplication::font().family(), 10));
+}
+
+void MainWindowTest::ZoomStepsAndTheStatusBar() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  QCOMPARE(w_->Model().mags, 1.0);
+  const double in[] = {1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+  for (double expected : in) {
+    A("tbZoomIn")->trigger();
+    QCOMPARE(w_->Model().mags, expected);
+  }
+  const double out[] = {3.0, 2.0, 1.5, 1.25, 1.0, 0.75, 0.5, 0.25, 0.25};
+  for (double expected : out) {
+    A("puZoomOut")->trigger();
+    QCOMPARE(w_->Model().mags, expected);
+  }
+  A("puZoomIn")->trigger();
+  WaitForRedraw();
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Magnification of Display = 50%"));
+  QCOMPARE(w_->StatusPanel(1)->text(), QStringLiteral("Magnification of Print = 100%"));
+  // The image follows the zoom: at 50 % it is about half as wide as at 100 %.
+  const int half = w_->View()->width();
+  A("tbZoomIn")->trigger();
+  A("tbZoomIn")->trigger();
+  QTRY_VERIFY(w_->View()->width() > half * 3 / 2);
+}
+
+void MainWindowTest::RedrawRequestsBeforeTheTimerGiveOneRedraw() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  QTest::qWait(300);
+  const int before = w_->RedrawCount();
+  w_->RequestRedraw();
+  A("mmBackgrownd")->trigger();
+  A("mmReloadData")->trigger();
+  QTest::qWait(300);
+  QCOMPARE(w_->RedrawCount(), before + 1);
+}
+
+void MainWindowTest::RecentFileCaptions() {
+  Start();
+  const QStringList names = {"Spline", "Error Bar", "Painted Curves", "Log Scale",
+                             "Extremely large or small values", "Data Labels", "Regression line", "ContourMap",
+                             "Legend", "Date", "Fitting"};
+  for (int k = 1; k <= 15; ++k) {
+    QAction* item = w_->Action(QStringLiteral("RecentFile%1").arg(k));
+    QAction* popup = w_->Action(QStringLiteral("PURF%1").arg(k));
+    QVERIFY(!popup->isVisible());  // outside slide-show mode
+    if (k > names.size()) {
+      QVERIFY(!item->isVisible());
+      continue;
+    }
+    const QString caption = k <= 9 ? QStringLiteral("&%1  ").arg(k) + names[k - 1] : QStringLiteral("   ") + names[k - 1];
+    QCOMPARE(item->text(), caption);
+    QVERIFY(item->isVisible());
+    QCOMPARE(popup->text(), caption);
+  }
+  // Opening a recent file puts it first.
+  w_->Action(QStringLiteral("RecentFile3"))->trigger();
+  WaitForRedraw();
+  QCOMPARE(w_->Action(QStringLiteral("RecentFile1"))->text(), QStringLiteral("&1  Painted Curves"));
+  QCOMPARE(w_->Action(QStringLiteral("RecentFile2"))->text(), QStringLiteral("&2  Spline"));
+  QCOMPARE(w_->windowTitle(), QStringLiteral("Quillplot - Painted Curves"));
+}
+
+void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  w_->Model().Modified[0] = 1;
+  QString asked;
+  WhenModal([&](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) {
+      asked = mb->text();
+      mb->button(QMessageBox::Cancel)->click();
+    }
+  });
+  A("mmNew")->trigger();
+  QCOMPARE(asked, QStringLiteral("Would you like to save properties of current figure?"));
+  QCOMPARE(QString::fromStdString(w_->Model().FigFileName[0]), figure);
+  // No: the default figure replaces it, and the file is left as it was.
+  const QString before = ReadText(figure);
+  w_->Model().Modified[0] = 1;
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
+  });
+  A("tbNew")->trigger();
+  QVERIFY(QString::fromStdString(w_->Model().FigFileName[0]).endsWith(QStringLiteral("Default.qpf")));
+  QCOMPARE(ReadText(figure), before);
+}
+
+void MainWindowTest::CloseWritesTheSettingsInTheirOrder() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")), true);
+  QVERIFY(!QFile::exists(Ini()));
+  A("mmAsBMP")->trigger();
+  A("tbZoomIn")->trigger();
+  A("mmExit")->trigger();
+  QTRY_VERIFY(!w_->isVisible());
+  const QString text = ReadText(Ini());
+  QVERIFY2(!text.isEmpty(), qPrintable(Ini()));
+  QStringList keys;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq > 0) keys << line.left(eq);
+  }
+  QStringList expected = {"Height", "Width", "BGcolor", "SymbolVShift", "SymbolWidthCorrector", "ScreenHeight",
+                          "Version", "Pheight", "Pwidth", "WorkingFolder", "Path_of_RerizAru", "FontNameA",
+                          "FontNameG", "FontNameM", "FontNameR", "FontNameS", "FontNameV", "LastFile"};
+  for (int k = 1; k <= 15; ++k) expected << QStringLiteral("RecentFile%1").arg(k);
+  expected << QStringList{"SlideShowChecked", "MagScreen", "SlideNumber", "FontSize", "EnhancedMetafile",
+                          "Jconvert", "Scatter", "Orientation", "Main.Font.Name", "DateFormat"};
+  QCOMPARE(keys, expected);
+  QVERIFY(text.contains(QStringLiteral("LastFile=") + Source(QStringLiteral("Samples/Spline.qpf"))));
+  QVERIFY(text.contains(QStringLiteral("MagScreen=1.25")));
+  QVERIFY(text.contains(QStringLiteral("EnhancedMetafile=0")) || text.contains(QStringLiteral("EnhancedMetafile=False")) ||
+          text.contains(QStringLiteral("EnhancedMetafile=false")));
+}
+
+void MainWindowTest::CancelAtCloseKeepsTheWindowAndWritesNothing() {
+  Start(CopySample(home_->path(), QStringLiteral("Spline")), true);
+  w_->Model().Modified[0] = 1;
+  WhenModal([](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Cancel)->click();
+  });
+  A("puExit")->trigger();
+  QTest::qWait(100);
+  QVERIFY(w_->isVisible());
+  QVERIFY(!QFile::exists(Ini()));
+}
+
+void MainWindowTest::AutoRefreshFollowsItsCheckMark() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  const QString flag = home_->path() + QStringLiteral("/Ready.flg");
+  A("mmAutoRefresh")->trigger();
+  QVERIFY(A("mmAutoRefresh")->isChecked());
+  QVERIFY(w_->Timer(3)->isActive());
+  QCOMPARE(w_->Timer(3)->interval(), 100);
+  QTRY_VERIFY(QFile::exists(flag));
+  // A deleted flag asks for a reload and comes back with the redraw.
+  QFile::remove(flag);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(flag), 3000);
+  A("mmAutoRefresh")->trigger();
+  QVERIFY(!A("mmAutoRefresh")->isChecked());
+  QVERIFY(!w_->Timer(3)->isActive());
+}
+
+void MainWindowTest::LegendsSubmenuShowsTheLegends() {
+  Start(Source(QStringLiteral("Samples/Legend.qpf")));
+  w_->ListLegends();
+  const int legends = w_->Model().NumLegend - 5;
+  QVERIFY(legends >= 1);
+  for (int n = 1; n <= 5; ++n) {
+    QAction* item = w_->Action(QStringLiteral("Legend%1").arg(n));
+    QCOMPARE(item->isVisible(), n <= legends);
+    if (n <= legends) {
+      QVERIFY(item->text().startsWith(QStringLiteral("&%1  ").arg(n)));
+      QVERIFY(item->text().endsWith(QStringLiteral("..")));
+    }
+  }
+}
+
+void MainWindowTest::FirstRunRegistersTheFileType() {
+  Start(QString(), true);
+  QVERIFY(w_->Model().FirstExec);
+  QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/applications/quillplot.desktop")));
+  QVERIFY(QFile::exists(home_->path() + QStringLiteral("/data/mime/packages/quillplot.xml")));
+}
+
+void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
+  // A program folder of its own, with a language file named after the program.
+  const QString folder = home_->path() + QStringLiteral("/program");
+  QDir().mkpath(folder);
+  QFile::copy(Source(QStringLiteral("Default.qpf")), folder + QStringLiteral("/Default.qpf"));
+  QFile lng(folder + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".lng"));
+  QVERIFY(lng.open(QIODevice::WriteOnly));
+  lng.write("[Main]\nLANG=1\nmmFile.Caption=&Fichier\nmmExit.Caption=&Quitter<br>maintenant\n"
+            "tbNew.Hint=Nouvelle figure\nMsg27=Sortie en<br>m\xc3\xa9tafichier\nMsg42=Zoom\n");
+  lng.close();
+  const QByteArray kept = qgetenv("QUILLPLOT_HOME");
+  qputenv("QUILLPLOT_HOME", folder.toUtf8());
+  Start();
+  qputenv("QUILLPLOT_HOME", kept);
+  QCOMPARE(A("mmFile")->text(), QStringLiteral("&Fichier"));
+  // Captions are taken as they stand; "<br>" breaks message lines only.
+  QCOMPARE(A("mmExit")->text(), QStringLiteral("&Quitter<br>maintenant"));
+  QCOMPARE(A("tbNew")->toolTip(), QStringLiteral("Nouvelle figure"));
+  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
+  // A key the file does not hold keeps the built-in text.
+  QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
+  QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"));
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
+}
+
+void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
+  Start(Source(QStringLiteral("Samples/Spline.qpf")));
+  FigureModel& m = w_->Model();
+  QString prompt, unit;
+  AnswerInputBox(QStringLiteral("150"), &prompt, &unit);
+  A("mmZoom_of_Display")->trigger();
+  QCOMPARE(prompt, QStringLiteral("Please input magnification of display you want. "));
+  QCOMPARE(unit, QStringLiteral("%"));
+  QCOMPARE(m.mags, 1.5);
+  WaitForRedraw();
+  QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Magnification of Display = 150%"));
+
+  const double paperWidth = m.Pwidth;
+  AnswerInputBox(QStringLiteral("200"), &prompt, &unit);
+  A("mmZoomofPrint")->trigger();
+  QCOMPARE(prompt, QStringLiteral("Please input magnification of print out you want."));
+  QCOMPARE(m.magp, 2.0);
+  QVERIFY(m.Pwidth > 0 && m.Pwidth < paperWidth * 0.6);
+
+  AnswerInputBox(QStringLiteral("14"), &prompt, &unit);
+  A("mmScale")->trigger();
+  QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
+  QCOMPARE(unit, QStringLiteral("inch      "));
+  QCOMPARE(m.ScreenHeight, 14 * 15.24);
+
+  // An answer that is no number changes nothing.
+  WhenModal([](QWidget* w) {
+    auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+    dlg->InputField()->setText(QStringLiteral("lots"));
+    WhenModal([](QWidget* error) { error->close(); }, w);
+    QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+  });
+  A("mmZoom_of_Display")->trigger();
+  QCOMPARE(m.mags, 1.5);
+}
+
+void MainWindowTest::AboutBoxShowsNameAndVersion() {
+  Start();
+  QString name, shadow, version;
+  WhenModal([&](QWidget* w) {
+    name = w->findChild<QLabel*>(QStringLiteral("ProductName"))->text();
+    shadow = w->findChild<QLabel*>(QStringLiteral("Shadow"))->text();
+    version = w->findChild<QLabel*>(QStringLiteral("Version"))->text();
+    w->close();
+  });
+  A("mmAbout")->trigger();
+  QCOMPARE(name, QStringLiteral("  Quillplot"));
+  QCOMPARE(shadow, name);
+  QCOMPARE(version, QStringLiteral("      Version 3.12"));
+}
+
+void MainWindowTest::FirstRunGreetsThenAsksTheDisplaySize() {
+  Start(QString(), true);
+  w_->Timer(4)->start();
+  QString greeting, prompt;
+  QElapsedTimer shown;
+  qint64 greetingLasted = 0;
+  WhenModal([&](QWidget* splash) {
+    if (auto* label = splash->findChild<QLabel*>(QStringLiteral("Label1"))) greeting = label->text();
+    shown.start();
+    // The size question follows once the greeting has closed by itself.
+    WhenModal(
+        [&](QWidget* w) {
+          greetingLasted = shown.elapsed();
+          auto* dlg = qobject_cast<TMyMessageDlg*>(w);
+          if (dlg == nullptr) {
+            w->close();
+            return;
+          }
+          prompt = dlg->PromptLabel()->text();
+          dlg->InputField()->setText(QStringLiteral("15"));
+          QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
+        },
+        splash);
+  });
+  QTRY_COMPARE_WITH_TIMEOUT(w_->Model().ScreenHeight, 15 * 15.24, 10000);
+  QCOMPARE(greeting, QStringLiteral("Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.)."));
+  QVERIFY(greetingLasted >= 2500);
+  QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
+  QVERIFY(!w_->Model().Starting);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,179 @@
+#pragma once
+// The main window: the figure in a scrolling image, every command in the
+// main menu, the tool bar, the pop-up menu and a few shortcut keys, and a
+// five-panel status bar. No command draws: each changes the model and asks
+// for a redraw, which the one-shot redraw timer runs once for any number of
+// requests. The life of the figure documents, the settings and the redraw
+// cycle's steps live below the window; it binds them to widgets and timers.
+#include <QMainWindow>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Components/HyperText.h"
+#include "model/DocumentHost.h"
+#include "model/MessageTable.h"
+#include "model/OutputChoice.h"
+#include "model/Settings.h"
+#include "model/StartupCommandLine.h"
+#include "render/DrawFigure.h"
+
+class QAction;
+class QLabel;
+class QMouseEvent;
+class QMenu;
+class QScrollArea;
+class QTimer;
+class QToolBar;
+class QPrinter;
+struct FigureModel;
+class FigureDocuments;
+class FigureView;
+class TMyMessageDlg;
+class DialogQuestions;
+
+class TMain : public QMainWindow, public DocumentHost {
+  Q_OBJECT
+ public:
+  // `startup`: what the command line asked for (nothing for a plain start).
+  explicit TMain(const StartupRequest& startup, QWidget* parent = nullptr);
+  ~TMain() override;
+
+  // ---- DocumentHost ----
+  void RequestRedraw() override;
+  void RedrawNow() override;
+  void UpdateDrawingArea() override;
+  void SetCaption(const std::string& caption) override;
+  void RecentFilesChanged() override;
+  void AutoRefreshChanged(bool on) override;
+  void ModeChanged(bool scatter) override;
+  void SetHelpContext(int context) override { helpContext_ = context; }
+  void RestartDisplay() override;
+
+  // ---- What the tests and the start look at ----
+  // A menu item, pop-up item, tool button or submenu by its name ("mmOpen",
+  // "tbZoomIn", "puExit", "RecentFile3", "mmFile"); null when there is none.
+  QAction* Action(const QString& name) const;
+  FigureModel& Model() { return *m_; }
+  FigureDocuments& Documents() { return *docs_; }
+  const MessageTable& Messages() const { return msg_; }
+  TMyMessageDlg& MessageDialog() { return *MyMessageDlg_; }
+  FigureView* View() const { return GraphImage_; }
+  QLabel* StatusPanel(int k) const { return panels_[k]; }
+  QTimer* Timer(int k) const;  // 1..4
+  int RedrawCount() const { return redraws_; }
+  int HelpContext() const { return helpContext_; }
+  // The figure was printed and the window is to close (command line 'print').
+  bool AutoPrinted() const { return autoPrinted_; }
+  // Where the settings are written at close.
+  std::string SettingsPath() const { return settingsPath_; }
+
+  // ---- Commands (one per handler of the command map) ----
+  void mmNewClick();
+  void mmOpenClick();
+  void RecentFileClick(int k);  // RecentFile1Click .. RecentFile15Click, PURF1 .. PURF15
+  void mmPasteDataClick();
+  void mmSaveClick();
+  void mmSaveAsClick();
+  void mmPrintClick();
+  void tbCopyClick();
+  void mmExitClick();
+  void mmZoom_of_DisplayClick();
+  void mmBackgrowndClick();
+  void mmReloadDataClick();
+  void mmFontSizeShow();
+  void SetWindowFontSize(int size);  // mmFontSize9Click .. mmFontSize13Click
+  void mmGrayScaleClick();
+  void mmShowMeshClick();
+  void mmBGIClick();
+  void mmScaleClick();
+  void mmZoomofPrintClick();
+  void mmAutoRefreshClick();
+  void mmEnhancedMetafileClick();
+  void mmAsBMPClick();
+  void mmScatterClick();
+  void mmContourClick();
+  void mmJconvertClick();
+  void mmAboutClick();
+  void tbZoomInClick();
+  void tbZoomOutClick();
+  void ListLegends();  // the Legends submenu from legend slots 6..10
+
+  // ---- Steps the commands share ----
+  void GraphImageMouseDown(QMouseEvent* event);
+  void Timer1Timer();  // the redraw cycle
+  void Timer3Timer();  // the auto refresh poll
+  void Timer4Timer();  // the one-shot start-up step
+  void ChangeZoom();
+  void ChangePanel();
+  void SetBGcolor();
+  // The raster image of all open figures at 200 % zoom or more, cut to
+  // their extent; a null image when it would be too large.
+  QImage CreateFigureImage();
+  // Prints every open figure on one page, the current one first, at the
+  // fixed printer scale; a PDF printer writes the same drawing as --export.
+  bool PrintFigures(QPrinter& printer);
+  // The output-type check marks, the caption of "&Output as an Image" and
+  // the hint of tbCopy.
+  void ApplyOutputCaption();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // Construction steps.
+  void ReadSettingsAtStart();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildPopupMenu();
+  void BuildStatusBar();
+  void LayoutStatusPanels();
+  void BuildTimers();
+  void ApplyLanguage();
+  QAction* Register(QAction* action, const char* name, void (TMain::*handler)());
+  void AddRecentItems(QMenu* menu, const char* prefix);
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TMain::*handler)() = nullptr);
+  QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
+  QAction* AddTool(const char* name, const QString& hint, void (TMain::*handler)());
+  void FormShow();
+  void WriteSettingsAtClose();
+  void UpdateAxisItems();
+  void PaintWholeImage();
+  void ShowRedrawResult(const struct RedrawResult& result);
+  void AddDroppedDataFile();
+  std::optional<double> AskFloat(const std::string& prompt, const std::string& unit, double value,
+                                 int helpContext);
+
+  std::unique_ptr<FigureModel> m_;
+  MessageTable msg_;
+  Settings settings_;
+  std::string settingsPath_;
+  OutputChoice output_;
+  THyperText HyperText;
+  std::unique_ptr<DrawContext> context_;
+  TMyMessageDlg* MyMessageDlg_ = nullptr;
+  std::unique_ptr<DialogQuestions> questions_;
+  std::unique_ptr<FigureDocuments> docs_;
+  StartupRequest startup_;
+
+  QScrollArea* ScrollBox_ = nullptr;
+  FigureView* GraphImage_ = nullptr;
+  QToolBar* ToolBar_ = nullptr;
+  QMenu* myPopupMenu_ = nullptr;
+  QWidget* statusStrip_ = nullptr;
+  QLabel* panels_[5] = {};
+  QTimer *Timer1_ = nullptr, *Timer2_ = nullptr, *Timer3_ = nullptr, *Timer4_ = nullptr;
+  std::map<QString, QAction*> actions_;
+
+  bool shown_ = false;
+  bool startupTaken_ = false;
+  bool autoPrinted_ = false;
+  bool closing_ = false;
+  int helpContext_ = 3;
+  int redraws_ = 0;
+  int fontSize_ = 10;
+};
