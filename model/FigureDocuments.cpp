@@ -173,7 +173,7 @@ void FigureDocuments::Open() {
   m_.MouseUpEnabled = 0;
   FileDialogRequest request;
   request.folder = DialogStartFolder();
-  request.filter = kFigureOpenFilter;
+  request.filter = openFilter_;
   request.defaultExt = ".fig";
   const std::optional<std::string> chosen = ui_.ChooseOpenFile(request);
   if (!chosen || chosen->empty()) return;

@@ -9,6 +9,7 @@
 // lives in the model, the others as the text of their figure files
 // (VirtualFigFile). At most MaxOpenFigures (9) are open at once.
 #include <string>
+#include <utility>
 
 #include "model/StartupCommandLine.h"
 
@@ -103,6 +104,9 @@ class FigureDocuments {
   std::string DialogStartFolder() const;
   // "Quillplot - " + the current figure's file name without extension.
   std::string Caption() const;
+  // Filter of the open dialog: kFigureOpenFilter unless the language file
+  // gives its own ("OpenDialog1.Filter").
+  void SetOpenFilter(std::string filter) { openFilter_ = std::move(filter); }
 
  private:
   void CloseAllFigures();
@@ -116,4 +120,5 @@ class FigureDocuments {
   DocumentHost& host_;
   bool autoRefresh_ = false;
   bool slideShow_ = false;
+  std::string openFilter_ = kFigureOpenFilter;
 };

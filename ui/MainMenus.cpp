@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "model/FigureDocuments.h"
 #include "model/FilePaths.h"
 #include "model/IniFile.h"
 #include "model/Platform.h"
@@ -282,6 +283,7 @@ void TMain::ApplyLanguage() {
     button->setToolTip(hint);
     button->setStatusTip(hint);
   }
+  docs_->SetOpenFilter(ReadLanguageText(lng, "Main", "OpenDialog1.Filter", kFigureOpenFilter, false));
 }
 
 void TMain::LayoutStatusPanels() {

@@ -412,7 +412,8 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   QFile lng(folder + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".lng"));
   QVERIFY(lng.open(QIODevice::WriteOnly));
   lng.write("[Main]\nLANG=1\nmmFile.Caption=&Fichier\nmmExit.Caption=&Quitter<br>maintenant\n"
-            "tbNew.Hint=Nouvelle figure\nMsg27=Sortie en<br>m\xc3\xa9tafichier\nMsg42=Zoom\n");
+            "tbNew.Hint=Nouvelle figure\nMsg27=Sortie en<br>m\xc3\xa9tafichier\nMsg42=Zoom\n"
+            "OpenDialog1.Filter=Figure (*.qpf)|*.qpf;*.fig\n");
   lng.close();
   const QByteArray kept = qgetenv("QUILLPLOT_HOME");
   qputenv("QUILLPLOT_HOME", folder.toUtf8());
@@ -427,6 +428,16 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
   QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"));
   QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
+  // The open dialog's filter comes from the file too.
+  QStringList filters;
+  WhenModal([&](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY(files != nullptr);
+    filters = files->nameFilters();
+    files->reject();
+  });
+  A("mmOpen")->trigger();
+  QCOMPARE(filters, QStringList{QStringLiteral("Figure (*.qpf) (*.qpf *.fig)")});
 }
 
 void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
