@@ -81,7 +81,7 @@ class TMathsParser {
   SlopeResult TryGetValueAndSlopes(double& value, double* slopes);
 
   // Variables: V[1]..V[8] with names VName[1]..VName[8] ("" = unused).
-  // V1..V8 of the design are V[1]..V[8].
+  // The variables V1..V8 are V[1]..V[8].
   std::array<double, 9> V{};
   std::array<std::string, 9> VName;
   std::array<std::string, 11> Msg;  // 1..10; 1, 2 and 4 are used

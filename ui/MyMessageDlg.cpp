@@ -20,11 +20,11 @@ constexpr int PanelHeight = 40;
 constexpr int MessageWindowWidth = 440;
 constexpr int ButtonSpace = 85, HelpSpace = 65;
 constexpr int ButtonWidth = 65, ButtonHeight = 22;
-// The design's 11 pixels a line fit an 8-point face; a larger interface
+// The box's 11 pixels a line fit an 8-point face; a larger interface
 // font needs its own line height or the memo would clip the message.
-constexpr int DesignLineHeight = 11;
+constexpr int BaseLineHeight = 11;
 
-int LineHeight(const QFontMetrics& fm) { return std::max(DesignLineHeight, fm.lineSpacing()); }
+int LineHeight(const QFontMetrics& fm) { return std::max(BaseLineHeight, fm.lineSpacing()); }
 
 }  // namespace
 

@@ -203,7 +203,7 @@ double ConvertedThree(const std::string& converter, const char* variable) {
 }
 
 // Up to 1.39 the converter line holds multipliers and offsets; the converters
-// made of them are the design's text where the parser reads it, and plain
+// made of them keep the general number text where the parser reads it, and plain
 // decimal digits where an exponent would make the parser refuse the formula
 // and lose every point of the series.
 TEST_F(FigureVersions, Version139ConverterLine) {

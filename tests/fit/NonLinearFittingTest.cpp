@@ -70,7 +70,7 @@ TEST_F(NonLinearFit, ExponentialDecayConvergesOnEveryScale) {
   EXPECT_NEAR(results[2].a[2], results[0].a[2], 1e-9);
 }
 
-TEST_F(NonLinearFit, NoisyDataOnTheDesignScaleStopAtTheOptimum) {
+TEST_F(NonLinearFit, NoisyDataOfOrdinaryScaleStopAtTheOptimum) {
   // y of order 1..100 with a deterministic ripple: the fit ends by its seven
   // small changes and a final step, and the gradient there is nil.
   SetPoints(Grid(0, 4, 200), [](double x) { return 100 * std::exp(-0.8 * x) + 1 + 0.05 * std::sin(37 * x); });

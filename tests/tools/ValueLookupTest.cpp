@@ -53,7 +53,7 @@ TEST_F(Lookup, ReportsTheInterpolatedValue) {
   EXPECT_EQ(m.QueryValue, 1.5f);
 }
 
-TEST_F(Lookup, AsksWithTheDesignedPromptsAndOffersTheLastValue) {
+TEST_F(Lookup, AsksWithItsPromptsAndOffersTheLastValue) {
   SetSeries(1, {{0, 0}, {10, 10}});
   m.QueryValue = 2.5f;
   Run(LookupKind::YAtX, std::nullopt);  // cancelled
