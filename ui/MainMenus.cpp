@@ -227,17 +227,17 @@ void TMain::BuildStatusBar() {
 }
 
 void TMain::BuildTimers() {
-  struct Spec {
+  struct TimerSetting {
     QTimer** timer;
     int interval;
     bool singleShot;
     const char* name;
   };
-  const Spec specs[] = {{&Timer1_, 50, true, "Timer1"},
-                        {&Timer2_, 200, false, "Timer2"},
-                        {&Timer3_, 100, false, "Timer3"},
-                        {&Timer4_, 1000, true, "Timer4"}};
-  for (const Spec& s : specs) {
+  const TimerSetting timers[] = {{&Timer1_, 50, true, "Timer1"},
+                                 {&Timer2_, 200, false, "Timer2"},
+                                 {&Timer3_, 100, false, "Timer3"},
+                                 {&Timer4_, 1000, true, "Timer4"}};
+  for (const TimerSetting& s : timers) {
     *s.timer = new QTimer(this);
     (*s.timer)->setObjectName(QString::fromLatin1(s.name));
     (*s.timer)->setInterval(s.interval);
