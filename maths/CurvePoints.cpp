@@ -13,8 +13,6 @@
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
 
-const char* const kReferSyntaxQuestion = "Would you like to refer syntax of expression?";
-
 namespace {
 
 // Divisions of a curve whose Precision is unset or unusable.

@@ -10,9 +10,6 @@
 struct FigureModel;
 class UserQuestions;
 
-// "Would you like to refer syntax of expression?"
-extern const char* const kReferSyntaxQuestion;
-
 // Rounds to `sigFig` significant digits, ties to even; 0 stays 0.
 double RoundToDecimalSF(double value, int sigFig);
 
