@@ -20,7 +20,7 @@ class DocumentHost {
   virtual void UpdateDrawingArea() = 0;
   // Window title ("Quillplot - name").
   virtual void SetCaption(const std::string& caption) = 0;
-  // RecentFile[1..15] changed: rebuild both recent-file menus (ListRecentFile).
+  // RecentFile[1..15] changed: rebuild both recent-file menus.
   virtual void RecentFilesChanged() = 0;
   // Auto refresh switched: check mark of "&Auto Refresh" and the poll timer
   // (Timer3, every 100 ms) follow `on`.

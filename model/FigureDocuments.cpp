@@ -64,7 +64,7 @@ std::string ReadyFlagPath(const FigureModel& m) {
 FigureDocuments::FigureDocuments(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DocumentHost& host)
     : m_(m), ui_(ui), msg_(msg), host_(host) {}
 
-// ---- Helpers ----
+// ---- Shared by the commands ----
 
 bool FigureDocuments::IsDefaultFigure(int k) const {
   if (k < 0 || k >= static_cast<int>(m_.FigFileName.size())) return false;

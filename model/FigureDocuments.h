@@ -42,9 +42,10 @@ class FigureDocuments {
   FigureDocuments(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DocumentHost& host);
 
   // ---- Start ----
-  // FormShow steps 6 and 8..11 without the widgets: NumFigure 0, the figure
-  // the command line names (only when `startup` is given: the first showing),
-  // the default figure when that file does not exist, then LoadFigFile.
+  // The window's first showing (FormShow) without the widgets: NumFigure 0,
+  // the figure the command line names (only when `startup` is given: the
+  // first showing), the default figure when that file does not exist, then
+  // LoadFigFile.
   // Returns true when the command line asked to print and end ('print'):
   // the window prints and closes; otherwise a redraw has been requested.
   // A figure named on the command line that does not exist is reported,
@@ -74,7 +75,7 @@ class FigureDocuments {
   bool Save();
   // "Save &As..." (mmSaveAsClick). True when written.
   bool SaveAs();
-  // Closing the window (FormClose step 1): false keeps the window open.
+  // Closing the window: the save questions first; false keeps the window open.
   bool QueryClose() { return FileSaveQuery() != -1; }
 
   // ---- Options and View ----

@@ -22,7 +22,7 @@ void ReadRecentFiles(const IniFile& ini, RecentFileList& list);
 // SortRecentFile: puts `fileName` at the top; any entry with the same bare
 // file name (letter case counts) goes, the 16th falls off.
 void SortRecentFile(RecentFileList& list, const std::string& fileName);
-// ListRecentFile's caption of item k: "&1  Spline" for 1..9, "   Spline"
+// The menu caption of item k: "&1  Spline" for 1..9, "   Spline"
 // (three blanks) for 10..15; the bare file name without its extension.
 std::string RecentFileCaption(int k, const std::string& path);
 // Item k is shown when its entry is not empty (the pop-up items only in

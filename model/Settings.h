@@ -50,8 +50,8 @@ struct SettingsDefaults {
   RendererFontNames fontNames{"Arial", "", "", "Times New Roman", "Symbol", "Verdana"};
 };
 
-// Reads every key with its default (FormCreate steps 3..10 without the
-// widgets). Window sizes, the interface font size and zooms that cannot be
+// Reads every key with its default, as the main window does when it is
+// created. Window sizes, the interface font size and zooms that cannot be
 // used fall back to their defaults.
 Settings ReadSettings(const IniFile& ini, const SettingsDefaults& defaults);
 // Reads the file at `path`; a missing or unreadable file gives the defaults.
