@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Only missing packages are installed, so a second run costs a dpkg query.
-# Package names given as arguments are installed the same way, beside these
-# (bench/setup-peers.sh passes the plotting programs a benchmark compares with).
+# Package names given as arguments are installed the same way in place of
+# this list (bench/setup-peers.sh passes the plotting programs a benchmark
+# compares with).
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config ccache
@@ -14,9 +15,7 @@ PKGS=(
   xvfb xauth xdotool x11-utils
   qt6-wayland
   poppler-utils
-  "$@"
 )
-# Other packages in place of the list, for the benchmark peers of bench/.
 if [ $# -gt 0 ]; then PKGS=("$@"); fi
 missing=()
 for p in "${PKGS[@]}"; do
