@@ -52,7 +52,7 @@ struct Options {
 
 bool ShowsFigure(const Options& o, const FigurePixels& m) {
   if (o.wait == "frame") return ShowsFrame(m, 150);
-  if (o.wait == "series") return m.red >= 40 && m.green >= 40 && m.blue >= 40;
+  if (o.wait == "series") return ShowsSeries(m, 40);
   return ShowsThreeSeries(m, 150, 40);
 }
 

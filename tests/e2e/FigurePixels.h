@@ -58,10 +58,15 @@ inline bool ShowsFrame(const FigurePixels& m, int minLine) {
   return m.longestDarkRow >= minLine && m.longestDarkColumn >= minLine;
 }
 
-// The frame and the three series colours (red, green, blue), each with at
-// least `minPixels` pixels.
+// The three series colours (red, green, blue), each with at least
+// `minPixels` pixels.
+inline bool ShowsSeries(const FigurePixels& m, int minPixels) {
+  return m.red >= minPixels && m.green >= minPixels && m.blue >= minPixels;
+}
+
+// The frame and the three series colours.
 inline bool ShowsThreeSeries(const FigurePixels& m, int minLine, int minPixels) {
-  return ShowsFrame(m, minLine) && m.red >= minPixels && m.green >= minPixels && m.blue >= minPixels;
+  return ShowsFrame(m, minLine) && ShowsSeries(m, minPixels);
 }
 
 // Pixels that differ between two images of one size (all of them otherwise).
