@@ -124,12 +124,7 @@ void TMain::mmZoom_of_DisplayClick() {
   FigureModel& m = *m_;
   const std::optional<double> percent = AskFloat(msg_[52], "%", m.mags * 100, 3);
   if (!percent || !SetDisplayZoom(m, *percent)) return;
-  {
-    QImage& image = GraphImage_->Image();
-    QPainter painter(&image);
-    QtCanvas canvas(painter, 96);
-    PaintBackground(canvas, m, DisplayZoomWipeRect(m));
-  }
+  // The whole image is wiped, the old figure and its titles with it.
   ChangePanel();
   PaintWholeImage();
   RequestRedraw();
