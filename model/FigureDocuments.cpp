@@ -31,11 +31,6 @@ std::string Lower(std::string s) {
 
 bool IsDefaultName(const std::string& path) { return Lower(FileNameOf(path)) == Lower(kDefaultFigure); }
 
-std::string WithoutExtension(const std::string& path) {
-  const std::string ext = ExtensionOf(FileNameOf(path));
-  return path.substr(0, path.size() - ext.size());
-}
-
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   std::error_code ec;

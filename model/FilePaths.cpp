@@ -119,6 +119,10 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? "" : name.substr(dot);
 }
 
+std::string WithoutExtension(const std::string& path) {
+  return path.substr(0, path.size() - ExtensionOf(path).size());
+}
+
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;

@@ -11,10 +11,7 @@ void OutputChoice::Click(bool metafileItem) {
 
 std::string OutputChoice::Caption(const MessageTable& msg) const { return enhancedMetafile ? msg[27] : msg[28]; }
 
-std::string PngFileNameFor(const std::string& figureFile) {
-  const std::string ext = ExtensionOf(FileNameOf(figureFile));
-  return figureFile.substr(0, figureFile.size() - ext.size()) + ".png";
-}
+std::string PngFileNameFor(const std::string& figureFile) { return WithoutExtension(figureFile) + ".png"; }
 
 std::string PngReportText(const std::string& pngFile, const MessageTable& msg) {
   return "\"" + FileNameOf(pngFile) + "\"" + msg[46] + "\r\n\"" + FolderOf(pngFile) + "\"" + msg[47];

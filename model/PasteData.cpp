@@ -42,8 +42,7 @@ bool PasteData(FigureModel& m, const std::optional<std::string>& clipboardText, 
   request.fileName = "Pasted data.csv";
   const std::optional<std::string> chosen = ui.ChooseSaveFile(request);
   if (!chosen || chosen->empty()) return false;
-  const std::string ext = ExtensionOf(FileNameOf(*chosen));
-  const std::string path = chosen->substr(0, chosen->size() - ext.size()) + ".csv";
+  const std::string path = WithoutExtension(*chosen) + ".csv";
   std::string error;
   if (!WriteFileAtomically(path, PastedFileText(*clipboardText), &error)) {
     ui.Tell("The pasted data could not be saved. " + error, "Quillplot", MessageKind::Error);

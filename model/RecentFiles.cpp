@@ -4,16 +4,6 @@
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 
-namespace {
-
-std::string BareNameWithoutExtension(const std::string& path) {
-  std::string name = FileNameOf(path);
-  const std::string ext = ExtensionOf(name);
-  return name.substr(0, name.size() - ext.size());
-}
-
-}  // namespace
-
 RecentFileList SampleRecentFiles(const std::string& appPath, const MessageTable& msg) {
   RecentFileList list;
   for (int k = 1; k <= kSampleFigureCount; ++k) list[k] = appPath + "Samples/" + msg[28 + k] + ".qpf";
@@ -40,7 +30,7 @@ void SortRecentFile(RecentFileList& list, const std::string& fileName) {
 }
 
 std::string RecentFileCaption(int k, const std::string& path) {
-  const std::string name = BareNameWithoutExtension(path);
+  const std::string name = WithoutExtension(FileNameOf(path));
   if (k >= 1 && k <= 9) return "&" + std::to_string(k) + "  " + name;
   return "   " + name;
 }

@@ -99,6 +99,7 @@ TEST(PathParts, FolderNameAndExtension) {
     EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
     EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
     EXPECT_EQ(ExtensionOf(c.path), c.extension) << c.path;
+    EXPECT_EQ(WithoutExtension(c.path) + c.extension, c.path) << c.path;
   }
   EXPECT_EQ(ToSlashes("a\\b/c\\d"), "a/b/c/d");
 }
