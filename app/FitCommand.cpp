@@ -11,6 +11,7 @@
 
 #include "maths/CurveDialogMessages.h"
 #include "maths/FitPoints.h"
+#include "maths/FormulaText.h"
 #include "maths/InterfaceLanguage.h"
 #include "maths/LinearFitting.h"
 #include "maths/MathsParser.h"
@@ -77,11 +78,6 @@ std::string FitUsageText() {
 }
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string WithoutBlanks(const std::string& s) {
   std::string out;
@@ -181,8 +177,8 @@ FitOptions ParseFitOptions(const std::vector<std::string>& args) {
     if (!o.start.empty() || !o.fixed.empty() || o.iterations)
       throw UsageError{"--start, --fix and --iterations do not apply to --linear"};
     if (o.operands.empty() || o.operands.size() > 2) throw UsageError{"--fit --linear wants [FORMULA] DATAFILE"};
-    if (o.operands.size() == 2 && Lower(WithoutBlanks(o.operands[0])) !=
-                                      Lower(WithoutBlanks(LinearFormText(*o.linearForm))))
+    if (o.operands.size() == 2 &&
+        !EqualNoCase(WithoutBlanks(o.operands[0]), WithoutBlanks(LinearFormText(*o.linearForm))))
       throw UsageError{"the formula " + Quoted(o.operands[0]) + " is not regression form " +
                        std::to_string(*o.linearForm) + " (" + LinearFormText(*o.linearForm) + ")"};
   } else if (o.operands.size() != 2) {
@@ -284,7 +280,7 @@ int RunNonLinear(const FitOptions& o, const MessageTable& messages) {
   }
   auto indexOf = [&](const std::string& name) {
     for (int k = 1; k <= TMarquadt::ma; ++k)
-      if (!probe.VName[k].empty() && Lower(probe.VName[k]) == Lower(name)) return k;
+      if (!probe.VName[k].empty() && EqualNoCase(probe.VName[k], name)) return k;
     throw UsageError{"the formula has no parameter " + Quoted(name)};
   };
 

@@ -1,7 +1,6 @@
 #include "maths/CurvePoints.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -23,11 +22,6 @@ constexpr int kFittedCurvePoints = 100;
 const std::string kVariableName = "x";
 // The formula part of a definition text is cut to this length.
 constexpr std::size_t kMaxFormulaLength = 500;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool ValidSeries(int i) { return i >= 1 && i <= NDS; }
 
@@ -82,7 +76,7 @@ void CurveGenerator::GetDependentVariable(const std::string& expression, int cur
     formula = formula.substr(eq + 1);
     formula = formula.substr(0, formula.find_first_of("<?"));
   }
-  bool xOfY = curveMode == 0 && Lower(formula).find('y') != std::string::npos;
+  bool xOfY = curveMode == 0 && LowerCase(formula).find('y') != std::string::npos;
   Caption = xOfY ? " x =" : " y =";
 }
 
@@ -141,7 +135,7 @@ bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i
   if (!ValidSeries(i)) return false;
   std::string eq = equation;
   ReplaceAll(eq, "\\", "/");
-  eq = Lower(eq.substr(0, eq.find('?')));
+  eq = LowerCase(eq.substr(0, eq.find('?')));
   ReplaceAll(eq, "#", Settler);
   const bool xOfY = Caption == " x =";
   if (xOfY) std::replace(eq.begin(), eq.end(), 'y', 'x');

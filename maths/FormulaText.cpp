@@ -13,6 +13,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+std::string LowerCase(std::string s) {
+  for (char& c : s) c = Lower(c);
+  return s;
+}
+
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to, bool ignoreCase) {
   if (from.empty()) return;
   std::string out;

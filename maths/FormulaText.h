@@ -6,6 +6,8 @@
 
 // Letter case ignored (ASCII letters only).
 bool EqualNoCase(std::string_view a, std::string_view b);
+// `s` with its ASCII capitals made small, whatever the locale.
+std::string LowerCase(std::string s);
 
 // Replaces every `from` in `s` by `to`, left to right; an inserted `to` is
 // never searched again. Nothing happens when `from` is empty.

@@ -84,13 +84,6 @@ const char* const kNumberTooLarge = "A number in the expression is too large.";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string LowerCase(std::string s) {
-  for (char& c : s) c = Lower(c);
-  return s;
-}
-
 std::string WithoutBlanks(const std::string& s) {
   std::string out;
   out.reserve(s.size());
