@@ -25,7 +25,7 @@ ExportFormat ExportFormatOf(const std::string& path);
 bool ExportFigure(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
                   std::string& error);
 
-// The area of a screen image that holds the open figures (CreatePNGfile):
+// The area of a screen image that holds the open figures, as a PNG file takes it:
 // the extents the legends step records for figures 0..NumFigure, or, before
 // any were recorded, the frame with room for its numerals and titles;
 // clipped to the image.

@@ -2,8 +2,9 @@
 // The redraw cycle (Timer1Timer) without the window: status texts, clearing,
 // storing and reading back the texts of several open figures, one drawing
 // pass per figure, the flag file of auto refresh and the green outline of
-// the current figure. The window disables its redraw timer, calls Run with
-// the canvas of its screen image, then shows what the result says.
+// the current figure. The window stops its redraw timer, calls
+// RunRedrawCycle with the canvas of its screen image, then shows what the
+// result says.
 #include <array>
 #include <string>
 
@@ -42,12 +43,14 @@ struct RedrawResult {
   int figuresDrawn = 0;
 };
 
-// Timer1Timer steps 2..11 on `screen` at the screen scale asc. Questions
-// raised while figures are read back from their texts go to context.ui.
+// One redraw of every open figure on `screen` at the screen scale asc, all
+// that follows the stopping of the timer. Questions raised while figures
+// are read back from their texts go to context.ui.
 RedrawResult RunRedrawCycle(FigureModel& m, Canvas& screen, DrawContext& context, const RedrawOptions& options);
 
-// The rectangle step 3 fills before the pass and step 9 outlines: figure
-// f's bounding box, or, before its first pass (width 0), the frame enlarged
+// The rectangle wiped before the passes when the figure changed, and
+// outlined in green after them when several figures are open: figure f's
+// bounding box, or, before its first pass (width 0), the frame enlarged
 // by a quarter of its width left and right, a quarter of its height above
 // and a third below.
 PixelRect FigureOutline(const FigureModel& m, int f);
