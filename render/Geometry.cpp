@@ -1,13 +1,10 @@
 #include "render/Geometry.h"
 
 #include <cmath>
-#include <limits>
 
 #include "model/NumberFormat.h"
 
 namespace {
-
-std::int32_t Saturate(double v) { return SaturatePixels(v); }
 
 bool Usable(double v) { return std::isfinite(v) && v > 0; }
 
@@ -64,9 +61,9 @@ ScreenImageSize ChangePanelSize(FigureModel& m, bool slideShow, int windowWidth,
   ScreenImageSize size;
   if (m.Pwidth == 0) {
     // Summed in 64 bits: each part may already sit at the 32-bit limit.
-    size.width = Saturate(static_cast<double>(m.GSwidth) + Div(m.GSwidth, 3) + m.GSlmargin);
+    size.width = SaturatePixels(static_cast<double>(m.GSwidth) + Div(m.GSwidth, 3) + m.GSlmargin);
     size.height =
-        Saturate(static_cast<double>(m.GSheight) + Div(m.GSheight, 2) + m.GStmargin + 100);
+        SaturatePixels(static_cast<double>(m.GSheight) + Div(m.GSheight, 2) + m.GStmargin + 100);
     size.centreWindow = true;
   } else if (slideShow) {
     size.width = windowWidth;
@@ -124,15 +121,15 @@ bool SetDisplaySize(FigureModel& m, double inches, int screenHeightPixels) {
 
 PixelRect DisplayZoomWipeRect(const FigureModel& m) {
   const double left = m.GSlmargin, top = m.GStmargin;
-  return {Saturate(left - Div(m.GSwidth, 3)), Saturate(top - Div(m.GSheight, 3)),
-          Saturate(left + m.GSwidth + Div(m.GSwidth, 3)),
-          Saturate(top + m.GSheight + Div(m.GSheight, 2))};
+  return {SaturatePixels(left - Div(m.GSwidth, 3)), SaturatePixels(top - Div(m.GSheight, 3)),
+          SaturatePixels(left + m.GSwidth + Div(m.GSwidth, 3)),
+          SaturatePixels(top + m.GSheight + Div(m.GSheight, 2))};
 }
 
 PixelRect ClearRect(const FigureModel& m, bool slideShow, int slideWidth) {
   const std::int32_t w = slideShow ? slideWidth : CeilPixels(m.Pwidth * m.asc);
   const std::int32_t h = CeilPixels(m.Pheight * m.asc);
-  return {-1, -1, Saturate(w + 1.0), Saturate(h + 1.0)};
+  return {-1, -1, SaturatePixels(w + 1.0), SaturatePixels(h + 1.0)};
 }
 
 std::int32_t BackgroundColor(const FigureModel& m) {
