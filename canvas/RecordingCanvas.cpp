@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
+
+#include "canvas/Pixels.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ std::string Quoted(const std::string& text) {
 
 // A fake metric rounded to whole pixels; a font size of NaN or beyond the
 // pixel range (a corrupt figure file) gives 0 or the limit, never garbage.
-int Metric(double v) {
-  if (!std::isfinite(v)) return 0;
-  v = std::round(v);
-  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
+int Metric(double v) { return std::isfinite(v) ? SaturatePixels(std::round(v)) : 0; }
 
 }  // namespace
 
