@@ -4,12 +4,10 @@
 // dominant colour are compared.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,30 +23,14 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "render/FigureExport.h"
+#include "tests/render/OffscreenToolkit.h"
+#include "tests/render/SampleTestName.h"
 #include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fonts need the toolkit's application object; no display is needed.
-class ToolkitEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "test_export";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 constexpr std::uint32_t White = 0xFFFFFF;
 
@@ -206,6 +188,8 @@ std::string Hex(std::uint32_t c) {
 
 class ExportLooksTest : public ::testing::TestWithParam<fs::path> {
  protected:
+  static void SetUpTestSuite() { StartOffscreenToolkit("test_export"); }
+
   TempFolder folder_{"qp_looks_"};
 };
 
@@ -284,13 +268,7 @@ TEST_P(ExportLooksTest, SvgPageLooksLikeThePngImage) {
   }
 }
 
-std::string TestName(const ::testing::TestParamInfo<fs::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Figures, ExportLooksTest, ::testing::ValuesIn(SampleFigures(QP_SOURCE_DIR)), TestName);
+INSTANTIATE_TEST_SUITE_P(Figures, ExportLooksTest, ::testing::ValuesIn(SampleFigures(QP_SOURCE_DIR)),
+                         SampleTestName);
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <QFontMetrics>
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,6 +24,8 @@
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
+#include "tests/render/OffscreenToolkit.h"
+#include "tests/render/SampleTestName.h"
 #include "tests/support/SampleFigures.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,9 @@ std::vector<Segment> DrawnSegments(const RecordingCanvas& c) {
 
 class SampleLayoutTest : public ::testing::TestWithParam<fs::path> {
  protected:
+  // Text is measured with the toolkit's fonts.
+  static void SetUpTestSuite() { StartOffscreenToolkit("test_export"); }
+
   // The sample read, at the scale its PNG image is drawn at.
   void Load(FigureModel& m) {
     m.AppPath = std::string(QP_SOURCE_DIR) + "/";
@@ -164,13 +168,7 @@ TEST_P(SampleLayoutTest, TitlesAndLegendsStayClearOfTheFrameAndTheData) {
   }
 }
 
-std::string SampleName(const ::testing::TestParamInfo<fs::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Samples, SampleLayoutTest, ::testing::ValuesIn(SampleFigures(QP_SOURCE_DIR)), SampleName);
+INSTANTIATE_TEST_SUITE_P(Samples, SampleLayoutTest, ::testing::ValuesIn(SampleFigures(QP_SOURCE_DIR)),
+                         SampleTestName);
 
 }  // namespace
