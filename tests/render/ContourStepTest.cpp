@@ -330,13 +330,12 @@ TEST_F(ContourStep, MapIsCutAtTheFrame) {
 
     const auto lines = LinesStartingWith(canvas, "polyline ", " pen=");
     ASSERT_GE(lines.size(), 8u);
-    int inside = 0, onEdge = 0;
+    int onEdge = 0;
     for (const auto& l : lines) {
       std::istringstream in(l.substr(9));
       for (std::string point; in >> point;) {
         const int x = std::stoi(point), y = std::stoi(point.substr(point.find(',') + 1));
         EXPECT_TRUE(x >= 120 && x <= 320 && y >= 80 && y <= 240) << l;
-        ++inside;
         onEdge += x == 120 || x == 320 || y == 80 || y == 240;
       }
     }
