@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/HeadlessFigure.h"
 #include "maths/CurveDialogMessages.h"
 #include "maths/FitPoints.h"
 #include "maths/FormulaText.h"
@@ -76,8 +77,6 @@ std::string FitUsageText() {
          "Numbers on the command line are written with a decimal point.\n"
          "Exit status: 0 fitted, 1 the fit could not be done, 2 bad formula, data file or option.\n";
 }
-
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
 std::string WithoutBlanks(const std::string& s) {
   std::string out;
