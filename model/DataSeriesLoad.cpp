@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 int CurrentFigure(const FigureModel& m) { return std::clamp<int>(m.NumFigure, 0, 20); }
 
 // The folder of the figure whose series are read: FigDir, which reading a

@@ -50,11 +50,7 @@ void CreateBlankFile(const std::string& fileName) {
   ::close(fd);
 }
 
-std::string ReadyFlagPath(const FigureModel& m) {
-  const std::string folder = FolderOf(m.DataSeries[1]);
-  if (folder.empty()) return kReadyFlagName;
-  return folder == "/" ? "/" + std::string(kReadyFlagName) : folder + "/" + kReadyFlagName;
-}
+std::string ReadyFlagPath(const FigureModel& m) { return JoinPath(FolderOf(m.DataSeries[1]), kReadyFlagName); }
 
 FigureDocuments::FigureDocuments(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DocumentHost& host)
     : m_(m), ui_(ui), msg_(msg), host_(host) {}

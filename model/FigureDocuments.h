@@ -21,8 +21,6 @@ class DocumentHost;
 // Flag file the outside program of auto refresh waits for, and its one line.
 inline constexpr const char* kReadyFlagName = "Ready.flg";
 inline constexpr const char* kReadyFlagText = "This is a dummy file created by Quillplot. You can erase this file.";
-// Values for the legends' place-holders, beside the first series' data file.
-inline constexpr const char* kMessageFileName = "Quillplot.msg";
 
 // Filters of the figure open dialog (OpenDialog1) and the save dialog.
 inline constexpr const char* kFigureOpenFilter =

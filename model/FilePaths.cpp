@@ -119,6 +119,11 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? "" : name.substr(dot);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 std::string WithoutExtension(const std::string& path) {
   return path.substr(0, path.size() - ExtensionOf(path).size());
 }

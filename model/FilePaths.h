@@ -19,6 +19,8 @@ std::string ToSlashes(std::string path);
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 std::string ExtensionOf(const std::string& path);  // with the dot, as written
+// `name` in `folder` with one "/" between them; `name` alone when `folder` is "".
+std::string JoinPath(const std::string& folder, const std::string& name);
 // `path` without the extension of its file name ("/a.b/c.qpf" -> "/a.b/c").
 std::string WithoutExtension(const std::string& path);
 bool FileExists(const std::string& path);          // a regular file
