@@ -8,6 +8,10 @@
 
 class QPainter;
 
+// Fonts on the screen image are sized at the usual 96 pixels per inch; the
+// device pixel ratio of the image takes care of high-resolution screens.
+inline constexpr int ScreenPixelsPerInch = 96;
+
 class FigureView : public QWidget {
   Q_OBJECT
  public:

@@ -183,7 +183,7 @@ void TMain::mmShowMeshClick() {
   if (!c.Map || GraphImage_->Image().isNull()) return;
   // The mesh is drawn over the screen image the last pass drew the map on.
   QPainter painter(&GraphImage_->Image());
-  QtCanvas canvas(painter, 96);
+  QtCanvas canvas(painter, ScreenPixelsPerInch);
   c.Map->TargetCanvas = &canvas;
   c.Map->DrawElement(0x00FFFF);
   canvas.Flush();

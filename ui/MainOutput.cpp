@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int ImagePixelsPerInch = 96;
 constexpr double MaxImagePixels = 100e6;
 
 }  // namespace
@@ -103,7 +102,7 @@ QImage TMain::CreateFigureImage() {
     {
       QPainter painter(&image);
       painter.setRenderHint(QPainter::Antialiasing, false);
-      QtCanvas canvas(painter, ImagePixelsPerInch);
+      QtCanvas canvas(painter, ScreenPixelsPerInch);  // the screen's drawing, larger
       RedrawOptions options;
       options.imageWidth = width;
       options.imageHeight = height;

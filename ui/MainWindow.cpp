@@ -37,9 +37,6 @@
 
 namespace {
 
-// Fonts on the screen image are sized at the usual 96 pixels per inch; the
-// device pixel ratio of the image takes care of high-resolution screens.
-constexpr int ScreenPixelsPerInch = 96;
 // The screen image is never made larger than this many logical pixels a
 // side: the display zoom has no upper limit, memory has.
 constexpr int MaxImageSide = 16000;
