@@ -280,12 +280,10 @@ TEST_F(ProgramTest, EverySampleDumpsItsFigureAndData) {
 
 TEST_F(ProgramTest, WindowWithoutADisplaySaysSoInOneLine) {
   const std::string figure = (SamplesDir() / "Spline.qpf").string();
-  const std::map<std::string, std::string> noDisplay = {
-      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
   const std::vector<std::vector<std::string>> forms = {{}, {figure}, {figure, "print"}};
   for (const auto& args : forms) {
     SCOPED_TRACE(::testing::PrintToString(args));
-    const ProgramRun run = Run(args, noDisplay);
+    const ProgramRun run = Run(args, NoDisplayEnvironment);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;

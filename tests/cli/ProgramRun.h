@@ -115,8 +115,12 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   return run;
 }
 
-// The program under test with no display and no platform chosen, as a run
-// from a terminal or a build machine meets it: exports must manage alone.
+// No display and no platform chosen, as a run from a terminal or a build
+// machine meets them.
+inline const std::map<std::string, std::string> NoDisplayEnvironment = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+
+// The program under test without a display: exports must manage alone.
 inline ProgramRun RunWithoutDisplay(const std::vector<std::string>& args) {
-  return RunProgram(QP_BINARY, args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+  return RunProgram(QP_BINARY, args, NoDisplayEnvironment);
 }
