@@ -30,24 +30,31 @@ double ErfcSeries(double t, double* slope) {
   return t * p;
 }
 
+// The fit at z >= 0, and its derivative in z into `slope` when asked.
+double ErfcOfMagnitude(double z, double* slope) {
+  const double t = 1.0 / (1.0 + 0.5 * z);
+  double dq = 0.0;
+  const double ans = t * std::exp(-z * z + kErfcC0 + ErfcSeries(t, slope ? &dq : nullptr));
+  if (slope) {
+    const double dt = -0.5 * t * t;
+    *slope = ans * (dt / t - 2.0 * z + dq * dt);
+  }
+  return ans;
+}
+
 }  // namespace
 
 double TMathsParser::Erfc(double x) {
-  double z = std::fabs(x);
-  double t = 1.0 / (1.0 + 0.5 * z);
-  double ans = t * std::exp(-z * z + kErfcC0 + ErfcSeries(t, nullptr));
+  const double ans = ErfcOfMagnitude(std::fabs(x), nullptr);
   return x >= 0.0 ? ans : 2.0 - ans;
 }
 
 double TMathsParser::ErfcSlope(double x) {
   // The derivative of the fit itself, not of the true erfc, so that the two
   // agree: with z = |x| both branches give d/dx = d(erfc)/dz.
-  double z = std::fabs(x);
-  double t = 1.0 / (1.0 + 0.5 * z);
-  double dq;
-  double ans = t * std::exp(-z * z + kErfcC0 + ErfcSeries(t, &dq));
-  double dt = -0.5 * t * t;
-  return ans * (dt / t - 2.0 * z + dq * dt);
+  double slope;
+  ErfcOfMagnitude(std::fabs(x), &slope);
+  return slope;
 }
 
 int TMathsParser::Evaluate(double& out) {
