@@ -2,8 +2,6 @@
 // text work and no allocation, so that it can run for every point of a large
 // series or every step of a fit.
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 #include "maths/MathsParser.h"
 #include "maths/MathsPower.h"
