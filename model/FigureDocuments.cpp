@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "maths/FormulaText.h"
 #include "model/DataFileCache.h"
 #include "model/DataFileReader.h"
 #include "model/DocumentHost.h"
@@ -24,12 +24,7 @@ constexpr const char* kDefaultFigure = "Default.qpf";
 constexpr int kHelpOneFigure = 3;
 constexpr int kHelpSeveralFigures = 23;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-bool IsDefaultName(const std::string& path) { return Lower(FileNameOf(path)) == Lower(kDefaultFigure); }
+bool IsDefaultName(const std::string& path) { return EqualNoCase(FileNameOf(path), kDefaultFigure); }
 
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
@@ -172,19 +167,25 @@ void FigureDocuments::Open() {
 }
 
 void FigureDocuments::OpenChosenFile(const std::string& path) {
-  const std::string ext = Lower(ExtensionOf(FileNameOf(path)));
-  if (ext == ".qpf" || ext == ".fig") {
-    OpenFigure(path);
-    m_.SlideEditing = false;
-  } else if (ext == ".fgs") {
-    if (ui_.Ask(msg_[3], "Quillplot", Buttons::OKHelp, MessageKind::Information) != Answer::Cancel) {
-      host_.OpenSlideShow(path);
-    }
-  } else if (ext == ".fgb") {
-    if (const std::optional<std::string> figure = host_.ExtractBackUp(path)) {
-      OpenFigure(*figure);
+  switch (FileKindByExtension(path)) {
+    case StartupFileKind::Figure:
+      OpenFigure(path);
       m_.SlideEditing = false;
-    }
+      break;
+    case StartupFileKind::SlideShow:
+      if (ui_.Ask(msg_[3], "Quillplot", Buttons::OKHelp, MessageKind::Information) != Answer::Cancel) {
+        host_.OpenSlideShow(path);
+      }
+      break;
+    case StartupFileKind::BackUp:
+      if (const std::optional<std::string> figure = host_.ExtractBackUp(path)) {
+        OpenFigure(*figure);
+        m_.SlideEditing = false;
+      }
+      break;
+    case StartupFileKind::None:
+    case StartupFileKind::DataFile:
+      break;  // any other file is not opened from here
   }
 }
 

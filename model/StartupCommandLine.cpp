@@ -1,8 +1,6 @@
 #include "model/StartupCommandLine.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "maths/FormulaText.h"
 #include "model/FilePaths.h"
 
 namespace {
@@ -11,11 +9,6 @@ std::string TrimBlanks(const std::string& s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 }  // namespace
@@ -42,15 +35,14 @@ StartupRequest ParseStartupArguments(const std::vector<std::string>& args) {
   if (s.empty() || s == "print") return r;
 
   r.path = s;
-  const std::string ext = Lower(ExtensionOf(s));
-  if (ext == ".qpf" || ext == ".fig") {
-    r.kind = StartupFileKind::Figure;
-  } else if (ext == ".fgs") {
-    r.kind = StartupFileKind::SlideShow;
-  } else if (ext == ".fgb") {
-    r.kind = StartupFileKind::BackUp;
-  } else {
-    r.kind = StartupFileKind::DataFile;
-  }
+  r.kind = FileKindByExtension(s);
   return r;
+}
+
+StartupFileKind FileKindByExtension(const std::string& path) {
+  const std::string ext = ExtensionOf(path);
+  if (EqualNoCase(ext, ".qpf") || EqualNoCase(ext, ".fig")) return StartupFileKind::Figure;
+  if (EqualNoCase(ext, ".fgs")) return StartupFileKind::SlideShow;
+  if (EqualNoCase(ext, ".fgb")) return StartupFileKind::BackUp;
+  return StartupFileKind::DataFile;
 }

@@ -24,6 +24,9 @@ struct StartupRequest {
   std::string path;  // the joined path, blanks trimmed
 };
 
+// The kind of a file by its extension, in any letter case (never None).
+StartupFileKind FileKindByExtension(const std::string& path);
+
 // `args` without the program name (argv[1..]). The window's own options
 // (those starting "--", and Qt's "-platform" and the like) are removed by the caller.
 StartupRequest ParseStartupArguments(const std::vector<std::string>& args);
