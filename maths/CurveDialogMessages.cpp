@@ -1,12 +1,15 @@
 #include "maths/CurveDialogMessages.h"
 
+#include <tuple>
+
 #include "model/MessageTable.h"
 #include "model/NumberFormat.h"
 #include "model/UserQuestions.h"
 
 namespace {
 
-constexpr int kLastEntry = 22;
+// The last entry of the table (Msg[0] is unused).
+constexpr int kLastEntry = static_cast<int>(std::tuple_size_v<decltype(CurveDialogMessages::Msg)>) - 1;
 
 CurveDialogMessages& Defaults() {
   static CurveDialogMessages table = CurveDialogMessages::BuiltIn();
