@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? std::string(v) : std::string();
-}
-
 // The program's path as one argument of the Exec key: quoted, with the
 // characters that are special inside quotes escaped, then escaped once more
 // as a desktop-entry string value; "%" doubled so it is no field code.
@@ -49,7 +44,8 @@ std::string ExecArgument(const std::string& path) {
 // The full path of `program` found on PATH (or as given when it holds a "/").
 std::string FindOnPath(const std::string& program) {
   if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
-  std::string path = Env("PATH");
+  const char* searched = std::getenv("PATH");
+  std::string path = searched != nullptr ? searched : "";
   if (path.empty()) path = "/usr/local/bin:/usr/bin:/bin";
   std::size_t at = 0;
   while (at <= path.size()) {
@@ -65,14 +61,6 @@ std::string FindOnPath(const std::string& program) {
 }
 
 }  // namespace
-
-std::string UserDataFolder() {
-  const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty() && data[0] == '/') return data;
-  std::string home = Env("HOME");
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home + "/.local/share";
-}
 
 std::string DesktopEntryText(const std::string& executable) {
   return "[Desktop Entry]\n"

@@ -12,9 +12,6 @@ inline constexpr const char* kFigureMimeType = "application/x-quillplot-figure";
 inline constexpr const char* kDesktopFileName = "quillplot.desktop";
 inline constexpr const char* kMimePackageName = "quillplot.xml";
 
-// $XDG_DATA_HOME, else $HOME/.local/share (no trailing "/").
-std::string UserDataFolder();
-
 // The desktop entry text for `executable` (its path quoted for the Exec key).
 std::string DesktopEntryText(const std::string& executable);
 // The shared-mime-info package text for *.qpf.

@@ -86,6 +86,12 @@ std::string LanguageFilePath(const std::string& appPath) {
   return WithSlash(appPath) + ExecutableBaseName() + ".lng";
 }
 
+std::string UserDataFolder() {
+  const std::string data = Env("XDG_DATA_HOME");
+  if (!data.empty() && data[0] == '/') return data;
+  return WithoutSlash(Env("HOME")) + "/.local/share";
+}
+
 std::string SettingsFilePath() { return ConfigHome() + "/Quillplot/Quillplot.ini"; }
 
 std::string DocumentsFolder() {

@@ -14,5 +14,8 @@ std::string FindAppPath();
 std::string LanguageFilePath(const std::string& appPath);
 // $XDG_CONFIG_HOME/Quillplot/Quillplot.ini (default ~/.config/...).
 std::string SettingsFilePath();
+// $XDG_DATA_HOME when it is absolute, else $HOME/.local/share: where the
+// program registers itself for figure files.
+std::string UserDataFolder();
 // The XDG documents folder (user-dirs.dirs), else $HOME; no trailing "/".
 std::string DocumentsFolder();

@@ -83,6 +83,23 @@ TEST_F(PlatformTest, SettingsFile) {
   }
 }
 
+TEST_F(PlatformTest, UserDataFolder) {
+  struct Case {
+    std::optional<std::string> dataHome;
+    std::string home, expected;
+  } cases[] = {
+      {"/data", "/home/u", "/data"},
+      {std::nullopt, "/home/u/", "/home/u/.local/share"},
+      {"", "/home/u", "/home/u/.local/share"},
+      {"relative/data", "/home/u", "/home/u/.local/share"},  // not an XDG folder
+  };
+  for (const auto& c : cases) {
+    SetEnv("HOME", c.home);
+    SetEnv("XDG_DATA_HOME", c.dataHome);
+    EXPECT_EQ(UserDataFolder(), c.expected) << c.dataHome.value_or("(unset)");
+  }
+}
+
 TEST_F(PlatformTest, DocumentsFolder) {
   fs::path home = dir_ / "home";
   fs::path config = dir_ / "config";
