@@ -151,9 +151,8 @@ void TMain::mmScaleClick() {
 }
 
 void TMain::mmBackgrowndClick() {
-  const bool navy = ToggleBackground(*m_) != 0xFFFFFF;
-  Action(QStringLiteral("mmBackgrownd"))->setChecked(navy);
-  Action(QStringLiteral("puBackGround"))->setChecked(navy);
+  ToggleBackground(*m_);
+  ShowBackgroundChecks();
   RequestRedraw();
   SetBGcolor();
 }

@@ -140,14 +140,11 @@ void TMain::ReadSettingsAtStart() {
       setWindowState(windowState() | Qt::WindowMaximized);
   }
 
-  const bool navy = m.BGcolor != 0xFFFFFF;
-  Action(QStringLiteral("mmBackgrownd"))->setChecked(navy);
-  Action(QStringLiteral("puBackGround"))->setChecked(navy);
+  ShowBackgroundChecks();
   Action(QStringLiteral("mmJconvert"))->setChecked(settings_.Jconvert);
   ModeChanged(m.Scatter);
+  // Its check marks follow with the output caption.
   output_.enhancedMetafile = settings_.EnhancedMetafile;
-  Action(QStringLiteral("mmEnhancedMetafile"))->setChecked(output_.enhancedMetafile);
-  Action(QStringLiteral("mmAsBMP"))->setChecked(!output_.enhancedMetafile);
   Action(QStringLiteral("mmSlideShow"))->setChecked(false);
 
   // The first run registers the program for figure files.
@@ -355,6 +352,12 @@ void TMain::PaintWholeImage() {
 }
 
 void TMain::SetBGcolor() { PaintWholeImage(); }
+
+void TMain::ShowBackgroundChecks() {
+  const bool navy = m_->BGcolor != 0xFFFFFF;
+  Action(QStringLiteral("mmBackgrownd"))->setChecked(navy);
+  Action(QStringLiteral("puBackGround"))->setChecked(navy);
+}
 
 // ---- Timers ----
 

@@ -142,6 +142,8 @@ class TMain : public QMainWindow, public DocumentHost {
   void FormShow();
   void WriteSettingsAtClose();
   void UpdateAxisItems();
+  // The check marks of the navy background in the main and pop-up menus.
+  void ShowBackgroundChecks();
   void PaintWholeImage();
   void ShowRedrawResult(const struct RedrawResult& result);
   void AddDroppedDataFile();
