@@ -112,6 +112,27 @@ TEST_F(ExportTest, VectorFilesKeepTheTextAsText) {
   EXPECT_NE(TempFolder::Read(out).find("<text"), std::string::npos);
 }
 
+// The block of a series read from `file` (columns 1 and 2 as x and y on the
+// bottom and left axes), whose line, marks and colours `look` gives.
+std::string SeriesBlock(const std::string& file, const std::string& look) {
+  return file + "\n1 0 2 0 1 0 0\n" + look + "\n0   1*X+0    0   1*Y+0\n0  8  0  0  0  0\n\n";
+}
+
+// A figure file of the series blocks given over a 70 x 100 mm frame at
+// (30, 20) mm with four axes 0..100, then `titlesAndArrows`; no integral,
+// global variables or background picture.
+std::string FigureText(const std::vector<std::string>& series, const std::string& titlesAndArrows) {
+  std::string text = "Figure property file for Quillplot ver.2.90\n\n-1\n\n" + std::to_string(series.size()) + "\n\n";
+  for (const std::string& block : series) text += block;
+  return text +
+         "[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
+         "[X-axis]\n100  0  5  2  0  0  0  0  0  0\n[U-axis]\n100  0  5  2  0  0  0  0  0  0\n"
+         "[Y-axis]\n100  0  5  2  0  0  0  0  0\n[R-axis]\n100  0  5  2  0  0  0  0  0\n\n" +
+         titlesAndArrows +
+         "[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
+         "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n";
+}
+
 // One series of `points` points across a frame with axes 0..100, drawn
 // with a solid line and circle marks; no legend.
 std::string WriteDenseFigure(const TempFolder& folder, int points) {
@@ -124,15 +145,10 @@ std::string WriteDenseFigure(const TempFolder& folder, int points) {
   }
   folder.Write("dense.txt", data);
   return folder.Write("dense.qpf",
-                      "Figure property file for Quillplot ver.2.90\n\n-1\n\n1\n\ndense.txt\n1 0 2 0 1 0 0\n"
-                      "1  0.2  255 1  1.5  16711680\n0   1*X+0    0   1*Y+0\n0  8  0  0  0  0\n\n"
-                      "[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
-                      "[X-axis]\n100  0  5  2  0  0  0  0  0  0\n[U-axis]\n100  0  5  2  0  0  0  0  0  0\n"
-                      "[Y-axis]\n100  0  5  2  0  0  0  0  0\n[R-axis]\n100  0  5  2  0  0  0  0  0\n\n"
-                      "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n[3]x\\n\n5  0.0  0.0  0  0.0\n\n"
-                      "5  0.0  0.0  0  0.0\n[3]y\\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
-                      "[Arrow]\n0\n\n[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
-                      "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n");
+                      FigureText({SeriesBlock("dense.txt", "1  0.2  255 1  1.5  16711680")},
+                                 "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n[3]x\\n\n5  0.0  0.0  0  0.0\n\n"
+                                 "5  0.0  0.0  0  0.0\n[3]y\\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+                                 "[Arrow]\n0\n\n"));
 }
 
 // Every cross-reference entry of a PDF names the offset of its object.
@@ -220,21 +236,13 @@ std::string WriteDashedFigure(const TempFolder& folder) {
   }
   folder.Write("dashed.txt", a);
   folder.Write("dotted.txt", b);
-  const std::string series = "1 0 2 0 1 0 0\n";
-  const std::string axes = "0   1*X+0    0   1*Y+0\n0  8  0  0  0  0\n\n";
   return folder.Write(
       "dashes.qpf",
-      "Figure property file for Quillplot ver.2.90\n\n-1\n\n2\n\n"
-      "dashed.txt\n" + series + "2  0.2  255 0  1.5  255\n" + axes +
-      "dotted.txt\n" + series + "3  0.2  32768 0  1.5  32768\n" + axes +
-      "[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
-      "[X-axis]\n100  0  5  2  0  0  0  0  0  0\n[U-axis]\n100  0  5  2  0  0  0  0  0  0\n"
-      "[Y-axis]\n100  0  5  2  0  0  0  0  0\n[R-axis]\n100  0  5  2  0  0  0  0  0\n\n"
-      "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
-      "5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
-      "[Arrow]\n1\n\n0.200  0.100  0.800  0.100\n1  2  12  3.0  0.3  0\n\n"
-      "[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
-      "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n");
+      FigureText({SeriesBlock("dashed.txt", "2  0.2  255 0  1.5  255"),
+                  SeriesBlock("dotted.txt", "3  0.2  32768 0  1.5  32768")},
+                 "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+                 "5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+                 "[Arrow]\n1\n\n0.200  0.100  0.800  0.100\n1  2  12  3.0  0.3  0\n\n"));
 }
 
 // The most frequent value; 0 for none.
