@@ -45,7 +45,6 @@ struct ParsedSeries {
   OneBased<std::string> DataLabels;
   std::int32_t NumData = 0;
   std::int32_t lineCount = 0;
-  bool tooMany = false;  // the file held more lines than a series takes
   std::size_t Bytes() const;
 };
 

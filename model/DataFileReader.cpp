@@ -305,7 +305,7 @@ void UseParsed(FigureModel& m, int i, const ParsedSeries& p) {
   m.NumData[i] = p.NumData;
 }
 
-std::shared_ptr<const ParsedSeries> CopyParsed(const FigureModel& m, int i, int lineCount, bool tooMany) {
+std::shared_ptr<const ParsedSeries> CopyParsed(const FigureModel& m, int i, int lineCount) {
   auto p = std::make_shared<ParsedSeries>();
   p->GX = m.GX[i];
   p->GY = m.GY[i];
@@ -317,7 +317,6 @@ std::shared_ptr<const ParsedSeries> CopyParsed(const FigureModel& m, int i, int 
   p->DataLabels = m.DataLabels[i];
   p->NumData = m.NumData[i];
   p->lineCount = lineCount;
-  p->tooMany = tooMany;
   return p;
 }
 
@@ -411,7 +410,7 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
   // A series whose converter did not compile is read again next time, so
   // that the user hears about the formula again.
   if (cx.active == cx.usable && cy.active == cy.usable && cz.active == cz.usable) {
-    cache.Store(path, stamp, readStart, ReadingKey(m, i, count), CopyParsed(m, i, count, tooMany));
+    cache.Store(path, stamp, readStart, ReadingKey(m, i, count), CopyParsed(m, i, count));
   }
   if (tooMany) ui.Tell(TooManyPointsMessage(), "Quillplot", MessageKind::Warning);
   return true;
