@@ -220,10 +220,6 @@ TEST_F(DocumentsTest, OpenDispatchesByExtension) {
   EXPECT_EQ(OpenNames(), Names{"A.FIG"});
 }
 
-}  // namespace
-
-namespace {
-
 // Points deleted by hand are offered for writing back when the figure is
 // saved, and the saved figure reads the trimmed file.
 TEST_F(DocumentsTest, SavingOffersToWriteBackATrimmedSeries) {

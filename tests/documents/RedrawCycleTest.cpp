@@ -128,10 +128,6 @@ TEST_F(RedrawCycle, AModifiedFigureWipesItsOldPlaceAndADroppedFileIsPassedOn) {
   EXPECT_TRUE(r.addDroppedDataFile);
 }
 
-}  // namespace
-
-namespace {
-
 // With several figures open, a data file that moved beside its own figure is
 // found there when that figure is read back, not looked for beside the
 // current figure (and then asked for at every redraw).
