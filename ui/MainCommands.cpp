@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -34,11 +33,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kPictureFilter = "Image Files|*.jpg;*.bmp;*.png";
 constexpr int DialogFieldWidth = 40;
-
-int ScreenHeightPixels(const QWidget* w) {
-  if (const QScreen* s = w->screen()) return s->size().height();
-  return 1080;
-}
 
 }  // namespace
 
@@ -145,7 +139,7 @@ void TMain::mmZoomofPrintClick() {
 void TMain::mmScaleClick() {
   FigureModel& m = *m_;
   const std::optional<double> inches = AskFloat(msg_[5], "inch      ", DisplaySizeDefault(m), 36);
-  if (!inches || !SetDisplaySize(m, *inches, ScreenHeightPixels(this))) return;
+  if (!inches || !SetDisplaySize(m, *inches, ScreenHeightPixels())) return;
   ChangePanel();
   RequestRedraw();
 }

@@ -164,9 +164,7 @@ void TMain::showEvent(QShowEvent* event) {
 void TMain::FormShow() {
   FigureModel& m = *m_;
   RecentFilesChanged();
-  int screenHeight = 1080;
-  if (const QScreen* screen = this->screen()) screenHeight = screen->size().height();
-  InitScaleFactors(m, screenHeight);
+  InitScaleFactors(m, ScreenHeightPixels());
   // The command line is taken at the first showing only.
   const bool first = !startupTaken_;
   startupTaken_ = true;
@@ -352,6 +350,11 @@ void TMain::PaintWholeImage() {
 }
 
 void TMain::SetBGcolor() { PaintWholeImage(); }
+
+int TMain::ScreenHeightPixels() const {
+  if (const QScreen* screen = this->screen()) return screen->size().height();
+  return 1080;
+}
 
 void TMain::ShowBackgroundChecks() {
   const bool navy = m_->BGcolor != 0xFFFFFF;

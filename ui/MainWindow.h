@@ -144,6 +144,8 @@ class TMain : public QMainWindow, public DocumentHost {
   void UpdateAxisItems();
   // The check marks of the navy background in the main and pop-up menus.
   void ShowBackgroundChecks();
+  // The height of the window's screen in logical pixels (1080 without one).
+  int ScreenHeightPixels() const;
   void PaintWholeImage();
   void ShowRedrawResult(const struct RedrawResult& result);
   void AddDroppedDataFile();
