@@ -109,8 +109,7 @@ void TMain::ReadSettingsAtStart() {
   defaults.appPath = m.AppPath;
   defaults.documentsFolder = m.MyDocDir;
   defaults.recentFiles = SampleRecentFiles(m.AppPath, msg_);
-  defaults.fontNames = {HyperText.FontNameA, HyperText.FontNameG, HyperText.FontNameM,
-                        HyperText.FontNameR, HyperText.FontNameS, HyperText.FontNameV};
+  defaults.fontNames = RendererFonts();
   bool firstRun = false;
   settings_ = LoadSettings(settingsPath_, defaults, &firstRun);
   m.FirstExec = firstRun;
@@ -223,8 +222,7 @@ void TMain::WriteSettingsAtClose() {
   settings_.FontSize = fontSize_;
   settings_.Jconvert = Action(QStringLiteral("mmJconvert"))->isChecked();
   settings_.Scatter = m_->Scatter;
-  settings_.FontNames = {HyperText.FontNameA, HyperText.FontNameG, HyperText.FontNameM,
-                         HyperText.FontNameR, HyperText.FontNameS, HyperText.FontNameV};
+  settings_.FontNames = RendererFonts();
   settings_.SymbolVShift = HyperText.SymbolVshift;
   settings_.SymbolWidthCorrector = HyperText.SymbolWidthCorrector;
   std::string error;
@@ -350,6 +348,11 @@ void TMain::PaintWholeImage() {
 }
 
 void TMain::SetBGcolor() { PaintWholeImage(); }
+
+RendererFontNames TMain::RendererFonts() const {
+  return {HyperText.FontNameA, HyperText.FontNameG, HyperText.FontNameM,
+          HyperText.FontNameR, HyperText.FontNameS, HyperText.FontNameV};
+}
 
 int TMain::ScreenHeightPixels() const {
   if (const QScreen* screen = this->screen()) return screen->size().height();

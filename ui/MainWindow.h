@@ -141,6 +141,8 @@ class TMain : public QMainWindow, public DocumentHost {
   QAction* AddTool(const char* name, const QString& hint, void (TMain::*handler)());
   void FormShow();
   void WriteSettingsAtClose();
+  // The mark-up renderer's font names in the settings' order (A, G, M, R, S, V).
+  RendererFontNames RendererFonts() const;
   void UpdateAxisItems();
   // The check marks of the navy background in the main and pop-up menus.
   void ShowBackgroundChecks();
