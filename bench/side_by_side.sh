@@ -7,8 +7,8 @@
 # measured elsewhere and handed to us; this script does not install or run
 # gnuplot, matplotlib or Veusz.
 #
-# Fit: bench/setup-peers.sh installs Debian's python3-scipy and
-# python3-numpy, bench/fit_peer.py writes 100000 points of
+# Fit: scripts/setup.sh installs Debian's python3-scipy and python3-numpy
+# (the fit's share of bench/setup-peers.sh), bench/fit_peer.py writes 100000 points of
 # y = 2 exp(-0.5 x) + 0.3 with noise, and the script times, as whole
 # processes taken in turn, `quillplot --fit 'a*exp(-b*x)+c' FILE --start
 # a=1,b=1,c=0` and `fit_peer.py FILE` (curve_fit from the same start),
@@ -46,7 +46,8 @@ seconds() {
 }
 
 fit_side_by_side() {
-  "$ROOT/bench/setup-peers.sh"
+  # Only the fit's peers: bench/setup-peers.sh would add the drawing programs.
+  "$ROOT/scripts/setup.sh" python3-numpy python3-scipy
   program=${QUILLPLOT:-}
   if [ -z "$program" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
