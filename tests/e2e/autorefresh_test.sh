@@ -18,9 +18,7 @@ FLAG_TEXT="This is a dummy file created by Quillplot. You can erase this file."
 sed -i 's/Means of 1991–2020/Means of ?1/' "$FIGURE"
 grep -q 'Means of ?1' "$FIGURE" || fail "the sample's legend text has changed; the test needs a new place for ?1"
 
-# Not a first run: an existing settings file without keys gives the defaults.
-mkdir -p "$(dirname "$SETTINGS")"
-printf '[Options]\n' >"$SETTINGS"
+settings_without_keys
 
 # Twelve months of three series; the shape changes with $1.
 write_data() {

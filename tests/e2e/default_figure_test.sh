@@ -10,8 +10,7 @@ DEFAULT="$(dirname "$QP_BIN")/Default.qpf"
 DEFAULT_SUM=$(sha256sum <"$DEFAULT")
 SAVED="$WORK/saved/Mine.qpf"
 mkdir -p "$WORK/saved" "$WORK/cwd"
-mkdir -p "$(dirname "$SETTINGS")"
-printf '[Options]\n' >"$SETTINGS"
+settings_without_keys
 
 cd "$WORK/cwd"
 start_program "$DEFAULT"

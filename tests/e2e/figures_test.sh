@@ -9,8 +9,7 @@ source "$(dirname "$0")/harness.sh"
 FIGS="$WORK/My Figures"
 copy_sample Legend "$FIGS"
 copy_sample Spline "$FIGS"
-mkdir -p "$(dirname "$SETTINGS")"
-printf '[Options]\n' >"$SETTINGS"
+settings_without_keys
 
 caption_is() { [ "$(xdotool getwindowname "$MAIN_WINDOW")" = "$1" ]; }
 

@@ -75,6 +75,12 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUN
 chmod 700 "$XDG_RUNTIME_DIR"
 SETTINGS="$XDG_CONFIG_HOME/Quillplot/Quillplot.ini"
 
+# Not a first run: an existing settings file without keys gives the defaults.
+settings_without_keys() {
+  mkdir -p "$(dirname "$SETTINGS")"
+  printf '[Options]\n' >"$SETTINGS"
+}
+
 # Polls a shell condition every 0.1 s until it holds or TIMEOUT seconds pass.
 #   wait_until TIMEOUT WHAT COMMAND...
 # poll_until gives up quietly (status 1); wait_until fails the test.

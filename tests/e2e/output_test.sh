@@ -10,8 +10,7 @@ source "$(dirname "$0")/harness.sh"
 FIGS="$WORK/figures"
 copy_sample Legend "$FIGS"
 PNG="$FIGS/Legend.png"
-mkdir -p "$(dirname "$SETTINGS")"
-printf '[Options]\n' >"$SETTINGS"
+settings_without_keys
 
 start_program "$FIGS/Legend.qpf"
 find_main_window
