@@ -219,10 +219,19 @@ read_measures() {
   done <<<"$1"
 }
 
+# The last measures show the red, green and blue series, each with at least
+# MIN_PIXELS pixels, and a dark row at least MIN_ROW pixels long.
+#   measured_series MIN_PIXELS MIN_ROW
+measured_series() {
+  [ "$SHOT_red" -ge "$1" ] && [ "$SHOT_green" -ge "$1" ] && [ "$SHOT_blue" -ge "$1" ] &&
+    [ "$SHOT_longest_dark_row" -ge "$2" ]
+}
+
+# A screenshot of the frame (MIN_LINE pixels each way) and the three series.
+#   shows_three_series NAME WINDOW MIN_LINE
 shows_three_series() {
   shot "$1" "$2"
-  [ "$SHOT_longest_dark_row" -ge "$3" ] && [ "$SHOT_longest_dark_column" -ge "$3" ] &&
-    [ "$SHOT_red" -ge 40 ] && [ "$SHOT_green" -ge 40 ] && [ "$SHOT_blue" -ge 40 ]
+  measured_series 40 "$3" && [ "$SHOT_longest_dark_column" -ge "$3" ]
 }
 
 differing_pixels() { "$QP_SHOT" differ "$1" "$2" | sed -n 's/^differing=//p'; }

@@ -46,16 +46,14 @@ output_as_image alt+n
 [ -f "$PNG" ] || fail "no PNG image beside the figure"
 read_measures "$("$QP_SHOT" measure "$PNG")"
 log "PNG beside the figure: $SHOT_width x $SHOT_height, red $SHOT_red, green $SHOT_green, blue $SHOT_blue"
-[ "$SHOT_red" -ge 40 ] && [ "$SHOT_green" -ge 40 ] && [ "$SHOT_blue" -ge 40 ] && [ "$SHOT_longest_dark_row" -ge 200 ] ||
-  fail "the PNG image does not show the figure"
+measured_series 40 200 || fail "the PNG image does not show the figure"
 cp "$PNG" "$OUT/written.png"
 
 output_as_image alt+y
 CLIP=$("$QP_SHOT" clipboard "$OUT/clipboard.png") || fail "no image on the clipboard"
 read_measures "$CLIP"
 log "clipboard: $SHOT_width x $SHOT_height, red $SHOT_red, green $SHOT_green, blue $SHOT_blue"
-[ "$SHOT_red" -ge 40 ] && [ "$SHOT_green" -ge 40 ] && [ "$SHOT_blue" -ge 40 ] && [ "$SHOT_longest_dark_row" -ge 200 ] ||
-  fail "the clipboard image does not show the figure"
+measured_series 40 200 || fail "the clipboard image does not show the figure"
 
 # File > Print (Ctrl+P): the print dialog's printer here is "Print to File
 # (PDF)", writing $HOME/Quillplot.pdf; its page, drawn as a reader would,
@@ -73,8 +71,7 @@ pdf_readable() { [ -s "$PDF" ] && pdftoppm -r 40 -png -singlefile "$PDF" "$OUT/p
 wait_until 10 "a readable PDF from the print dialog" pdf_readable
 read_measures "$("$QP_SHOT" measure "$OUT/printed.png")"
 log "printed page at 40 dpi: $SHOT_width x $SHOT_height, red $SHOT_red, green $SHOT_green, blue $SHOT_blue"
-[ "$SHOT_red" -ge 10 ] && [ "$SHOT_green" -ge 10 ] && [ "$SHOT_blue" -ge 10 ] && [ "$SHOT_longest_dark_row" -ge 100 ] ||
-  fail "the printed page does not show the figure"
+measured_series 10 100 || fail "the printed page does not show the figure"
 
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"
