@@ -289,33 +289,32 @@ std::string TooManyPointsMessage() {
 
 namespace {
 
+// What one read of a file gives series i, each paired with its place in a
+// cached read; `copy(cached, model)` runs for each pair.
+template <typename P, typename M, typename Copy>
+void SeriesPoints(P& p, M& m, int i, Copy copy) {
+  copy(p.GX, m.GX[i]);
+  copy(p.GY, m.GY[i]);
+  copy(p.GZ, m.GZ[i]);
+  copy(p.Erxlow, m.Erxlow[i]);
+  copy(p.Erylow, m.Erylow[i]);
+  copy(p.Erxhigh, m.Erxhigh[i]);
+  copy(p.Eryhigh, m.Eryhigh[i]);
+  copy(p.DataLabels, m.DataLabels[i]);
+  copy(p.NumData, m.NumData[i]);
+}
+
 // The points of a cached read put in place, with the same changes to the
 // series settings that reading the file makes.
 void UseParsed(FigureModel& m, int i, const ParsedSeries& p) {
   if (m.ReadEnd[i] > p.lineCount) m.ReadEnd[i] = p.lineCount;
   if (m.ReadStart[i] < 1) m.ReadStart[i] = 1;
-  m.GX[i] = p.GX;
-  m.GY[i] = p.GY;
-  m.GZ[i] = p.GZ;
-  m.Erxlow[i] = p.Erxlow;
-  m.Erylow[i] = p.Erylow;
-  m.Erxhigh[i] = p.Erxhigh;
-  m.Eryhigh[i] = p.Eryhigh;
-  m.DataLabels[i] = p.DataLabels;
-  m.NumData[i] = p.NumData;
+  SeriesPoints(p, m, i, [](const auto& cached, auto& model) { model = cached; });
 }
 
 std::shared_ptr<const ParsedSeries> CopyParsed(const FigureModel& m, int i, int lineCount) {
   auto p = std::make_shared<ParsedSeries>();
-  p->GX = m.GX[i];
-  p->GY = m.GY[i];
-  p->GZ = m.GZ[i];
-  p->Erxlow = m.Erxlow[i];
-  p->Erylow = m.Erylow[i];
-  p->Erxhigh = m.Erxhigh[i];
-  p->Eryhigh = m.Eryhigh[i];
-  p->DataLabels = m.DataLabels[i];
-  p->NumData = m.NumData[i];
+  SeriesPoints(*p, m, i, [](auto& cached, const auto& model) { cached = model; });
   p->lineCount = lineCount;
   return p;
 }
