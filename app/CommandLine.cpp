@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "model/FigureModel.h"
-#include "model/FilePaths.h"
+#include "model/StartupCommandLine.h"
 
 namespace {
 
@@ -29,6 +28,17 @@ bool IsWindowFlag(const std::string& word) { return word.rfind("-ns", 0) == 0; }
 bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-' && !IsWindowFlag(word); }
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+FileKind KindOf(StartupFileKind kind) {
+  switch (kind) {
+    case StartupFileKind::None: return FileKind::None;
+    case StartupFileKind::Figure: return FileKind::Figure;
+    case StartupFileKind::SlideShow: return FileKind::SlideShow;
+    case StartupFileKind::BackUp: return FileKind::BackUp;
+    case StartupFileKind::DataFile: break;
+  }
+  return FileKind::Data;
+}
 
 // Options that take a fixed number of operands: --help, --version, --dump, --resave, --export.
 Command FixedOption(const std::string& option, std::vector<std::string> operands) {
@@ -55,14 +65,7 @@ Command FixedOption(const std::string& option, std::vector<std::string> operands
 
 }  // namespace
 
-FileKind FileKindOf(const std::string& path) {
-  std::string ext = ExtensionOf(path);
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (ext == ".qpf" || ext == ".fig") return FileKind::Figure;
-  if (ext == ".fgs") return FileKind::SlideShow;
-  if (ext == ".fgb") return FileKind::BackUp;
-  return FileKind::Data;
-}
+FileKind FileKindOf(const std::string& path) { return KindOf(FileKindByExtension(path)); }
 
 Command ParseCommandLine(const std::vector<std::string>& args) {
   if (!args.empty() && IsOption(args[0])) {
@@ -73,23 +76,17 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     return FixedOption(option, std::move(rest));
   }
 
-  // FILE [print], as the window takes them: "print" alone prints the figure
-  // the window would show anyway.
+  // FILE [print], read as the window reads them: "print" alone prints the
+  // figure the window would show anyway, and a path with blanks that the
+  // shell split into several words is one file.
   Command c = Make(CommandKind::Open, args);
-  if (!c.operands.empty() && c.operands.back() == "print") {
-    c.print = true;
-    c.operands.pop_back();
-  }
+  const StartupRequest startup = ParseStartupArguments(args);
+  c.print = startup.autoPrint;
+  if (c.print) c.operands.pop_back();
   for (std::size_t k = 0; k < c.operands.size(); ++k)
     if (IsOption(c.operands[k]) || (k > 0 && IsWindowFlag(c.operands[k])))
       return Fail("options come first: " + Quoted(c.operands[k]));
-  // A path with blanks that the shell split into several words is one file;
-  // the window joins the words back (the kind is that of the joined path).
-  std::string joined;
-  for (const std::string& word : c.operands) joined += (joined.empty() ? "" : " ") + word;
-  if (IsWindowFlag(joined)) joined.erase(0, 3);
-  const bool noFile = joined.find_first_not_of(' ') == std::string::npos;
-  c.fileKind = noFile ? FileKind::None : FileKindOf(joined);
+  c.fileKind = KindOf(startup.kind);
   return c;
 }
 

@@ -20,7 +20,7 @@ enum class FileKind { None, Figure, SlideShow, BackUp, Data };
 struct Command {
   CommandKind kind = CommandKind::Error;
   std::vector<std::string> operands;  // file paths, or the words after --fit
-  FileKind fileKind = FileKind::None;  // Open: the kind of operands[0]
+  FileKind fileKind = FileKind::None;  // Open: the kind of the file the words name
   bool print = false;                  // Open: the last word was "print"
   std::string error;                   // Error: one line, without the program name
 };
