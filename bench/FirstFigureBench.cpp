@@ -98,7 +98,7 @@ GroupUse MeasureGroup(pid_t group) {
 pid_t Start(const std::vector<std::string>& command) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  setpgid(0, 0);  // its own group: helpers it starts are weighed and stopped with it
+  setpgid(0, 0);  // its own group: processes it starts are weighed and stopped with it
   const int devnull = open("/dev/null", O_RDWR);
   if (devnull >= 0) {
     dup2(devnull, 0);

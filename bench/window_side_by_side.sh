@@ -15,7 +15,7 @@
 # and the red, green and blue series; Veusz: the series, as it draws its
 # selected axes in a highlight colour), waits IDLE seconds and adds up the
 # resident sizes and the CPU time of the program's process group over those
-# seconds (gnuplot draws in a helper process). The first of RUNS + 1 runs
+# seconds (gnuplot draws in a second process). The first of RUNS + 1 runs
 # warms the caches and is not counted.
 # The peers come from Debian (bench/setup-peers.sh); a peer that is missing
 # is left out of the table.

@@ -1,5 +1,5 @@
 // The main window's commands: files, view, options, insert and help. Each
-// changes the model through the documents or the geometry helpers and asks
+// changes the model through the documents or the geometry functions and asks
 // for a redraw; none draws by itself.
 #include <QAction>
 #include <QApplication>

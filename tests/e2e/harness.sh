@@ -7,11 +7,11 @@
 # also when a check fails.
 #
 # Environment (set by ctest): QP_BIN (the program), QP_SHOT (the screenshot
-# helper), QP_E2E_OUT (a folder for the screenshots and logs of the run).
+# program), QP_E2E_OUT (a folder for the screenshots and logs of the run).
 set -euo pipefail
 
 : "${QP_BIN:?QP_BIN names the program}"
-: "${QP_SHOT:?QP_SHOT names the screenshot helper}"
+: "${QP_SHOT:?QP_SHOT names the screenshot program}"
 QP_E2E_OUT=${QP_E2E_OUT:-$(pwd)/e2e-out}
 
 E2E_NAME=$(basename "$0" .sh)

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/ui/ModalHelper.h"
+#include "tests/ui/ModalAnswer.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FileFilters.h"
 #include "ui/MyMessageDlg.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "model/TextFields.h"
-#include "tests/ui/ModalHelper.h"
+#include "tests/ui/ModalAnswer.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/SplashMessage.h"
 

@@ -22,7 +22,7 @@
 
 #include "model/FigureDocuments.h"
 #include "model/FigureModel.h"
-#include "tests/ui/ModalHelper.h"
+#include "tests/ui/ModalAnswer.h"
 #include "ui/FigureView.h"
 #include "ui/MainWindow.h"
 #include "ui/MyMessageDlg.h"
