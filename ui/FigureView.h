@@ -24,8 +24,6 @@ class FigureView : public QWidget {
   QImage& Image() { return image_; }
   const QImage& Image() const { return image_; }
   QSize LogicalSize() const { return logical_; }
-  // The device pixel ratio the image is drawn at.
-  qreal PixelRatio() const { return image_.isNull() ? devicePixelRatioF() : image_.devicePixelRatio(); }
 
  signals:
   void MouseDown(QMouseEvent* event);

@@ -58,17 +58,11 @@ class TMain : public QMainWindow, public DocumentHost {
   QAction* Action(const QString& name) const;
   FigureModel& Model() { return *m_; }
   FigureDocuments& Documents() { return *docs_; }
-  const MessageTable& Messages() const { return msg_; }
-  TMyMessageDlg& MessageDialog() { return *MyMessageDlg_; }
   FigureView* View() const { return GraphImage_; }
   QLabel* StatusPanel(int k) const { return panels_[k]; }
   QTimer* Timer(int k) const;  // 1..4
   int RedrawCount() const { return redraws_; }
   int HelpContext() const { return helpContext_; }
-  // The figure was printed and the window is to close (command line 'print').
-  bool AutoPrinted() const { return autoPrinted_; }
-  // Where the settings are written at close.
-  std::string SettingsPath() const { return settingsPath_; }
 
   // ---- Commands (one per handler of the command map) ----
   void mmNewClick();
