@@ -84,9 +84,7 @@ void FigureOutputTest::PressIntoAnotherFigureMakesItCurrent() {
   const QString legend = Source(QStringLiteral("Samples/Legend.qpf"));
   Start(spline);
   // No: keep the figure shown and add the second beside it.
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
-  });
+  PressInMessageBox(QMessageBox::No);
   w_->Documents().OpenFigure(legend.toStdString());
   WaitForRedraw();
   FigureModel& m = w_->Model();
@@ -121,9 +119,7 @@ void FigureOutputTest::PrintingSeveralFiguresPutsThemOnOnePage() {
   const QString spline = Source(QStringLiteral("Samples/Spline.qpf"));
   const QString contour = CopySample(home_->path(), QStringLiteral("ContourMap"));
   Start(spline);
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
-  });
+  PressInMessageBox(QMessageBox::No);
   w_->Documents().OpenFigure(contour.toStdString());
   WaitForRedraw();
   FigureModel& m = w_->Model();

@@ -142,9 +142,7 @@ void MainWindowTest::HiddenItemsStayHidden() {
   for (const char* name : {"mmBrowser", "tbShowSlide", "puRetreat", "puSlideList", "mmShowMesh", "PURF1"})
     QVERIFY2(!A(name)->isVisible(), name);
   // A contour figure offers its mesh (in place of the figure shown).
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Yes)->click();
-  });
+  PressInMessageBox(QMessageBox::Yes);
   w_->Documents().OpenFigure(Source(QStringLiteral("Samples/ContourMap.qpf")).toStdString());
   WaitForRedraw();
   QVERIFY(A("mmShowMesh")->isVisible());
@@ -318,9 +316,7 @@ void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {
   // No: the default figure replaces it, and the file is left as it was.
   const QString before = ReadText(figure);
   w_->Model().Modified[0] = 1;
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::No)->click();
-  });
+  PressInMessageBox(QMessageBox::No);
   A("tbNew")->trigger();
   QVERIFY(QString::fromStdString(w_->Model().FigFileName[0]).endsWith(QStringLiteral("Default.qpf")));
   QCOMPARE(ReadText(figure), before);
@@ -356,9 +352,7 @@ void MainWindowTest::CloseWritesTheSettingsInTheirOrder() {
 void MainWindowTest::CancelAtCloseKeepsTheWindowAndWritesNothing() {
   Start(CopySample(home_->path(), QStringLiteral("Spline")), true);
   w_->Model().Modified[0] = 1;
-  WhenModal([](QWidget* box) {
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(QMessageBox::Cancel)->click();
-  });
+  PressInMessageBox(QMessageBox::Cancel);
   A("puExit")->trigger();
   QTest::qWait(100);
   QVERIFY(w_->isVisible());

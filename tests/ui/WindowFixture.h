@@ -58,6 +58,13 @@ inline void ChooseInFileDialog(const QString& name) {
   });
 }
 
+// Presses `button` in the next standard message box.
+inline void PressInMessageBox(QMessageBox::StandardButton button) {
+  WhenModal([button](QWidget* box) {
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->button(button)->click();
+  });
+}
+
 // Types `answer` into the next input box and reads its prompt and units.
 inline void AnswerInputBox(const QString& answer, QString* prompt, QString* unit) {
   WhenModal([=](QWidget* w) {
