@@ -33,7 +33,6 @@
 #include "ui/FigureView.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/SplashMessage.h"
-#include "ui/ToolIcons.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
     : QMainWindow(parent), m_(std::make_unique<FigureModel>()), startup_(startup) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Quillplot"));
-  setWindowIcon(ProgramIcon());
   m_->AppPath = FindAppPath();
   m_->MyDocDir = DocumentsFolder();
   settingsPath_ = SettingsFilePath();

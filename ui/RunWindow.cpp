@@ -29,6 +29,7 @@ int RunWindow(int& argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillplot"));
   QApplication::setDesktopFileName(QStringLiteral("quillplot"));
+  // Every window of the program, the boxes too, shows the program icon.
   QApplication::setWindowIcon(ProgramIcon());
 
   // The toolkit has taken its own options out of argv by now.
