@@ -92,6 +92,7 @@ void THyperText::LoadLanguage(const std::string& languageFile) {
 void THyperText::Write(const std::string& OriginalString, int x, int y, int Angle) {
   Subscript = 0;
   LocaleShift = 0;
+  SizeTag = -1;
   x_end = x;
   y_end = y;
   if (TargetCanvas == nullptr) return;
@@ -193,6 +194,7 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
       else Shadow = false;
     } else if (t >= '0' && t <= '9') {
       IniFontSize = TruncPixels(static_cast<float>(kTagSizes[t - '0']) * magqt);
+      SizeTag = static_cast<std::int8_t>(t - '0');
     } else if (t == 'b') {
       font.bold = true;
     } else if (t == 'i') {

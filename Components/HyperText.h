@@ -47,6 +47,10 @@ class THyperText {
   // ---- Results of the last Write ----
   std::int8_t Subscript = 0;    // -1 superscript, 0 normal, 1 subscript
   std::int8_t LocaleShift = 0;  // always 0
+  // The digit of the last size tag [0] .. [9] applied, -1 when none was:
+  // the size tags scale with the screen, so the drawn size alone does not
+  // say which tag set it.
+  std::int8_t SizeTag = -1;
   std::int32_t x_end = 0, y_end = 0;
 
   // Draws (or, with AllowWrite false, measures) `OriginalString` with its
