@@ -1,5 +1,6 @@
 #include "Components/MarkupState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Components/HyperText.h"
@@ -38,7 +39,12 @@ MarkupState StateAtCaret(const THyperText& renderer, const CanvasFont& defaultFo
       break;
     }
   }
-  state.sizeItem = writer.SizeTag >= 0 ? writer.SizeTag : SizeItemOfPoints(static_cast<int>(std::trunc(state.font.size)));
+  // The size chooser shows the base size, not the smaller one of sub- and
+  // superscripts. Without a size tag the base is the default size, raised
+  // to 10 points by the first tag.
+  if (writer.SizeTag >= 0) state.sizeItem = writer.SizeTag;
+  else if (state.subscript != 0) state.sizeItem = SizeItemOfPoints(static_cast<int>(std::ceil(std::max(defaultFont.size, 10.0))));
+  else state.sizeItem = SizeItemOfPoints(static_cast<int>(std::trunc(state.font.size)));
   state.colorLetter = ColorTagLetter(state.font.color);
   return state;
 }

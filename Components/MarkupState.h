@@ -31,5 +31,6 @@ struct MarkupState {
 // language, background and grey-scale setting) on a measuring canvas whose
 // font starts as `defaultFont`, unmagnified and without a shadow. The
 // renderer itself is left untouched. The size item is the last size tag's
-// when one was read; otherwise it follows from the font's point size.
+// when one was read; otherwise it follows from the base point size (the
+// size before a sub- or superscript made it smaller).
 MarkupState StateAtCaret(const THyperText& renderer, const CanvasFont& defaultFont, const std::string& textBeforeCaret);

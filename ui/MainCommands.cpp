@@ -23,6 +23,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
+#include "ui/FontSelector.h"
 #include "ui/MainWindow.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/Printing.h"
@@ -169,6 +170,20 @@ void TMain::SetWindowFontSize(int size) {
   font.setPointSize(size);
   QApplication::setFont(font);
   mmFontSizeShow();
+}
+
+// The fonts behind the font tags and of the interface. The names chosen for
+// [g] and [m] stand: the language's defaults for them were taken at start.
+void TMain::mmFontClick() {
+  FontSelector_->InterfaceFontName = QApplication::font().family();
+  if (FontSelector_->exec() == QDialog::Accepted) {
+    const QString name = FontSelector_->InterfaceFontName;
+    QFont font = QApplication::font();
+    if (!name.isEmpty()) font.setFamily(name);
+    QApplication::setFont(font);
+    settings_.MainFontName = name.toStdString();
+  }
+  RequestRedraw();
 }
 
 void TMain::mmShowMeshClick() {

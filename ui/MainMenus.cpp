@@ -152,7 +152,7 @@ void TMain::BuildMenus() {
   AddItem(type, "mmEnhancedMetafile", QStringLiteral("&Enhanced Metafile"), &TMain::mmEnhancedMetafileClick)
       ->setCheckable(true);
   AddItem(type, "mmAsBMP", QStringLiteral("&Portable Network Graphics"), &TMain::mmAsBMPClick)->setCheckable(true);
-  AddItem(options, "mmFont", QStringLiteral("&Font"));
+  AddItem(options, "mmFont", QStringLiteral("&Font"), &TMain::mmFontClick);
   QMenu* mode = AddMenu(options, "mmMode", QStringLiteral("&Mode"));
   AddItem(mode, "mmScatter", QStringLiteral("&Scatter"), &TMain::mmScatterClick)->setCheckable(true);
   AddItem(mode, "mmContour", QStringLiteral("&Contour"), &TMain::mmContourClick)->setCheckable(true);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "render/RedrawCycle.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
+#include "ui/FontSelector.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/SplashMessage.h"
 
@@ -86,6 +88,9 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
+  // The installed fonts, which the font boxes of the dialogs list.
+  for (const QString& family : QFontDatabase::families()) m_->AvFonts.push_back(family.toStdString());
+  FontSelector_ = new TFontSelector(HyperText, m_->AvFonts, this);
   m_->Starting = true;
 }
 

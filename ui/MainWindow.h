@@ -32,6 +32,7 @@ struct FigureModel;
 class FigureDocuments;
 class FigureView;
 class TMyMessageDlg;
+class TFontSelector;
 class DialogQuestions;
 
 class TMain : public QMainWindow, public DocumentHost {
@@ -63,6 +64,10 @@ class TMain : public QMainWindow, public DocumentHost {
   QTimer* Timer(int k) const;  // 1..4
   int RedrawCount() const { return redraws_; }
   int HelpContext() const { return helpContext_; }
+  // The mark-up renderer that every figure text is written with; the
+  // dialogs' title editors read its font names and language.
+  THyperText& Renderer() { return HyperText; }
+  TFontSelector* FontSelector() const { return FontSelector_; }
 
   // ---- Commands (one per handler of the command map) ----
   void mmNewClick();
@@ -91,6 +96,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void mmContourClick();
   void mmJconvertClick();
   void mmAboutClick();
+  void mmFontClick();
   void tbZoomInClick();
   void tbZoomOutClick();
   void ListLegends();  // the Legends submenu from legend slots 6..10
@@ -156,6 +162,7 @@ class TMain : public QMainWindow, public DocumentHost {
   THyperText HyperText;
   std::unique_ptr<DrawContext> context_;
   TMyMessageDlg* MyMessageDlg_ = nullptr;
+  TFontSelector* FontSelector_ = nullptr;
   std::unique_ptr<DialogQuestions> questions_;
   std::unique_ptr<FigureDocuments> docs_;
   StartupRequest startup_;

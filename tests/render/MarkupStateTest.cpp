@@ -64,8 +64,10 @@ TEST_F(MarkupStateTest, SizeItemIsTheLastSizeTagOnEveryScreen) {
     EXPECT_EQ(At("[7]a[b]").sizeItem, 7);
     EXPECT_EQ(At("[8]x[^]2").sizeItem, 8);
   }
-  // Before any size tag the default font's size decides.
+  // Before any size tag the default font's size decides, also in a
+  // superscript, which is drawn smaller.
   EXPECT_EQ(At("abc").sizeItem, 3);
+  EXPECT_EQ(At("x[^]2").sizeItem, 3);
   defaultFont.size = 14;
   EXPECT_EQ(At("abc").sizeItem, 6);
   defaultFont.size = 15;

@@ -126,14 +126,14 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
        {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmBackUp", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
         "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
         "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
-        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmFont", "mmContents", "mmIndex"}) {
+        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
   }
   for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
-                           "tbZoomIn", "tbZoomOut", "mmAbout"})
+                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
