@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/BackUpPackage.h"
+#include "model/FigureModel.h"
+#include "model/FilePaths.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::string text;
+  return ReadWholeFile(p.string(), text) ? text : std::string("<missing>");
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  ASSERT_TRUE(WriteFileAtomically(p.string(), text));
+}
+
+// Everything below `root`, as relative paths.
+std::vector<std::string> Tree(const fs::path& root) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    names.push_back(fs::relative(e.path(), root).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry names of a package.
+std::vector<std::string> Entries(const fs::path& package) {
+  int code = 0;
+  zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &code);
+  if (za == nullptr) return {"<unreadable>"};
+  std::vector<std::string> names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) names.push_back(zip_get_name(za, i, 0));
+  zip_discard(za);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An archive made with libzip from (name, content) pairs; an entry whose
+// content starts with "->" is a symbolic link to the rest.
+void MakeArchive(const fs::path& package, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int code = 0;
+  zip_t* za = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(za, nullptr);
+  for (const auto& [name, content] : entries) {
+    const bool link = content.rfind("->", 0) == 0;
+    const std::string data = link ? content.substr(2) : content;
+    void* copy = std::malloc(data.size() + 1);
+    std::memcpy(copy, data.data(), data.size());
+    zip_source_t* src = zip_source_buffer(za, copy, data.size(), 1);
+    const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << name;
+    if (link)
+      zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+  }
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+// A one-entry archive written byte by byte, so that its central directory
+// can declare an inflated size other than the real one.
+void MakeLyingArchive(const fs::path& package, const std::string& name, const std::string& content,
+                      std::uint32_t declaredSize) {
+  std::string deflated(compressBound(content.size()) + 64, '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  z.avail_in = static_cast<uInt>(content.size());
+  z.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  z.avail_out = static_cast<uInt>(deflated.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  deflated.resize(z.total_out);
+  deflateEnd(&z);
+  const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
+                                                    static_cast<uInt>(content.size())));
+  std::string out;
+  const auto u16 = [&](unsigned v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>((v >> 8) & 0xFF); };
+  const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  const auto header = [&](bool central) {
+    u32(central ? 0x02014b50 : 0x04034b50);
+    if (central) u16(0x0314);
+    u16(20);
+    u16(0);
+    u16(8);
+    u16(0);
+    u16(0x21);
+    u32(crc);
+    u32(static_cast<std::uint32_t>(deflated.size()));
+    u32(declaredSize);
+    u16(static_cast<unsigned>(name.size()));
+    u16(0);
+    if (central) {
+      u16(0);
+      u16(0);
+      u16(0);
+      u32(static_cast<std::uint32_t>(S_IFREG | 0644) << 16);
+      u32(0);
+    }
+    out += name;
+  };
+  header(false);
+  out += deflated;
+  const auto centralAt = static_cast<std::uint32_t>(out.size());
+  header(true);
+  const auto centralSize = static_cast<std::uint32_t>(out.size()) - centralAt;
+  u32(0x06054b50);
+  u16(0);
+  u16(0);
+  u16(1);
+  u16(1);
+  u32(centralSize);
+  u32(centralAt);
+  u16(0);
+  Write(package, out);
+}
+
+class BackUpPackageTest : public ::testing::Test {
+ protected:
+  fs::path Root() const { return temp_.Root(); }
+  TempFolder temp_{"qp_backup_"};
+};
+
+TEST_F(BackUpPackageTest, PackageHoldsTheFigureAndTheDataFilesThatExist) {
+  // Three series, one of whose files is missing; one data file elsewhere.
+  const fs::path work = Root() / "work";
+  Write(work / "talk.qpf", "Figure property file for Quillplot ver.2.90\n");
+  Write(work / "a.txt", "1 2\n3 4\n");
+  Write(Root() / "other" / "b.dat", "5 6\n");
+  FigureModel m;
+  m.FigFileName[0] = (work / "talk.qpf").string();
+  m.NumDataSeries = 3;
+  m.DataSeries[1] = (work / "a.txt").string();
+  m.DataSeries[2] = (work / "gone.txt").string();
+  m.DataSeries[3] = (Root() / "other" / "b.dat").string();
+  const std::vector<std::string> files = BackUpFiles(m);
+  ASSERT_EQ(files.size(), 3u);
+
+  const fs::path package = Root() / "out" / "talk.fgb";
+  fs::create_directories(package.parent_path());
+  std::string error;
+  ASSERT_TRUE(WriteBackUpPackage(package.string(), files, error)) << error;
+  EXPECT_EQ(Entries(package), (std::vector<std::string>{"a.txt", "b.dat", "talk.qpf"}));
+  // Nothing of the user's was moved, and nothing staged beside it.
+  EXPECT_EQ(Tree(work), (std::vector<std::string>{"a.txt", "talk.qpf"}));
+  EXPECT_EQ(Tree(package.parent_path()), std::vector<std::string>{"talk.fgb"});
+
+  // Round trip: the same bytes, the figure under the package's name.
+  const fs::path into = Root() / "into";
+  fs::create_directories(into);
+  const std::string before = Read(package);
+  const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.figureFile, (into / "talk.qpf").string());
+  EXPECT_EQ(Tree(into), (std::vector<std::string>{"a.txt", "b.dat", "talk.qpf"}));
+  EXPECT_EQ(Read(into / "a.txt"), "1 2\n3 4\n");
+  EXPECT_EQ(Read(into / "b.dat"), "5 6\n");
+  EXPECT_EQ(Read(into / "talk.qpf"), "Figure property file for Quillplot ver.2.90\n");
+  // The package is read where it lies, under its own name.
+  EXPECT_EQ(Read(package), before);
+}
+
+TEST_F(BackUpPackageTest, WritingReplacesAnOldPackageOnlyWhenDone) {
+  Write(Root() / "f.qpf", "new figure");
+  Write(Root() / "pkg" / "f.fgb", "an old package");
+  std::string error;
+  ASSERT_TRUE(WriteBackUpPackage((Root() / "pkg" / "f.fgb").string(), {(Root() / "f.qpf").string()}, error));
+  EXPECT_EQ(Entries(Root() / "pkg" / "f.fgb"), std::vector<std::string>{"f.qpf"});
+
+  // A package named like a file it is to hold is refused: the file stays.
+  EXPECT_FALSE(WriteBackUpPackage((Root() / "f.qpf").string(), {(Root() / "f.qpf").string()}, error));
+  EXPECT_NE(error.find("f.qpf"), std::string::npos);
+  EXPECT_EQ(Read(Root() / "f.qpf"), "new figure");
+  // Nothing to hold: the old package is not touched.
+  const std::string old = Read(Root() / "pkg" / "f.fgb");
+  EXPECT_FALSE(WriteBackUpPackage((Root() / "pkg" / "f.fgb").string(), {}, error));
+  EXPECT_EQ(Read(Root() / "pkg" / "f.fgb"), old);
+}
+
+TEST_F(BackUpPackageTest, ExtractedFigureIsNamedAfterThePackage) {
+  EXPECT_EQ(ExtractedFigurePath("/home/u/Work", "/tmp/talk.fgb"), "/home/u/Work/talk.qpf");
+  EXPECT_EQ(ExtractedFigurePath("/", "/tmp/talk.fgb"), "/talk.qpf");
+  EXPECT_EQ(ExtractedFigurePath("/home/u/Work/", "talk.v2.fgb"), "/home/u/Work/talk.v2.qpf");
+
+  // A renamed package still opens the one figure it holds.
+  MakeArchive(Root() / "talk copy.fgb", {{"talk.qpf", "fig"}, {"a.txt", "1 2"}});
+  fs::create_directories(Root() / "x");
+  const ExtractResult r = ExtractBackUpPackage((Root() / "talk copy.fgb").string(), (Root() / "x").string());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.figureFile, (Root() / "x" / "talk.qpf").string());
+}
+
+TEST(EntryNames, OnlyBareFileNamesAreWritten) {
+  for (const char* good : {"talk.qpf", "a b.txt", "..x", "x..", "C:data.txt", "\u00E9t\u00E9.dat"})
+    EXPECT_FALSE(EntryNameProblem(good).has_value()) << good;
+  for (const char* bad : {"", ".", "..", "../../.bashrc", "/etc/passwd", "sub/a.txt", "a\\..\\..\\b", "C:\\x.txt", "dir/"})
+    EXPECT_TRUE(EntryNameProblem(bad).has_value()) << bad;
+}
+
+TEST_F(BackUpPackageTest, HostileEntriesRefuseThePackageAndWriteNothing) {
+  const std::vector<std::pair<std::string, std::string>> hostile = {
+      {"../../.bashrc", "echo owned"},
+      {"/tmp/qp-absolute-entry.txt", "absolute"},
+      {"sub/../../x.txt", "climbs"},
+      {"link.txt", "->/etc/passwd"},
+  };
+  const fs::path into = Root() / "a" / "b" / "into";
+  fs::create_directories(into);
+  for (const auto& entry : hostile) {
+    SCOPED_TRACE(entry.first);
+    const fs::path package = Root() / "hostile.fgb";
+    // A harmless figure before and after the hostile entry.
+    MakeArchive(package, {{"hostile.qpf", "fig"}, entry, {"z.txt", "1 2"}});
+    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(entry.first), std::string::npos) << r.error;
+    EXPECT_TRUE(r.written.empty());
+    EXPECT_TRUE(Tree(into).empty());
+    EXPECT_EQ(Tree(Root()), (std::vector<std::string>{"a", "a/b", "a/b/into", "hostile.fgb"}));
+  }
+  EXPECT_FALSE(fs::exists("/tmp/qp-absolute-entry.txt"));
+}
+
+TEST_F(BackUpPackageTest, ALinkInTheFolderIsReplacedNotFollowed) {
+  Write(Root() / "precious.txt", "keep me");
+  const fs::path into = Root() / "into";
+  fs::create_directories(into);
+  fs::create_symlink(Root() / "precious.txt", into / "a.txt");
+  MakeArchive(Root() / "p.fgb", {{"p.qpf", "fig"}, {"a.txt", "from the package"}});
+  const ExtractResult r = ExtractBackUpPackage((Root() / "p.fgb").string(), into.string());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(Root() / "precious.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(into / "a.txt"));
+  EXPECT_EQ(Read(into / "a.txt"), "from the package");
+}
+
+TEST_F(BackUpPackageTest, OversizedPackagesAndBombsAreRefused) {
+  const fs::path into = Root() / "into";
+  fs::create_directories(into);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;  // in the message
+  };
+  const std::vector<Case> cases = {
+      // 3 MB of zeros deflate to a few kilobytes: far beyond 100 to 1.
+      {"bomb", [](const fs::path& p) { MakeArchive(p, {{"bomb.qpf", std::string(3'000'000, '\0')}}); }, "100 times"},
+      // The central directory declares 3 GB.
+      {"declared 3 GB", [](const fs::path& p) { MakeLyingArchive(p, "big.txt", "small", 3'000'000'000u); }, "2000 MB"},
+      // It declares 10 bytes, but the data inflate to 200 kB.
+      {"more than declared", [](const fs::path& p) { MakeLyingArchive(p, "lie.txt", std::string(200'000, 'x'), 10); }, "lie.txt"},
+      // A package of many gigabytes (a sparse file) is not even opened.
+      {"package of 3 GB",
+       [](const fs::path& p) {
+         Write(p, "");
+         ASSERT_EQ(::truncate(p.c_str(), 3'000'000'000LL), 0);
+       },
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path package = Root() / (std::string(c.what) + ".fgb");
+    c.make(package);
+    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    EXPECT_TRUE(Tree(into).empty());
+    fs::remove(package);
+  }
+
+  // Well-compressing data of a modest size extract.
+  std::string column;
+  for (int k = 0; k < 20'000; ++k) column += "0.000 0.000\n";
+  MakeArchive(Root() / "flat.fgb", {{"flat.qpf", "fig"}, {"flat.txt", column}});
+  const ExtractResult r = ExtractBackUpPackage((Root() / "flat.fgb").string(), into.string());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(into / "flat.txt"), column);
+}
+
+TEST_F(BackUpPackageTest, UnreadablePackagesAreReported) {
+  Write(Root() / "text.fgb", "this is no archive");
+  fs::create_directories(Root() / "into");
+  for (const char* name : {"text.fgb", "missing.fgb"}) {
+    const ExtractResult r = ExtractBackUpPackage((Root() / name).string(), (Root() / "into").string());
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace
