@@ -75,7 +75,7 @@ void TMain::BuildMenus() {
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   AddItem(file, "mmSave", QStringLiteral("&Save"), &TMain::mmSaveClick);
   AddItem(file, "mmSaveAs", QStringLiteral("Save &As..."), &TMain::mmSaveAsClick);
-  AddItem(file, "mmBackUp", QStringLiteral("&Back up"));
+  AddItem(file, "mmBackUp", QStringLiteral("&Back up"), &TMain::mmBackUpClick);
   AddItem(file, "mmPrint", QStringLiteral("&Print..."), &TMain::mmPrintClick)->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
   AddItem(file, "mmCopyAsMetafile", QStringLiteral("&Output as an Image"), &TMain::tbCopyClick)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));

@@ -52,6 +52,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void ModeChanged(bool scatter) override;
   void SetHelpContext(int context) override { helpContext_ = context; }
   void RestartDisplay() override;
+  std::optional<std::string> ExtractBackUp(const std::string& path) override;
 
   // ---- What the tests and the start look at ----
   // A menu item, pop-up item, tool button or submenu by its name ("mmOpen",
@@ -97,6 +98,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void mmJconvertClick();
   void mmAboutClick();
   void mmFontClick();
+  void mmBackUpClick();
   void tbZoomInClick();
   void tbZoomOutClick();
   void ListLegends();  // the Legends submenu from legend slots 6..10

@@ -123,7 +123,7 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmBackUp", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
+       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
         "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
         "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
         "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
@@ -133,7 +133,7 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   }
   for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
-                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont"})
+                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
