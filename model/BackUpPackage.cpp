@@ -40,6 +40,14 @@ std::string OpenError(int code) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The package opened read-only where it lies; null with a message on failure.
+Archive OpenPackage(const std::string& packagePath, std::string& error) {
+  int code = 0;
+  Archive archive(zip_open(packagePath.c_str(), ZIP_RDONLY, &code));
+  if (!archive) error = "Cannot read the back-up package " + Quoted(packagePath) + ": " + OpenError(code);
+  return archive;
+}
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -164,12 +172,8 @@ PackageCheck CheckBackUpPackage(const std::string& packagePath, const PackageLim
                   std::to_string(packageBytes / 1'000'000) + " MB).";
     return check;
   }
-  int code = 0;
-  Archive archive(zip_open(packagePath.c_str(), ZIP_RDONLY, &code));
-  if (!archive) {
-    check.error = "Cannot read the back-up package " + Quoted(packagePath) + ": " + OpenError(code);
-    return check;
-  }
+  Archive archive = OpenPackage(packagePath, check.error);
+  if (!archive) return check;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -238,12 +242,8 @@ ExtractResult ExtractBackUpPackage(const std::string& packagePath, const std::st
       return result;
     }
   }
-  int code = 0;
-  Archive archive(zip_open(packagePath.c_str(), ZIP_RDONLY, &code));
-  if (!archive) {
-    result.error = "Cannot read the back-up package " + Quoted(packagePath) + ": " + OpenError(code);
-    return result;
-  }
+  Archive archive = OpenPackage(packagePath, result.error);
+  if (!archive) return result;
 
   // Every entry goes to a temporary file first; only when all are complete
   // are they renamed into place.
