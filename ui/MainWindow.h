@@ -68,7 +68,6 @@ class TMain : public QMainWindow, public DocumentHost {
   // The mark-up renderer that every figure text is written with; the
   // dialogs' title editors read its font names and language.
   THyperText& Renderer() { return HyperText; }
-  TFontSelector* FontSelector() const { return FontSelector_; }
 
   // ---- Commands (one per handler of the command map) ----
   void mmNewClick();
