@@ -207,7 +207,7 @@ PackageCheck CheckBackUpPackage(const std::string& packagePath, const PackageLim
     }
     check.entries.push_back({name, size});
   }
-  if (total > limits.ratioFloorBytes && total / std::max<std::uint64_t>(packageBytes, 1) >= limits.maxRatio) {
+  if (total > limits.ratioFloorBytes && total > limits.maxRatio * static_cast<std::uint64_t>(packageBytes)) {
     check.error = "The back-up package " + Quoted(packagePath) +
                   " is not extracted: its files would take more than " + std::to_string(limits.maxRatio) +
                   " times its own size.";

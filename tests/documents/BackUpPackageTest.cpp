@@ -293,6 +293,30 @@ TEST_F(BackUpPackageTest, OversizedPackagesAndBombsAreRefused) {
   EXPECT_EQ(Read(into / "flat.txt"), column);
 }
 
+TEST_F(BackUpPackageTest, LimitsHoldAtTheirBoundaries) {
+  MakeArchive(Root() / "p.fgb", {{"p.qpf", std::string(600, 'a')}, {"d.txt", std::string(400, 'b')}});
+  const std::string package = (Root() / "p.fgb").string();
+  const auto size = static_cast<std::uint64_t>(FileSize(package));
+  struct Case {
+    PackageLimits limits;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {{.maxTotalBytes = 1000}, true},
+      {{.maxTotalBytes = 999}, false},
+      {{.maxPackageBytes = size}, true},
+      {{.maxPackageBytes = size - 1}, false},
+      // 1000 bytes inflated: the ratio is checked only above its floor.
+      {{.maxRatio = 1, .ratioFloorBytes = 0}, size >= 1000},
+      {{.maxRatio = 1, .ratioFloorBytes = 1000}, true},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const PackageCheck check = CheckBackUpPackage(package, cases[k].limits);
+    EXPECT_EQ(check.ok, cases[k].ok) << "case " << k << ": " << check.error;
+    EXPECT_EQ(check.entries.size(), check.ok ? 2u : 0u);
+  }
+}
+
 TEST_F(BackUpPackageTest, UnreadablePackagesAreReported) {
   Write(Root() / "text.fgb", "this is no archive");
   fs::create_directories(Root() / "into");
