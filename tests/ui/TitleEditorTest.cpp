@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "Components/HyperText.h"
@@ -31,6 +33,7 @@ class TitleEditorTest : public QObject {
   void TextGoesInAndOutWithLineBreaks();
   void LanguageFileGivesCaptionsHintsAndFontNames();
   void WiredRendererGivesTheFontItems();
+  void FocusCrossingThePanelSignalsEnterAndExit();
 
  private:
   QPlainTextEdit* Memo() const { return e_->Memo(); }
@@ -282,6 +285,30 @@ void TitleEditorTest::WiredRendererGivesTheFontItems() {
   QVERIFY(main.Shadow);
   QCOMPARE(main.TargetCanvas, nullptr);
   e_->SetRenderer(nullptr);
+}
+
+void TitleEditorTest::FocusCrossingThePanelSignalsEnterAndExit() {
+  // A dialog of its own: another field, then the panel.
+  e_.reset();
+  QWidget dialog;
+  auto* other = new QLineEdit(&dialog);
+  auto* editor = new TTitleEditor(&dialog);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(other);
+  layout->addWidget(editor);
+  int entered = 0, exited = 0;
+  connect(editor, &TTitleEditor::Entered, this, [&] { ++entered; });
+  connect(editor, &TTitleEditor::Exited, this, [&] { ++exited; });
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  other->setFocus();
+  QTRY_VERIFY(other->hasFocus());
+  editor->Memo()->setFocus();
+  QTRY_COMPARE(entered, 1);
+  QCOMPARE(exited, 0);
+  other->setFocus();
+  QTRY_COMPARE(exited, 1);
+  QCOMPARE(entered, 1);
 }
 
 QTEST_MAIN(TitleEditorTest)
