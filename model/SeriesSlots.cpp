@@ -28,8 +28,16 @@ void ForEachSeriesArray(FigureModel& m, F&& f) {
   f(m.GXs), f(m.GYs);
 }
 
-// Slot i as a freshly added series finds it.
-void ResetFreedSlot(FigureModel& m, int i) {
+void RenumberLegends(FigureModel& m, const std::function<int(int)>& map) {
+  const int last = std::min<int>(m.NumLegend, NL);
+  for (int k = 6; k <= last; ++k) m.Legend[k] = RenumberIndicators(m.Legend[k], map);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void ResetSeriesSlot(FigureModel& m, int i) {
   m.ResetSeriesDefaults(i);
   m.Xt[i] = m.Yr[i] = 0;
   m.PaintBelow[i] = false;
@@ -43,15 +51,6 @@ void ResetFreedSlot(FigureModel& m, int i) {
   m.GXs[i].release();
   m.GYs[i].release();
 }
-
-void RenumberLegends(FigureModel& m, const std::function<int(int)>& map) {
-  const int last = std::min<int>(m.NumLegend, NL);
-  for (int k = 6; k <= last; ++k) m.Legend[k] = RenumberIndicators(m.Legend[k], map);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 void SwapSeriesSlots(FigureModel& m, int a, int b) {
   if (a == b) return;
@@ -115,7 +114,7 @@ bool RemoveDataSeries(FigureModel& m, int r) {
   // each one place down; the spline curves behind them are drawn anew.
   for (int k = r; k < stored; ++k) SwapSeriesSlots(m, k, k + 1);
   m.NumDataSeries = static_cast<std::int8_t>(m.NumDataSeries - 1);
-  for (int k = stored; k <= NDS; ++k) ResetFreedSlot(m, k);
+  for (int k = stored; k <= NDS; ++k) ResetSeriesSlot(m, k);
   if (m.NumSplineCurve > 0) {
     // Their slots were freed with the rest; the next drawing makes them again.
     m.NumDataSeries = static_cast<std::int8_t>(m.NumDataSeries - m.NumSplineCurve);

@@ -9,6 +9,10 @@
 
 struct FigureModel;
 
+// Gives slot i what a newly added series finds: the defaults of a new
+// figure, no top or right axis, no points.
+void ResetSeriesSlot(FigureModel& m, int i);
+
 // Exchanges every value kept under series numbers a and b (1..20).
 void SwapSeriesSlots(FigureModel& m, int a, int b);
 

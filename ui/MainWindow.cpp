@@ -86,6 +86,7 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
+  CreateSeriesList();
   m_->Starting = true;
 }
 
