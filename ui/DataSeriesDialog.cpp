@@ -153,6 +153,7 @@ void TDataSeriesDialog::FormShow() {
   loading_ = false;
   ChoicesShown();
   ShowChoiceColors();
+  cbXb->setFocus();
 }
 
 ColumnChoices TDataSeriesDialog::Choices() const {

@@ -66,6 +66,7 @@ void TMain::OpenDataClick() {
   m.DroppedDataFile.clear();
   if (file.empty()) {
     FileDialogRequest request;
+    request.title = "Open";
     request.folder = m.DefDataDir;
     request.filter = dataFilter_;
     const std::optional<std::string> chosen = questions_->ChooseOpenFile(request);
