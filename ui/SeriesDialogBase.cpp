@@ -122,6 +122,8 @@ void TSeriesDialogBase::BuildShared() {
   edXconverter->setObjectName(QStringLiteral("edXconverter"));
   edYconverter = new QLineEdit(this);
   edYconverter->setObjectName(QStringLiteral("edYconverter"));
+  edXconverter->setMinimumWidth(140);
+  edYconverter->setMinimumWidth(140);
   connect(chkXconvert, &QCheckBox::toggled, edXconverter, &QWidget::setEnabled);
   connect(chkYconvert, &QCheckBox::toggled, edYconverter, &QWidget::setEnabled);
   cbLineStyle = new QComboBox(this);

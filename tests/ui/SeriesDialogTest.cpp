@@ -74,6 +74,7 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
   void OpenDataAddsASeriesThroughItsDialog();
   void CancelInTheNewSeriesDialogAddsNothing();
   void ReadValueShowsTheFirstPoint();
+  void LanguageFileGivesTheTexts();
 
  private:
   // Series 1..n on data files of `lines` lines each.
@@ -543,6 +544,35 @@ void SeriesDialogTest::ReadValueShowsTheFirstPoint() {
   QCOMPARE(int(wm.SelectedDS), 1);
   QCOMPARE(wm.SelectedDataNumber, 1);
   QCOMPARE(wm.ShowValue, 1);
+}
+
+void SeriesDialogTest::LanguageFileGivesTheTexts() {
+  MakeSeries(1, 5);
+  QFile lng(QString::fromStdString(m.AppPath) + QCoreApplication::applicationName() + QStringLiteral(".lng"));
+  QVERIFY(lng.open(QIODevice::WriteOnly));
+  lng.write("[DataSeriesDialog]\nMsg1=Eigenschaften - \nchkSpline.Caption=Glatt\n"
+            "cbLineStyle.Items.Text=Keine<br>Voll<br>Strich<br>Punkt<br>SP<br>SPP\n"
+            "cbReadEnd.Items.Strings[0]=Ende\n"
+            "[DataSeriesDialogForContour]\nchkLog.Caption=Log\n"
+            "[DSlist]\nMsg4=Liste\nbtnRemove.Caption=Weg\n");
+  lng.close();
+  TDataSeriesDialog d(m, ui, msg);
+  d.FormShow();
+  QVERIFY(d.windowTitle().startsWith(QStringLiteral("Eigenschaften - s1.txt")));
+  QCOMPARE(d.chkSpline->text(), QStringLiteral("Glatt"));
+  QCOMPARE(d.cbLineStyle->itemText(5), QStringLiteral("SPP"));
+  QCOMPARE(d.cbReadEnd->itemText(0), QStringLiteral("Ende"));
+  // A key the file lacks keeps the built-in text.
+  QCOMPARE(d.chkPaintBelow->text(), QStringLiteral("&Paint Below"));
+  QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  QCOMPARE(m.ReadEnd[1], 0);
+  TDataSeriesDialogForContour c(m, ui, msg);
+  QCOMPARE(c.chkLog->text(), QStringLiteral("Log"));
+  TDSlist list(m, ui, nullptr);
+  WhenModal([&](QWidget*) { list.reject(); });
+  list.Run();
+  QCOMPARE(list.windowTitle(), QStringLiteral("Liste"));
+  QCOMPARE(list.btnRemove->text(), QStringLiteral("Weg"));
 }
 
 QTEST_MAIN(SeriesDialogTest)
