@@ -22,6 +22,7 @@
 #include "model/UserQuestions.h"
 #include "render/QtCanvas.h"
 #include "ui/FigureView.h"
+#include "ui/NamedWidget.h"
 
 namespace {
 
@@ -67,23 +68,16 @@ TDSlist::TDSlist(FigureModel& m, UserQuestions& ui, std::function<void()> editSe
   Msg[4] = "List of Data Series";
   Msg[5] = "&Edit";
 
-  ListBox = new QListWidget(this);
-  ListBox->setObjectName(QStringLiteral("ListBox"));
+  ListBox = Named<QListWidget>("ListBox", this);
   ListBox->setIconSize(QSize(kSampleWidth, kItemHeight));
   ListBox->setLayoutDirection(Qt::LeftToRight);
-  btnEdit = new QPushButton(this);
-  btnEdit->setObjectName(QStringLiteral("btnEdit"));
+  btnEdit = Named<QPushButton>("btnEdit", this);
   btnEdit->setDefault(true);
-  btnRemove = new QPushButton(QStringLiteral("&Remove"), this);
-  btnRemove->setObjectName(QStringLiteral("btnRemove"));
-  btnReadValue = new QPushButton(QStringLiteral("Read &Value"), this);
-  btnReadValue->setObjectName(QStringLiteral("btnReadValue"));
-  btnGoUp = new QPushButton(QStringLiteral(" &Up   "), this);
-  btnGoUp->setObjectName(QStringLiteral("btnGoUp"));
-  btnGoDown = new QPushButton(QStringLiteral("&Down"), this);
-  btnGoDown->setObjectName(QStringLiteral("btnGoDown"));
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
+  btnRemove = Named<QPushButton>("btnRemove", QStringLiteral("&Remove"), this);
+  btnReadValue = Named<QPushButton>("btnReadValue", QStringLiteral("Read &Value"), this);
+  btnGoUp = Named<QPushButton>("btnGoUp", QStringLiteral(" &Up   "), this);
+  btnGoDown = Named<QPushButton>("btnGoDown", QStringLiteral("&Down"), this);
+  Timer1 = Named<QTimer>("Timer1", this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(kAutoSelectMs);
 

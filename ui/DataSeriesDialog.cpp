@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kMaxLabelSize = 50;
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 }  // namespace
 
 TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const MessageTable& msg, QWidget* parent)
@@ -34,53 +28,38 @@ TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const Me
   connect(cbXt, &QComboBox::currentIndexChanged, this, [this] { AxisChanged(AxisXt); });
   connect(cbYr, &QComboBox::currentIndexChanged, this, [this] { AxisChanged(AxisYr); });
 
-  QGroupBox* columns = AddGroup("GroupBoxColumns", QStringLiteral("Columns"));
-  auto* grid = new QGridLayout(columns);
-  grid->addWidget(Caption(columns, "lblXb", QStringLiteral("Xb")), 0, 0);
-  grid->addWidget(cbXb, 0, 1);
-  grid->addWidget(Caption(columns, "lblXt", QStringLiteral("Xt")), 1, 0);
-  grid->addWidget(cbXt, 1, 1);
-  grid->addWidget(Caption(columns, "lblYl", QStringLiteral("Yl")), 2, 0);
-  grid->addWidget(cbYl, 2, 1);
-  grid->addWidget(Caption(columns, "lblYr", QStringLiteral("Yr")), 3, 0);
-  grid->addWidget(cbYr, 3, 1);
+  AddColumnsGroup({{"lblXb", QStringLiteral("Xb"), cbXb},
+                   {"lblXt", QStringLiteral("Xt"), cbXt},
+                   {"lblYl", QStringLiteral("Yl"), cbYl},
+                   {"lblYr", QStringLiteral("Yr"), cbYr}});
 
   AddRowsGroup();
-  seSkip = new QSpinBox(this);
-  seSkip->setObjectName(QStringLiteral("seSkip"));
+  seSkip = Named<QSpinBox>("seSkip", this);
   seSkip->setRange(0, 1000000);
   auto* rows = static_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("GroupBoxRows"))->layout());
-  rows->addWidget(Caption(this, "lblSkip", QStringLiteral("Skip of loading:")), 2, 0);
+  rows->addWidget(NamedLabel(this, "lblSkip", QStringLiteral("Skip of loading:")), 2, 0);
   rows->addWidget(seSkip, 2, 1);
   AddConverterGroup();
 
   QGroupBox* line = AddLineGroup(QStringLiteral("Line"));
-  chkSpline = new QCheckBox(QStringLiteral("&Spline"), line);
-  chkSpline->setObjectName(QStringLiteral("chkSpline"));
-  chkPaintBelow = new QCheckBox(QStringLiteral("&Paint Below"), line);
-  chkPaintBelow->setObjectName(QStringLiteral("chkPaintBelow"));
+  chkSpline = Named<QCheckBox>("chkSpline", QStringLiteral("&Spline"), line);
+  chkPaintBelow = Named<QCheckBox>("chkPaintBelow", QStringLiteral("&Paint Below"), line);
   auto* lineGrid = static_cast<QGridLayout*>(line->layout());
   lineGrid->addWidget(chkSpline, 3, 0, 1, 3);
   lineGrid->addWidget(chkPaintBelow, 4, 0, 1, 3);
 
   QGroupBox* mark = AddGroup("GroupBoxMark", QStringLiteral("Mark"));
   auto* markGrid = new QGridLayout(mark);
-  cbMarkStyle = new QComboBox(mark);
-  cbMarkStyle->setObjectName(QStringLiteral("cbMarkStyle"));
+  cbMarkStyle = Named<QComboBox>("cbMarkStyle", mark);
   cbMarkStyle->addItems({QStringLiteral("None"), QStringLiteral("Circle"), QStringLiteral("Square"),
                          QStringLiteral("Triangle ^"), QStringLiteral("Triangle v"), QStringLiteral("Diamond")});
-  chk3D = new QCheckBox(QStringLiteral("3-&D"), mark);
-  chk3D->setObjectName(QStringLiteral("chk3D"));
-  edMarkSize = new QLineEdit(mark);
-  edMarkSize->setObjectName(QStringLiteral("edMarkSize"));
-  Panel4 = new TColorSwatch(mark);
-  Panel4->setObjectName(QStringLiteral("Panel4"));
-  Button2 = new QPushButton(QStringLiteral("<"), mark);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setMaximumWidth(30);
+  chk3D = Named<QCheckBox>("chk3D", QStringLiteral("3-&D"), mark);
+  edMarkSize = Named<QLineEdit>("edMarkSize", mark);
+  Panel4 = Named<TColorSwatch>("Panel4", mark);
+  Button2 = ColorButton(mark, "Button2");
   markGrid->addWidget(cbMarkStyle, 0, 0, 1, 2);
   markGrid->addWidget(chk3D, 0, 2);
-  markGrid->addWidget(Caption(mark, "lblMarkSize", QStringLiteral("Size (mm)")), 1, 0);
+  markGrid->addWidget(NamedLabel(mark, "lblMarkSize", QStringLiteral("Size (mm)")), 1, 0);
   markGrid->addWidget(edMarkSize, 1, 1, 1, 2);
   markGrid->addWidget(Panel4, 2, 0, 1, 2);
   markGrid->addWidget(Button2, 2, 2);
@@ -95,17 +74,16 @@ TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const Me
   cbErrBarYlow = ColumnCombo("cbErrBarYlow", false);
   cbErrBarYhigh = ColumnCombo("cbErrBarYhigh", false);
   cbDataLabels = ColumnCombo("cbDataLabels", false);
-  seLabelSize = new QSpinBox(bars);
-  seLabelSize->setObjectName(QStringLiteral("seLabelSize"));
+  seLabelSize = Named<QSpinBox>("seLabelSize", bars);
   seLabelSize->setRange(1, kMaxLabelSize);
   seLabelSize->setValue(8);
-  barGrid->addWidget(Caption(bars, "lblErrX", QStringLiteral("x low / high")), 0, 0);
+  barGrid->addWidget(NamedLabel(bars, "lblErrX", QStringLiteral("x low / high")), 0, 0);
   barGrid->addWidget(cbErrBarXlow, 0, 1);
   barGrid->addWidget(cbErrBarXhigh, 0, 2);
-  barGrid->addWidget(Caption(bars, "lblErrY", QStringLiteral("y low / high")), 1, 0);
+  barGrid->addWidget(NamedLabel(bars, "lblErrY", QStringLiteral("y low / high")), 1, 0);
   barGrid->addWidget(cbErrBarYlow, 1, 1);
   barGrid->addWidget(cbErrBarYhigh, 1, 2);
-  barGrid->addWidget(Caption(bars, "lblDataLabels", QStringLiteral("Labels / size")), 2, 0);
+  barGrid->addWidget(NamedLabel(bars, "lblDataLabels", QStringLiteral("Labels / size")), 2, 0);
   barGrid->addWidget(cbDataLabels, 2, 1);
   barGrid->addWidget(seLabelSize, 2, 2);
   for (QComboBox* combo : {cbErrBarXlow, cbErrBarXhigh, cbErrBarYlow, cbErrBarYhigh})
@@ -116,12 +94,7 @@ TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const Me
   });
   connect(OKButton, &QPushButton::clicked, this, &TDataSeriesDialog::OKClick);
 
-  std::vector<QWidget*> captioned;
-  for (QWidget* w : findChildren<QWidget*>())
-    if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) &&
-        !w->objectName().isEmpty())
-      captioned.push_back(w);
-  ApplyLanguage(captioned, {cbLineStyle, cbMarkStyle});
+  ApplyLanguage({cbLineStyle, cbMarkStyle});
 }
 
 void TDataSeriesDialog::FormShow() {

@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kMaxDivisions = 100;
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 bool Compiles(const std::string& formula) {
   try {
     CompileConverter(formula, "Z");
@@ -44,22 +38,15 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
   // Only the x list ends with the row number.
   cbYl->removeItem(kRowNumberColumn);
   cbZ = ColumnCombo("cbZ", false);
-  QGroupBox* columns = AddGroup("GroupBoxColumns", QStringLiteral("Columns"));
-  auto* grid = new QGridLayout(columns);
-  grid->addWidget(Caption(columns, "lblXb", QStringLiteral("X")), 0, 0);
-  grid->addWidget(cbXb, 0, 1);
-  grid->addWidget(Caption(columns, "lblYl", QStringLiteral("Y")), 1, 0);
-  grid->addWidget(cbYl, 1, 1);
-  grid->addWidget(Caption(columns, "lblZ", QStringLiteral("Values")), 2, 0);
-  grid->addWidget(cbZ, 2, 1);
+  AddColumnsGroup({{"lblXb", QStringLiteral("X"), cbXb},
+                   {"lblYl", QStringLiteral("Y"), cbYl},
+                   {"lblZ", QStringLiteral("Values"), cbZ}});
   connect(cbZ, &QComboBox::currentIndexChanged, this, &TDataSeriesDialogForContour::cbZChange);
 
   AddRowsGroup();
   AddConverterGroup();
-  chkZconvert = new QCheckBox(QStringLiteral("z ="), this);
-  chkZconvert->setObjectName(QStringLiteral("chkZconvert"));
-  edZconverter = new QLineEdit(this);
-  edZconverter->setObjectName(QStringLiteral("edZconverter"));
+  chkZconvert = Named<QCheckBox>("chkZconvert", QStringLiteral("z ="), this);
+  edZconverter = Named<QLineEdit>("edZconverter", this);
   auto* conv = static_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("GroupBoxConverters"))->layout());
   conv->addWidget(chkZconvert, 2, 0);
   conv->addWidget(edZconverter, 2, 1);
@@ -74,25 +61,18 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
 
   QGroupBox* grading = AddGroup("GroupBoxGradation", QStringLiteral("Gradation"));
   auto* g = new QGridLayout(grading);
-  edMax = new QLineEdit(grading);
-  edMax->setObjectName(QStringLiteral("edMax"));
-  edMin = new QLineEdit(grading);
-  edMin->setObjectName(QStringLiteral("edMin"));
-  seDivision = new QSpinBox(grading);
-  seDivision->setObjectName(QStringLiteral("seDivision"));
+  edMax = Named<QLineEdit>("edMax", grading);
+  edMin = Named<QLineEdit>("edMin", grading);
+  seDivision = Named<QSpinBox>("seDivision", grading);
   seDivision->setRange(1, kMaxDivisions);
-  chkLog = new QCheckBox(QStringLiteral("&Logalithmic scale"), grading);
-  chkLog->setObjectName(QStringLiteral("chkLog"));
-  Panel4 = new TColorSwatch(grading);
-  Panel4->setObjectName(QStringLiteral("Panel4"));
-  Button2 = new QPushButton(QStringLiteral("<"), grading);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setMaximumWidth(30);
-  g->addWidget(Caption(grading, "lblMax", QStringLiteral("Max")), 0, 0);
+  chkLog = Named<QCheckBox>("chkLog", QStringLiteral("&Logalithmic scale"), grading);
+  Panel4 = Named<TColorSwatch>("Panel4", grading);
+  Button2 = ColorButton(grading, "Button2");
+  g->addWidget(NamedLabel(grading, "lblMax", QStringLiteral("Max")), 0, 0);
   g->addWidget(edMax, 0, 1, 1, 2);
-  g->addWidget(Caption(grading, "lblMin", QStringLiteral("Min")), 1, 0);
+  g->addWidget(NamedLabel(grading, "lblMin", QStringLiteral("Min")), 1, 0);
   g->addWidget(edMin, 1, 1, 1, 2);
-  g->addWidget(Caption(grading, "lblDivision", QStringLiteral("Divisions")), 2, 0);
+  g->addWidget(NamedLabel(grading, "lblDivision", QStringLiteral("Divisions")), 2, 0);
   g->addWidget(seDivision, 2, 1, 1, 2);
   g->addWidget(chkLog, 3, 0, 1, 3);
   g->addWidget(Panel4, 4, 0, 1, 2);
@@ -102,12 +82,7 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
   SetDefaultOnSwatchFocus(Panel4);
   connect(OKButton, &QPushButton::clicked, this, &TDataSeriesDialogForContour::OKClick);
 
-  std::vector<QWidget*> captioned;
-  for (QWidget* w : findChildren<QWidget*>())
-    if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) &&
-        !w->objectName().isEmpty())
-      captioned.push_back(w);
-  ApplyLanguage(captioned, {cbLineStyle});
+  ApplyLanguage({cbLineStyle});
 }
 
 void TDataSeriesDialogForContour::FormShow() {

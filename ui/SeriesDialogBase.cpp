@@ -67,6 +67,16 @@ void CompileConverter(const std::string& formula, const char* firstVariable) {
   }
 }
 
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
+  return Named<QLabel>(name, text, parent);
+}
+
+QPushButton* ColorButton(QWidget* parent, const char* name) {
+  auto* button = Named<QPushButton>(name, QStringLiteral("<"), parent);
+  button->setMaximumWidth(30);
+  return button;
+}
+
 QString NumberText(double v) { return Q(FormatGeneral(v)); }
 
 int ReadInt(const QLineEdit* edit) { return StrToInt(edit->text().trimmed().toStdString()); }
@@ -106,44 +116,32 @@ void TSeriesDialogBase::BuildShared() {
 
   cbXb = ColumnCombo("cbXb", true);
   cbYl = ColumnCombo("cbYl", true);
-  edReadStart = new QLineEdit(this);
-  edReadStart->setObjectName(QStringLiteral("edReadStart"));
-  cbReadEnd = new QComboBox(this);
-  cbReadEnd->setObjectName(QStringLiteral("cbReadEnd"));
+  edReadStart = Named<QLineEdit>("edReadStart", this);
+  cbReadEnd = Named<QComboBox>("cbReadEnd", this);
   cbReadEnd->setEditable(true);
   cbReadEnd->setInsertPolicy(QComboBox::NoInsert);
   cbReadEnd->addItem(QStringLiteral("end"));
   cbReadEnd->lineEdit()->installEventFilter(new EnterFilter(this, [this] { ReadEndEntered(); }));
-  chkXconvert = new QCheckBox(QStringLiteral("x ="), this);
-  chkXconvert->setObjectName(QStringLiteral("chkXconvert"));
-  chkYconvert = new QCheckBox(QStringLiteral("y ="), this);
-  chkYconvert->setObjectName(QStringLiteral("chkYconvert"));
-  edXconverter = new QLineEdit(this);
-  edXconverter->setObjectName(QStringLiteral("edXconverter"));
-  edYconverter = new QLineEdit(this);
-  edYconverter->setObjectName(QStringLiteral("edYconverter"));
+  chkXconvert = Named<QCheckBox>("chkXconvert", QStringLiteral("x ="), this);
+  chkYconvert = Named<QCheckBox>("chkYconvert", QStringLiteral("y ="), this);
+  edXconverter = Named<QLineEdit>("edXconverter", this);
+  edYconverter = Named<QLineEdit>("edYconverter", this);
   edXconverter->setMinimumWidth(140);
   edYconverter->setMinimumWidth(140);
   connect(chkXconvert, &QCheckBox::toggled, edXconverter, &QWidget::setEnabled);
   connect(chkYconvert, &QCheckBox::toggled, edYconverter, &QWidget::setEnabled);
-  cbLineStyle = new QComboBox(this);
-  cbLineStyle->setObjectName(QStringLiteral("cbLineStyle"));
+  cbLineStyle = Named<QComboBox>("cbLineStyle", this);
   cbLineStyle->addItems({QStringLiteral("None"), QStringLiteral("Solid"), QStringLiteral("Dash"),
                          QStringLiteral("Dot"), QStringLiteral("DashDot"), QStringLiteral("DashDotDot")});
-  edLineWidth = new QLineEdit(this);
-  edLineWidth->setObjectName(QStringLiteral("edLineWidth"));
-  Panel3 = new TColorSwatch(this);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Button1 = new QPushButton(QStringLiteral("<"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setMaximumWidth(30);
+  edLineWidth = Named<QLineEdit>("edLineWidth", this);
+  Panel3 = Named<TColorSwatch>("Panel3", this);
+  Button1 = ColorButton(this, "Button1");
   connect(Button1, &QPushButton::clicked, this, &TSeriesDialogBase::ChooseLineColorClick);
   connect(Panel3, &TColorSwatch::Clicked, this, &TSeriesDialogBase::ChooseLineColorClick);
   SetDefaultOnSwatchFocus(Panel3);
 
   preview_ = new DataPreviewModel(this);
-  StringGrid = new QTableView(this);
-  StringGrid->setObjectName(QStringLiteral("StringGrid"));
+  StringGrid = Named<QTableView>("StringGrid", this);
   StringGrid->setModel(preview_);
   StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid->verticalHeader()->setDefaultSectionSize(kPreviewRowHeight + 4);
@@ -156,13 +154,10 @@ void TSeriesDialogBase::BuildShared() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton = Named<QPushButton>("OKButton", QStringLiteral("OK"), this);
   OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-  HelpButton->setObjectName(QStringLiteral("HelpButton"));
+  CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("Cancel"), this);
+  HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
   // The help viewer is not part of the program yet.
   HelpButton->setEnabled(false);
   buttons->addWidget(OKButton);
@@ -178,13 +173,20 @@ void TSeriesDialogBase::BuildShared() {
   }
 }
 
+void TSeriesDialogBase::AddColumnsGroup(const std::vector<ColumnRow>& rows) {
+  QGroupBox* box = AddGroup("GroupBoxColumns", QStringLiteral("Columns"));
+  auto* grid = new QGridLayout(box);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    grid->addWidget(NamedLabel(box, rows[r].label, rows[r].caption), r, 0);
+    grid->addWidget(rows[r].combo, r, 1);
+  }
+}
+
 void TSeriesDialogBase::AddRowsGroup() {
   QGroupBox* box = AddGroup("GroupBoxRows", QStringLiteral("Rows"));
   auto* grid = new QGridLayout(box);
-  auto* from = new QLabel(QStringLiteral("From"), box);
-  from->setObjectName(QStringLiteral("lblReadStart"));
-  auto* to = new QLabel(QStringLiteral("To"), box);
-  to->setObjectName(QStringLiteral("lblReadEnd"));
+  auto* from = Named<QLabel>("lblReadStart", QStringLiteral("From"), box);
+  auto* to = Named<QLabel>("lblReadEnd", QStringLiteral("To"), box);
   grid->addWidget(from, 0, 0);
   grid->addWidget(edReadStart, 0, 1);
   grid->addWidget(to, 1, 0);
@@ -203,8 +205,7 @@ void TSeriesDialogBase::AddConverterGroup() {
 QGroupBox* TSeriesDialogBase::AddLineGroup(const QString& title) {
   QGroupBox* box = AddGroup("GroupBoxLine", title);
   auto* grid = new QGridLayout(box);
-  auto* width = new QLabel(QStringLiteral("Width (mm)"), box);
-  width->setObjectName(QStringLiteral("lblLineWidth"));
+  auto* width = Named<QLabel>("lblLineWidth", QStringLiteral("Width (mm)"), box);
   grid->addWidget(cbLineStyle, 0, 0, 1, 3);
   grid->addWidget(width, 1, 0);
   grid->addWidget(edLineWidth, 1, 1, 1, 2);
@@ -222,14 +223,14 @@ std::string TSeriesDialogBase::Text(const IniFile& lng, const std::string& key, 
   return ReadLanguageText(lng, section_, key, def, false);
 }
 
-void TSeriesDialogBase::ApplyLanguage(const std::vector<QWidget*>& captioned,
-                                      const std::vector<QComboBox*>& itemLists) {
+void TSeriesDialogBase::ApplyLanguage(const std::vector<QComboBox*>& itemLists) {
   IniFile lng;
   const std::string path = LanguageFilePath(m_.AppPath);
   if (!FileExists(path) || !lng.Load(path)) return;
   setWindowTitle(Q(Text(lng, "Caption", windowTitle().toStdString())));
   captionPrefix_ = ReadLanguageText(lng, section_, "Msg1", captionPrefix_, true);
-  for (QWidget* w : captioned) {
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty()) continue;
     const std::string key = w->objectName().toStdString() + ".Caption";
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(Q(Text(lng, key, label->text().toStdString())));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))

@@ -4,11 +4,13 @@
 // width and colour, the preview grid of the data file, the language texts
 // and the OK step that stops at the first text that does not convert.
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "model/SeriesColumns.h"
+#include "ui/NamedWidget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,11 @@ class MessageTable;
 class TColorSwatch;
 class UserQuestions;
 struct FigureModel;
+
+class QLabel;
+// A caption label; a "<" button that opens the colour dialog beside a swatch.
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text);
+QPushButton* ColorButton(QWidget* parent, const char* name);
 
 class TSeriesDialogBase : public QDialog {
   Q_OBJECT
@@ -53,6 +60,13 @@ class TSeriesDialogBase : public QDialog {
   // The group boxes of the upper part, left to right.
   QHBoxLayout* Groups() const { return groups_; }
   QGroupBox* AddGroup(const char* name, const QString& title);
+  // The "Columns" group: one row a column choice, its label and combo box.
+  struct ColumnRow {
+    const char* label;
+    QString caption;
+    QComboBox* combo;
+  };
+  void AddColumnsGroup(const std::vector<ColumnRow>& rows);
 
   // The groups every series dialog has: rows read, converters, line.
   void AddRowsGroup();
@@ -95,8 +109,9 @@ class TSeriesDialogBase : public QDialog {
   virtual void ChoicesShown() {}
   void ColorCombo(QComboBox* combo, std::int32_t color);
 
-  // Language texts: the caption key of each named widget and the item lists.
-  void ApplyLanguage(const std::vector<QWidget*>& captioned, const std::vector<QComboBox*>& itemLists);
+  // Language texts: the caption of every named label, button and group box,
+  // and the item lists of `itemLists`.
+  void ApplyLanguage(const std::vector<QComboBox*>& itemLists);
   std::string Text(const IniFile& lng, const std::string& key, const std::string& def) const;
 
   // The line colour was chosen: the gradation or mark colour follows it.
