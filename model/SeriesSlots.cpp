@@ -101,6 +101,7 @@ bool SwapDataSeries(FigureModel& m, int k, bool up) {
   SwapSeriesSlots(m, k, n);
   const auto exchange = [k, n](int s) { return s == k ? n : s == n ? k : s; };
   m.Target_of_integral = exchange(m.Target_of_integral);
+  m.SelectedDS = static_cast<std::int8_t>(exchange(m.SelectedDS));
   for (int j = 1; j <= std::min<int>(m.NumDataSeries, NDS); ++j) m.ObjDataSeries[j] = exchange(m.ObjDataSeries[j]);
   RenumberLegends(m, exchange);
   m.Modified[std::clamp<int>(m.NumFigure, 0, 20)] = 1;
@@ -123,6 +124,14 @@ bool RemoveDataSeries(FigureModel& m, int r) {
   const auto follow = [r](int s) { return s == r ? 0 : s > r ? s - 1 : s; };
   for (int j = 1; j <= NDS; ++j) m.ObjDataSeries[j] = follow(m.ObjDataSeries[j]);
   m.Target_of_integral = follow(m.Target_of_integral);
+  // The point shown with its values belonged to the series removed.
+  if (m.SelectedDS == r) {
+    m.ShowValue = 0;
+    m.SelectedDS = 1;
+    m.SelectedDataNumber = 1;
+  } else {
+    m.SelectedDS = static_cast<std::int8_t>(follow(m.SelectedDS));
+  }
   RenumberLegends(m, follow);
   m.Modified[std::clamp<int>(m.NumFigure, 0, 20)] = 1;
   return true;

@@ -180,6 +180,7 @@ void TDataSeriesDialog::Button2Click() {
   ChooseMarkColor(m_, i_, *color);
   Panel3->SetColor(m_.LineColor[i_]);
   ShowMarkColor();
+  MarkModified();
 }
 
 void TDataSeriesDialog::ShowMarkColor() {

@@ -157,6 +157,7 @@ void TDataSeriesDialogForContour::Button2Click() {
   if (!color) return;
   m_.MarkColor[i_] = *color;
   Panel4->SetColor(*color);
+  MarkModified();
 }
 
 void TDataSeriesDialogForContour::reject() {

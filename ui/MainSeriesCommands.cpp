@@ -44,8 +44,9 @@ void TMain::EditDataSeries() {
       RemoveDataSeries(m, m.DS);
       m.Modified[m.NumFigure] = modified;
       m.NewDataSeries = false;
-      RequestRedraw();
     }
+    // A colour chosen before Cancel stays and is shown.
+    RequestRedraw();
     return;
   }
   ChangePanel();

@@ -353,7 +353,11 @@ void TSeriesDialogBase::ChooseLineColorClick() {
   if (!color) return;
   LineColorChosen(*color);
   Panel3->SetColor(m_.LineColor[i_]);
+  // Colours are kept even when the dialog is cancelled: the figure changed.
+  MarkModified();
 }
+
+void TSeriesDialogBase::MarkModified() { m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1; }
 
 TSeriesDialogBase::SharedValues TSeriesDialogBase::ReadShared() const {
   SharedValues v;
@@ -400,6 +404,6 @@ void TSeriesDialogBase::Confirm(const std::function<void()>& write) {
     return;
   }
   LoadDataSeries(m_, ui_, msg_);
-  m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1;
+  MarkModified();
   accept();
 }

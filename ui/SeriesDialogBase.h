@@ -117,6 +117,7 @@ class TSeriesDialogBase : public QDialog {
   // The line colour was chosen: the gradation or mark colour follows it.
   virtual void LineColorChosen(std::int32_t color);
   void ChooseLineColorClick();
+  void MarkModified();
   void SetDefaultOnSwatchFocus(TColorSwatch* swatch);
 
   FigureModel& m_;

@@ -81,7 +81,9 @@ TEST_F(SeriesSlots, SwappingFourAndFiveRenumbersLegendsFitsAndTheIntegral) {
   m.CurveMode[6] = 1;
   m.ObjDataSeries[6] = 5;
   m.Target_of_integral = 4;
+  m.SelectedDS = 5;
   ASSERT_TRUE(SwapDataSeries(m, 5, true));
+  EXPECT_EQ(m.SelectedDS, 4);
   EXPECT_EQ(m.Legend[6], "%5 four\\n%4 five\\n%45 not an indicator of 4\\n%05 four again\\nsize 4%5");
   EXPECT_EQ(m.ObjDataSeries[6], 4);
   EXPECT_EQ(m.Target_of_integral, 5);
@@ -143,9 +145,12 @@ TEST_F(SeriesSlots, AFitWhoseSeriesIsRemovedNamesNoSeries) {
   m.CurveMode[3] = 2;
   m.ObjDataSeries[3] = 1;
   m.Target_of_integral = 1;
+  m.SelectedDS = 1;
+  m.ShowValue = 1;
   ASSERT_TRUE(RemoveDataSeries(m, 1));
   EXPECT_EQ(m.ObjDataSeries[2], 0);
   EXPECT_EQ(m.Target_of_integral, 0);
+  EXPECT_EQ(m.ShowValue, 0);  // its shown point went with it
 }
 
 TEST_F(SeriesSlots, RemovalDropsTheSplineCurvesForTheNextDrawing) {
@@ -179,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IndicatorCase{"%2 a\\n%1", "%1 a"},                 // a last line without its break
                       IndicatorCase{"text %2\\n%x\\n%", "text %2\\n%x\\n%"},  // no indicator: untouched
                       IndicatorCase{"%1", ""}, IndicatorCase{"", ""},
-                      IndicatorCase{"a\\n\\n%3", "a\\n\\n%2"}));
+                      IndicatorCase{"a\\n\\n%3", "a\\n\\n%2"}),
+    [](const ::testing::TestParamInfo<IndicatorCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -201,6 +201,7 @@ void SeriesDialogTest::MarkColourFollowsTheLineColour() {
   QCOMPARE(m.LineColor[3], 0x123456);
   QCOMPARE(m.MarkColor[3], 0x123456);
   QCOMPARE(d.Panel4->Color(), 0x123456);
+  QCOMPARE(int(m.Modified[0]), 1);  // kept even if the dialog is cancelled
   // A white mark has no 3-D look; the line keeps its own colour now.
   d.chk3D->setChecked(true);
   ChooseInColorDialog(0xFFFFFF);
