@@ -73,6 +73,7 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
   void ListPicksTheObjectOfAFit();
   void OpenDataAddsASeriesThroughItsDialog();
   void CancelInTheNewSeriesDialogAddsNothing();
+  void ContourModeOpensTheContourDialog();
   void ReadValueShowsTheFirstPoint();
   void LanguageFileGivesTheTexts();
 
@@ -483,9 +484,12 @@ void SeriesDialogTest::ListPicksTheObjectOfAFit() {
 }
 
 void SeriesDialogTest::OpenDataAddsASeriesThroughItsDialog() {
-  Start();
+  // A figure with a spline curve: the new series takes the slot the curve
+  // had, and the curve is drawn again behind it.
+  Start(CopySample(home_->path(), QStringLiteral("Spline")));
   FigureModel& wm = w_->Model();
-  const int before = wm.NumDataSeries;
+  QCOMPARE(int(wm.NumSplineCurve), 1);
+  const int before = wm.StoredSeriesCount();
   const QString file = WriteData(dir, QStringLiteral("added.txt"), 8);
   ChooseInFileDialog(file);
   // The list opens the new series' dialog by itself; OK confirms it.
@@ -503,7 +507,7 @@ void SeriesDialogTest::OpenDataAddsASeriesThroughItsDialog() {
       },
       w_->DSlist(), 10000);
   A("mmOpenData")->trigger();
-  QCOMPARE(int(wm.NumDataSeries), before + 1);
+  QCOMPARE(wm.StoredSeriesCount(), before + 1);
   const int i = before + 1;
   QCOMPARE(QString::fromStdString(wm.DataSeries[i]), file);
   QCOMPARE(wm.Yl[i], 3);
@@ -511,6 +515,10 @@ void SeriesDialogTest::OpenDataAddsASeriesThroughItsDialog() {
   QVERIFY(caption.contains(QStringLiteral("added.txt")));
   QCOMPARE(int(wm.Modified[wm.NumFigure]), 1);
   QVERIFY(!wm.NewDataSeries);
+  WaitForRedraw();
+  QCOMPARE(int(wm.NumSplineCurve), 1);
+  QCOMPARE(int(wm.NumDataSeries), before + 2);
+  QVERIFY(wm.NumData[before + 2] > 0);
 }
 
 void SeriesDialogTest::CancelInTheNewSeriesDialogAddsNothing() {
@@ -527,6 +535,30 @@ void SeriesDialogTest::CancelInTheNewSeriesDialogAddsNothing() {
   A("mmOpenData")->trigger();
   QCOMPARE(int(wm.NumDataSeries), before);
   QCOMPARE(QString::fromStdString(wm.DataSeries[before + 1]), QString());
+}
+
+void SeriesDialogTest::ContourModeOpensTheContourDialog() {
+  Start();
+  FigureModel& wm = w_->Model();
+  A("mmContour")->trigger();
+  const int before = wm.StoredSeriesCount();
+  ChooseInFileDialog(WriteData(dir, QStringLiteral("xyz.txt"), 30, 3.2, 47.9));
+  bool contour = false;
+  WhenModal(
+      [&](QWidget* w) {
+        auto* dialog = qobject_cast<TDataSeriesDialogForContour*>(w);
+        contour = dialog != nullptr;
+        if (dialog == nullptr) {
+          w->close();
+          return;
+        }
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+      },
+      w_->DSlist(), 10000);
+  A("mmOpenData")->trigger();
+  QVERIFY(contour);
+  QCOMPARE(wm.StoredSeriesCount(), before + 1);
+  QCOMPARE(wm.GZ[before + 1][30], 47.9);
 }
 
 void SeriesDialogTest::ReadValueShowsTheFirstPoint() {
