@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -56,6 +57,37 @@ QPixmap Sample(const FigureModel& m, int k) {
   return pixmap;
 }
 
+constexpr int kNumberRight = 20;
+constexpr int kTextLeft = 30;
+constexpr int kSampleRole = Qt::UserRole;
+constexpr int kNumberRole = Qt::UserRole + 1;
+
+// A row: its series number right-aligned at the left, the name, and the
+// sample of line and mark at the right end.
+class SeriesRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    const QRect r = option.rect;
+    painter->drawText(QRect(r.left(), r.top(), kNumberRight, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                      index.data(kNumberRole).toString());
+    const QPixmap sample = index.data(kSampleRole).value<QPixmap>();
+    const int sampleLeft = r.right() - sample.width();
+    painter->drawText(QRect(r.left() + kTextLeft, r.top(), sampleLeft - r.left() - kTextLeft - 4, r.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    painter->drawPixmap(sampleLeft, r.top() + (r.height() - sample.height()) / 2, sample);
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize text = QStyledItemDelegate::sizeHint(option, index);
+    return {kTextLeft + text.width() + kSampleWidth + 8, kItemHeight};
+  }
+};
+
 }  // namespace
 
 TDSlist::TDSlist(FigureModel& m, UserQuestions& ui, std::function<void()> editSeries, QWidget* parent)
@@ -69,8 +101,8 @@ TDSlist::TDSlist(FigureModel& m, UserQuestions& ui, std::function<void()> editSe
   Msg[5] = "&Edit";
 
   ListBox = Named<QListWidget>("ListBox", this);
-  ListBox->setIconSize(QSize(kSampleWidth, kItemHeight));
-  ListBox->setLayoutDirection(Qt::LeftToRight);
+  ListBox->setItemDelegate(new SeriesRowDelegate(ListBox));
+  ListBox->setMinimumWidth(360);
   btnEdit = Named<QPushButton>("btnEdit", this);
   btnEdit->setDefault(true);
   btnRemove = Named<QPushButton>("btnRemove", QStringLiteral("&Remove"), this);
@@ -115,12 +147,9 @@ void TDSlist::ApplyLanguage() {
 
 int TDSlist::Run() {
   dumint = 0;
-  return exec();
-}
-
-void TDSlist::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  // Loaded before the window appears, so it comes up with its caption.
   FormShow();
+  return exec();
 }
 
 void TDSlist::FillRows() {
@@ -132,9 +161,9 @@ void TDSlist::FillRows() {
     rows.pop_back();
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const int series = static_cast<int>(k) + 1;
-    auto* item = new QListWidgetItem(QIcon(Sample(m_, series)),
-                                     QStringLiteral("%1  %2").arg(series, 2).arg(QString::fromStdString(rows[k])));
-    item->setSizeHint(QSize(0, kItemHeight));
+    auto* item = new QListWidgetItem(QString::fromStdString(rows[k]));
+    item->setData(kNumberRole, series);
+    item->setData(kSampleRole, Sample(m_, series));
     ListBox->addItem(item);
   }
 }

@@ -47,7 +47,6 @@ class TDSlist : public QDialog {
   void ListBoxClick();
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:

@@ -43,5 +43,19 @@ SERIES_AFTER=$(sed -n 5p "$FIGS/Legend.qpf" | tr -d '\r ')
 [ "$SERIES_AFTER" -eq $((SERIES_BEFORE + 1)) ] || fail "$SERIES_AFTER series saved, expected $((SERIES_BEFORE + 1))"
 log "saved with $SERIES_AFTER series"
 
+# Edit > List of Data Series lists the new series with the others.
+focus_window "$MAIN_WINDOW"
+open_menu alt+e
+KNOWN=$(program_windows)
+# "&Legends" shares its access key, so l would only move between the two
+# items; the menu opens on its first item, the list, and Return takes it.
+press Return
+LIST=$(wait_new_window "$KNOWN" 5)
+[ "$(xdotool getwindowname "$LIST")" = "List of Data Series" ] || fail "'$(xdotool getwindowname "$LIST")' instead of the list"
+focus_window "$LIST"
+shot list "$LIST"
+press Escape
+wait_until 5 "the list to close" window_gone "$LIST"
+
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "the program ended with status $PROGRAM_STATUS"
