@@ -99,6 +99,8 @@ void TDataSeriesDialogForContour::FormShow() {
   cbLineStyle->setCurrentIndex(ShownLineStyle(m_.LineStyle[i], m_.NewDataSeries, Preview().Preview().LineCount()));
   loading_ = false;
   ShowChoiceColors();
+  // A new series has no range of its own yet: it starts with its data's.
+  if (m_.NewDataSeries) RereadZ();
 }
 
 void TDataSeriesDialogForContour::ShowRange() {

@@ -559,6 +559,9 @@ void SeriesDialogTest::ContourModeOpensTheContourDialog() {
   QVERIFY(contour);
   QCOMPARE(wm.StoredSeriesCount(), before + 1);
   QCOMPARE(wm.GZ[before + 1][30], 47.9);
+  // A new series starts with the range of its own z values.
+  QCOMPARE(wm.Zmax[before + 1], 50.0);
+  QCOMPARE(int(wm.Zdivision[before + 1]), 5);
 }
 
 void SeriesDialogTest::ReadValueShowsTheFirstPoint() {
