@@ -110,9 +110,3 @@ int ReadEndOf(const std::string& text) {
   const auto [ptr, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && ptr == last ? value : 0;
 }
-
-int CountLines(const std::string& text) {
-  if (text.empty()) return 0;
-  const int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  return text.back() == '\n' ? breaks : breaks + 1;
-}

@@ -82,7 +82,3 @@ bool NamesVariable(const std::string& formula, char variable);
 
 // The read end of a text: the integer it holds, or 0 (to the end of the file).
 int ReadEndOf(const std::string& text);
-
-// "Number of lines of `text`" as the dialogs count them: a last line without
-// its line break counts.
-int CountLines(const std::string& text);

@@ -19,7 +19,6 @@ class DataPreviewModel : public QAbstractTableModel {
   const DataPreview& Preview() const { return preview_; }
   // Recolours the columns after a change of the choices.
   void SetChoices(const ColumnChoices& choices);
-  const ColumnChoices& Choices() const { return choices_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

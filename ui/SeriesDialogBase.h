@@ -48,7 +48,6 @@ class TSeriesDialogBase : public QDialog {
   QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
 
   DataPreviewModel& Preview() const { return *preview_; }
-  int SeriesNumber() const { return i_; }
 
  protected:
   // `section`: the dialog's section of the language file.
