@@ -1,6 +1,7 @@
 #include "maths/SeriesChoice.h"
 
 #include "model/FigureModel.h"
+#include "model/FilePaths.h"
 #include "model/UserQuestions.h"
 
 namespace {
@@ -8,7 +9,12 @@ constexpr std::size_t RowWidth = 40;
 
 std::string RowText(const std::string& entry) {
   const auto slash = entry.find_last_of("/\\");
-  if (slash == std::string::npos || entry.find('*') != std::string::npos) return entry.substr(0, RowWidth);
+  // A curve definition may hold a slash of its own ("1/x"): only an entry
+  // that names a file (one that exists, or any absolute path) is shown by
+  // its file name.
+  const bool file = FileExists(entry) || (!entry.empty() && entry[0] == '/');
+  if (slash == std::string::npos || entry.find('*') != std::string::npos || !file)
+    return entry.substr(0, RowWidth);
   std::string name = entry.substr(slash + 1);
   const auto dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);

@@ -28,45 +28,11 @@ void FigureModel::SetInitialParameters() {
   NumArrow = 0;
   NumSplineCurve = 0;
   for (int i = 1; i <= NDS; ++i) {
-    Xb[i] = 1;
-    Yl[i] = 2;
-    Z[i] = 3;
-    ReadStart[i] = 1;
-    ReadEnd[i] = 0;
-    Skip[i] = 0;
-    XConvert[i] = YConvert[i] = ZConvert[i] = 0;
-    XConverter[i] = "1 * X + 0";
-    YConverter[i] = "1 * Y + 0";
-    ZConverter[i] = "1 * Z + 0";
-    Xmult[i] = 1;
-    Xoffset[i] = 0;
-    Ymult[i] = 1;
-    Yoffset[i] = 0;
-    LineStyle[i] = (i + 1) % 6;
-    Line_Width[i] = 0.2;
-    MarkSize[i] = 1.5;
-    Spline[i] = false;
-    CurveMode[i] = 0;
-    CXmin[i] = kWholeAxis;
-    CXmax[i] = kWholeAxis;
-    DataSeries[i].clear();
-    TrimmedDataSeries[i] = 0;
-    // A time stamp seen for the previous figure's file must not stand for
-    // the file of the figure now read.
-    TimeOfTheFile[i] = 0;
-    DLcol[i] = 0;
-    DLsize[i] = 8;
-    Xerlow[i] = Yerlow[i] = Xerhigh[i] = Yerhigh[i] = 0;
+    ResetSeriesDefaults(i);
     LegendLspacing[i] = 5.0f;
     lblMargin[i] = (i >= 2 && i <= 5) ? 0.0f : 2.0f;
     lblLeft[i] = lblTop[i] = lblWidth[i] = lblHeight[i] = 0;
     lblBorderType[i] = 0;
-    LineColor[i] = MarkColor[i] = DefaultSeriesColor(i);
-    MarkStyle[i] = (i % 5) + 10;
-    for (int k = 1; k <= 8; ++k) {
-      p[i][k] = 0;
-      Pfix[i][k] = false;
-    }
   }
   OriginDay[1] = OriginDay[2] = 0;
   for (int a = 1; a <= MaxNA + 2; ++a) {
@@ -84,6 +50,44 @@ void FigureModel::SetInitialParameters() {
   IsCurvePastingReady = false;
   BackgroundImage.clear();
   QueryValue = 1.0f;
+}
+
+void FigureModel::ResetSeriesDefaults(int i) {
+  Xb[i] = 1;
+  Yl[i] = 2;
+  Z[i] = 3;
+  ReadStart[i] = 1;
+  ReadEnd[i] = 0;
+  Skip[i] = 0;
+  XConvert[i] = YConvert[i] = ZConvert[i] = 0;
+  XConverter[i] = "1 * X + 0";
+  YConverter[i] = "1 * Y + 0";
+  ZConverter[i] = "1 * Z + 0";
+  Xmult[i] = 1;
+  Xoffset[i] = 0;
+  Ymult[i] = 1;
+  Yoffset[i] = 0;
+  LineStyle[i] = (i + 1) % 6;
+  Line_Width[i] = 0.2;
+  MarkSize[i] = 1.5;
+  Spline[i] = false;
+  CurveMode[i] = 0;
+  CXmin[i] = kWholeAxis;
+  CXmax[i] = kWholeAxis;
+  DataSeries[i].clear();
+  TrimmedDataSeries[i] = 0;
+  // A time stamp seen for the previous figure's file must not stand for
+  // the file of the figure now read.
+  TimeOfTheFile[i] = 0;
+  DLcol[i] = 0;
+  DLsize[i] = 8;
+  Xerlow[i] = Yerlow[i] = Xerhigh[i] = Yerhigh[i] = 0;
+  LineColor[i] = MarkColor[i] = DefaultSeriesColor(i);
+  MarkStyle[i] = (i % 5) + 10;
+  for (int k = 1; k <= 8; ++k) {
+    p[i][k] = 0;
+    Pfix[i][k] = false;
+  }
 }
 
 AxisArray<bool> FigureModel::UsedAxes() const {

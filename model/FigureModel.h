@@ -49,6 +49,8 @@ struct FigureModel {
 
   // Resets the per-figure state that a figure property file may leave unset.
   void SetInitialParameters();
+  // The per-series part of SetInitialParameters, for slot i alone.
+  void ResetSeriesDefaults(int i);
 
   // Number of series stored in the figure file (spline curves excluded).
   int StoredSeriesCount() const { return NumDataSeries - NumSplineCurve; }

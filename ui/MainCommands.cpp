@@ -55,24 +55,9 @@ void TMain::RecentFileClick(int k) {
 }
 
 // A data file pasted or named on the command line joins the figure as a
-// new series. Until the data series dialog exists it takes the series'
-// default columns (x from column 1, y from column 2).
+// new series, through its data series dialog as "Open Data" adds one.
 void TMain::AddDroppedDataFile() {
-  FigureModel& m = *m_;
-  const std::string file = m.DroppedDataFile;
-  m.DroppedDataFile.clear();
-  if (file.empty()) return;
-  if (m.NumDataSeries + 1 >= 21) {
-    questions_->Tell("Number of dataseries must be less than 21", "Quillplot", MessageKind::Plain);
-    return;
-  }
-  m.NumDataSeries += 1;
-  m.DS = static_cast<std::int8_t>(m.NumDataSeries - m.NumSplineCurve);
-  m.NewDS = 1;
-  m.DataSeries[m.DS] = file;
-  m.Modified[m.NumFigure] = 1;
-  LoadDataSeries(m, *questions_, msg_);
-  RequestRedraw();
+  if (!m_->DroppedDataFile.empty()) OpenDataClick();
 }
 
 void TMain::mmPasteDataClick() {

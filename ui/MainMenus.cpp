@@ -69,7 +69,7 @@ void TMain::BuildMenus() {
   AddItem(file, "mmOpen", QStringLiteral("&Open..."), &TMain::mmOpenClick)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
   QMenu* recent = AddMenu(file, "mmRecentFiles", QStringLiteral("&Recent Files"));
   AddRecentItems(recent, "RecentFile");
-  AddItem(file, "mmOpenData", QStringLiteral("Open &Data"));
+  AddItem(file, "mmOpenData", QStringLiteral("Open &Data"), &TMain::OpenDataClick);
   AddItem(file, "mmOpenSlide", QStringLiteral("Open S&lide Program"));
   AddItem(file, "mmPasteData", QStringLiteral("P&aste Data"), &TMain::mmPasteDataClick)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
@@ -83,7 +83,7 @@ void TMain::BuildMenus() {
 
   // ---- Edit ----
   QMenu* edit = AddMenu(nullptr, "mmEdit", QStringLiteral("&Edit"));
-  AddItem(edit, "mmData", QStringLiteral("&List of Data Series"));
+  AddItem(edit, "mmData", QStringLiteral("&List of Data Series"), &TMain::mmDataClick);
   AddItem(edit, "mmFrame", QStringLiteral("&Frame and Title"));
   QMenu* axes = AddMenu(edit, "mmAxes", QStringLiteral("&Axes"));
   AddItem(axes, "mmXbaxis", QStringLiteral("&Xb axis"));
@@ -179,7 +179,7 @@ void TMain::BuildToolBar() {
   ToolBar_->setIconSize(QSize(16, 16));
   AddTool("tbNew", QStringLiteral("Clear and create new figure"), &TMain::mmNewClick);
   AddTool("tbOpen", QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"), &TMain::mmOpenClick);
-  AddTool("tbOpenData", QStringLiteral("Add new data series"), nullptr);
+  AddTool("tbOpenData", QStringLiteral("Add new data series"), &TMain::OpenDataClick);
   AddTool("tbPaste", QStringLiteral("Paste data from clipboard"), &TMain::mmPasteDataClick);
   AddTool("tbSave", QStringLiteral("Save current settings"), &TMain::mmSaveClick);
   AddTool("tbPrint", QStringLiteral("Print current figure"), &TMain::mmPrintClick);
@@ -284,6 +284,7 @@ void TMain::ApplyLanguage() {
     button->setStatusTip(hint);
   }
   docs_->SetOpenFilter(ReadLanguageText(lng, "Main", "OpenDialog1.Filter", kFigureOpenFilter, false));
+  dataFilter_ = ReadLanguageText(lng, "Main", "OpenDialog2.Filter", dataFilter_, false);
 }
 
 void TMain::LayoutStatusPanels() {

@@ -88,6 +88,7 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
+  CreateSeriesList();
   // The installed fonts, which the font boxes of the dialogs list.
   for (const QString& family : QFontDatabase::families()) m_->AvFonts.push_back(family.toStdString());
   FontSelector_ = new TFontSelector(HyperText, m_->AvFonts, this);

@@ -34,6 +34,7 @@ class FigureView;
 class TMyMessageDlg;
 class TFontSelector;
 class DialogQuestions;
+class TDSlist;
 
 class TMain : public QMainWindow, public DocumentHost {
   Q_OBJECT
@@ -101,6 +102,12 @@ class TMain : public QMainWindow, public DocumentHost {
   void tbZoomInClick();
   void tbZoomOutClick();
   void ListLegends();  // the Legends submenu from legend slots 6..10
+  // Data series: a new one from a data file, the list, and the dialog of
+  // series DS (also what a double-click on a data point opens).
+  void OpenDataClick();
+  void mmDataClick();
+  void EditDataSeries();
+  TDSlist* DSlist() const { return DSlist_; }
 
   // ---- Steps the commands share ----
   void GraphImageMouseDown(QMouseEvent* event);
@@ -141,6 +148,7 @@ class TMain : public QMainWindow, public DocumentHost {
   QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption);
   QAction* AddTool(const char* name, const QString& hint, void (TMain::*handler)());
   void FormShow();
+  void CreateSeriesList();
   void WriteSettingsAtClose();
   // The mark-up renderer's font names in the settings' order (A, G, M, R, S, V).
   RendererFontNames RendererFonts() const;
@@ -176,6 +184,8 @@ class TMain : public QMainWindow, public DocumentHost {
   QLabel* panels_[5] = {};
   QTimer *Timer1_ = nullptr, *Timer2_ = nullptr, *Timer3_ = nullptr, *Timer4_ = nullptr;
   std::map<QString, QAction*> actions_;
+  TDSlist* DSlist_ = nullptr;
+  std::string dataFilter_;
 
   bool shown_ = false;
   bool startupTaken_ = false;

@@ -302,6 +302,30 @@ answer_file_dialog() {
   wait_until 5 "the $2 dialog to close" window_gone "$dialog"
 }
 
+# The data series dialog that a new series opens (its title begins
+# "Properties of Data Series - "): waits for it, records it and confirms it
+# with Return, then waits for it to close.
+series_dialog_id() {
+  local id
+  for id in $(program_windows); do
+    case "$(xdotool getwindowname "$id" 2>/dev/null)" in
+      "Properties of Data Series - "*) echo "$id"; return 0 ;;
+    esac
+  done
+  return 1
+}
+has_series_dialog() { [ -n "$(series_dialog_id)" ]; }
+confirm_series_dialog() {
+  wait_until 10 "the data series dialog" has_series_dialog
+  local dialog
+  dialog=$(series_dialog_id)
+  log "series dialog: '$(xdotool getwindowname "$dialog")'"
+  focus_window "$dialog"
+  shot series-dialog "$dialog"
+  press Return
+  wait_until 5 "the data series dialog to close" window_gone "$dialog"
+}
+
 # A figure property file was written: it exists and has the header.
 expect_figure_file() {
   [ -s "$1" ] || fail "no figure file '$1'"

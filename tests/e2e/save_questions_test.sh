@@ -18,6 +18,9 @@ SETTINGS_SUM=$(sha256sum <"$SETTINGS")
 
 start_program "$DATA"
 find_main_window
+# The data file joins the figure through its data series dialog.
+confirm_series_dialog
+focus_window "$MAIN_WINDOW"
 frame_shown() { shot with-data "$MAIN_WINDOW" && [ "$SHOT_longest_dark_row" -ge 200 ]; }
 wait_until 20 "the default figure with the data file" frame_shown
 

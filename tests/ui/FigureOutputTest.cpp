@@ -2,6 +2,7 @@
 // image beside the figure and on the clipboard, printing to a PDF file,
 // several figures side by side, pasted data and the background picture.
 #include "tests/ui/WindowFixture.h"
+#include "ui/DSlist.h"
 
 class FigureOutputTest : public QObject, protected WindowFixture {
   Q_OBJECT
@@ -166,8 +167,15 @@ void FigureOutputTest::PastedDataBecomesASeries() {
   A("mmPasteData")->trigger();
   QCOMPARE(message, QStringLiteral("Pasted data series is saved as text file. Please name the file."));
   QCOMPARE(ReadText(file), QStringLiteral("1, 2\n2, 4\n3, 6\n"));
-  // The next redraw adds the file as a series of the figure.
-  QTRY_COMPARE_WITH_TIMEOUT(int(m.NumDataSeries), 1, 3000);
+  // The next redraw adds the file as a series of the figure, through the
+  // series' dialog.
+  WhenModal(
+      [](QWidget* w) {
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("OKButton"))) QTest::mouseClick(ok, Qt::LeftButton);
+        else w->close();
+      },
+      w_->DSlist(), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(int(m.NumDataSeries), 1, 5000);
   QCOMPARE(QString::fromStdString(m.DataSeries[1]), file);
   QCOMPARE(m.NumData[1], 3);
   QCOMPARE(m.GY[1][3], 6.0);

@@ -123,7 +123,7 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
+       {"mmOpenSlide", "mmFrame", "mmXbaxis", "mmXtaxis",
         "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
         "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
         "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
@@ -131,7 +131,7 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
   }
-  for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
+  for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
                            "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp"})
     QVERIFY2(A(name)->isEnabled(), name);

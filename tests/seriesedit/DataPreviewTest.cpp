@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/DataPreview.h"
+
+namespace {
+
+TEST(DataPreview, FieldsGoToTheirColumns) {
+  DataPreview p;
+  p.SetText("1 2,3\r\n\"a b\" 4\n4.5\t6");
+  ASSERT_EQ(p.LineCount(), 3);
+  EXPECT_EQ(p.Row(1), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(p.Row(2), (std::vector<std::string>{"a b", "4"}));
+  EXPECT_EQ(p.Cell(3, 2), "6");
+  EXPECT_EQ(p.Cell(3, 3), "");
+  EXPECT_EQ(p.Cell(4, 1), "");
+}
+
+TEST(DataPreview, FreeTextKeepsNumbersInTheirColumns) {
+  DataPreview p;
+  p.SetText("            Title   1 2\n"
+            "name              and 7\n"
+            "12          3             4");
+  EXPECT_EQ(p.Cell(1, 1), "");
+  EXPECT_EQ(p.Cell(1, 2), "Title");
+  EXPECT_EQ(p.Cell(2, 1), "name");
+  EXPECT_EQ(p.Cell(2, 2), "");
+  EXPECT_EQ(p.Cell(2, 4), "and");
+  EXPECT_EQ(p.Cell(2, 5), "7");
+  // A line that starts with a number is never moved.
+  EXPECT_EQ(p.Cell(3, 1), "12");
+  EXPECT_EQ(p.Cell(3, 3), "4");
+}
+
+TEST(DataPreview, ALastLineWithoutBreakCountsAndAnEmptyFileHasNone) {
+  DataPreview p;
+  p.SetText("1\n2\n");
+  EXPECT_EQ(p.LineCount(), 2);
+  p.SetText("1\n2");
+  EXPECT_EQ(p.LineCount(), 2);
+  p.SetText("");
+  EXPECT_EQ(p.LineCount(), 0);
+  EXPECT_FALSE(p.Open("/nonexistent/file.txt"));
+  EXPECT_EQ(p.LineCount(), 0);
+}
+
+TEST(DataPreview, WideTextWidensTheFirstColumns) {
+  DataPreview p;
+  p.SetText("1 a-rather-long-label\n");
+  const std::vector<int> w = p.ColumnWidths(10);
+  EXPECT_EQ(w[0], 30);
+  EXPECT_EQ(w[1], 10 * 19 / 2 + 50);  // 19 characters
+  EXPECT_EQ(w[2], 30);
+}
+
+TEST(DataPreview, NumeralsAcceptADecimalPoint) {
+  EXPECT_TRUE(DataPreview::IsNumeral("1.5e3"));
+  EXPECT_TRUE(DataPreview::IsNumeral("-2"));
+  EXPECT_FALSE(DataPreview::IsNumeral("abc"));
+  EXPECT_FALSE(DataPreview::IsNumeral(""));
+}
+
+}  // namespace
