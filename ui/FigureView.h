@@ -42,6 +42,8 @@ class FigureView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  // Tab belongs to the figure (it selects the next arrow), not to the focus chain.
+  bool focusNextPrevChild(bool next) override { return false; }
 
  private:
   QImage image_;

@@ -33,6 +33,10 @@ class FigureDocuments;
 class FigureView;
 class TMyMessageDlg;
 class DialogQuestions;
+class PointerEditing;
+class PointerWindowHost;
+class RecordedEditorDialogs;
+class QKeyEvent;
 
 class TMain : public QMainWindow, public DocumentHost {
   Q_OBJECT
@@ -95,8 +99,18 @@ class TMain : public QMainWindow, public DocumentHost {
   void tbZoomOutClick();
   void ListLegends();  // the Legends submenu from legend slots 6..10
 
-  // ---- Steps the commands share ----
+  // ---- Pointer and keyboard editing of the figure ----
   void GraphImageMouseDown(QMouseEvent* event);
+  void GraphImageMouseMove(QMouseEvent* event);
+  void GraphImageMouseUp(QMouseEvent* event);
+  void FormKeyDown(QKeyEvent* event);
+  void FormKeyUp(QKeyEvent* event);
+  void Timer2Timer();  // one auto-repeat step of the shown point
+  PointerEditing& Pointer() { return *pointer_; }
+  // The dialogs the figure asked for, in order.
+  const RecordedEditorDialogs& EditorRequests() const { return *editorDialogs_; }
+
+  // ---- Steps the commands share ----
   void Timer1Timer();  // the redraw cycle
   void Timer3Timer();  // the auto refresh poll
   void Timer4Timer();  // the one-shot start-up step
@@ -127,6 +141,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void BuildStatusBar();
   void LayoutStatusPanels();
   void BuildTimers();
+  void BuildPointerEditing();
   void ApplyLanguage();
   QAction* Register(QAction* action, const char* name, void (TMain::*handler)());
   void AddRecentItems(QMenu* menu, const char* prefix);
@@ -158,6 +173,9 @@ class TMain : public QMainWindow, public DocumentHost {
   TMyMessageDlg* MyMessageDlg_ = nullptr;
   std::unique_ptr<DialogQuestions> questions_;
   std::unique_ptr<FigureDocuments> docs_;
+  std::unique_ptr<RecordedEditorDialogs> editorDialogs_;
+  std::unique_ptr<PointerWindowHost> pointerHost_;
+  std::unique_ptr<PointerEditing> pointer_;
   StartupRequest startup_;
 
   QScrollArea* ScrollBox_ = nullptr;
