@@ -30,8 +30,9 @@ class PointHitIndex {
   // Forgets the positions: the next Find builds the grid again.
   void Invalidate() { built_ = false; }
   bool Built() const { return built_; }
-  // The same answer as ScanForPoint, from the grid (built on first use
-  // after Invalidate, from the model's positions at that time).
+  // The same answer as ScanForPoint for a press strictly inside the frame
+  // (the only place points are looked for), from the grid (built on first
+  // use after Invalidate, from the model's positions at that time).
   PointRef Find(const FigureModel& m, int x, int y);
   // Builds the grid now.
   void Build(const FigureModel& m);
