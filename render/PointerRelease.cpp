@@ -180,7 +180,13 @@ void PointerEditing::DropBox() {
     const AxisSurface surface{c, m_.asc, ZoomRelative(m_, m_.asc, true), true, context_.lang, &text};
     const bool allowWrite = m_.AllowWrite;
     m_.AllowWrite = false;
+    // The layout runs on the frame the drawing pass lays out on, which is
+    // narrower than the screen frame while the right axis shows numerals.
+    const std::int32_t width = m_.GSwidth, height = m_.GSheight;
+    SetPassGeometry(m_, m_.asc);
     WriteLegend(m_, {surface, context_.textContext, context_.styleLine}, k, k);
+    m_.GSwidth = width;
+    m_.GSheight = height;
     m_.AllowWrite = allowWrite;
     text.TargetCanvas = previous;
     c.SetPen(m_.BGcolor, c.PenWidth(), c.GetPenStyle());

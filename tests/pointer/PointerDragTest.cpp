@@ -69,11 +69,13 @@ struct DropCase {
   double a;  // pixels per mm: 4 is 100 %, 8 is 200 %
   bool indicator;
   float margin;
+  bool rightNumerals = false;  // the pass lays out on a frame 2 % narrower
 };
 
 TEST_F(PointerTest, DroppedBoxIsWhereTheNextDrawingPutsIt) {
   const DropCase cases[] = {{6, 4, false, 1.5f}, {6, 8, true, 1.5f}, {6, 4, true, 0},  {1, 4, false, 1},
-                            {1, 8, false, 0},    {4, 4, false, 1.5f}, {4, 8, false, 2}, {5, 8, false, 1}};
+                            {1, 8, false, 0},    {4, 4, false, 1.5f}, {4, 8, false, 2}, {5, 8, false, 1},
+                            {6, 4, true, 2, true}, {1, 8, false, 1, true}};
   for (const DropCase& c : cases) {
     auto fresh = std::make_unique<FigureModel>();
     FigureModel& f = *fresh;
@@ -106,6 +108,7 @@ TEST_F(PointerTest, DroppedBoxIsWhereTheNextDrawingPutsIt) {
     f.LegendYshift[c.slot] = -1.7f;
     // The right axis title shows only while a series uses that axis.
     if (c.slot == 5) f.Yr[1] = 2;
+    f.NumVisible[AxisYr] = c.rightNumerals;
     RecordingHost h;
     RequestList d;
     PointerEditing e{f, context, h, d, ui, msg};
