@@ -66,6 +66,15 @@ void PointerEditing::Line(Canvas& c, Point a, Point b, std::int32_t color) {
   c.LineTo(b.X, b.Y);
 }
 
+// The line from `fixed` to `last` erased, the one to `to` drawn; `last` follows.
+void PointerEditing::RubberBand(Point fixed, Point& last, Point to) {
+  Canvas& c = host_.BeginFeedback();
+  Line(c, fixed, last, m_.BGcolor);
+  Line(c, fixed, to, RubberBandColor);
+  host_.EndFeedback();
+  last = to;
+}
+
 void PointerEditing::FrameOutline(Canvas& c, std::int32_t color) {
   c.SetBrush(color, BrushStyle::Solid);
   c.FrameRect(m_.GSlmargin, m_.GStmargin, m_.GSlmargin + m_.GSwidth, m_.GStmargin + m_.GSheight);

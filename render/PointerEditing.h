@@ -146,6 +146,7 @@ class PointerEditing {
   void ShowDifference(const PointerEvent& e);
   // Release steps.
   bool ReleaseArrow(const PointerEvent& e);
+  void DropArrowEnd(int end, const PointerEvent& e);
   void ReleaseClick(bool doubleClick);
   void DropBox();
   // Keys.
@@ -161,6 +162,7 @@ class PointerEditing {
   void DrawArrowIn(Canvas& c, int k, std::int32_t color);
   void DrawArrowNow(int k, std::int32_t color);
   void Line(Canvas& c, Point a, Point b, std::int32_t color);
+  void RubberBand(Point fixed, Point& last, Point to);
   void FrameOutline(Canvas& c, std::int32_t color);
   void BoxOutline(Canvas& c, int k, std::int32_t color);
   bool InsideFrame(int x, int y) const;

@@ -62,21 +62,11 @@ void PointerEditing::GraphImageMouseMove(const PointerEvent& e) {
 
   const bool arrowSlot = m_.NA >= 1 && m_.NA <= LastArrowSlot;
   if ((host_.NewArrowDown() || m_.MoveArrow == 2) && e.left) {
-    if (!arrowSlot) return;
-    Canvas& c = host_.BeginFeedback();
-    Line(c, m_.P1[m_.NA], m_.P2old, m_.BGcolor);
-    Line(c, m_.P1[m_.NA], {e.x, e.y}, RubberBandColor);
-    host_.EndFeedback();
-    m_.P2old = {e.x, e.y};
+    if (arrowSlot) RubberBand(m_.P1[m_.NA], m_.P2old, {e.x, e.y});
     return;
   }
   if (m_.MoveArrow == 1 && e.left) {
-    if (!arrowSlot) return;
-    Canvas& c = host_.BeginFeedback();
-    Line(c, m_.P2[m_.NA], m_.P1old, m_.BGcolor);
-    Line(c, m_.P2[m_.NA], {e.x, e.y}, RubberBandColor);
-    host_.EndFeedback();
-    m_.P1old = {e.x, e.y};
+    if (arrowSlot) RubberBand(m_.P2[m_.NA], m_.P1old, {e.x, e.y});
     return;
   }
 
@@ -101,12 +91,7 @@ void PointerEditing::GraphImageMouseMove(const PointerEvent& e) {
     host_.EndFeedback();
   }
   if (e.ShiftLeftOnly() || e.CtrlLeftOnly()) {
-    const Point to = e.ShiftLeftOnly() ? Point{m_.P0.X, e.y} : Point{e.x, m_.P0.Y};
-    Canvas& c = host_.BeginFeedback();
-    Line(c, m_.P0, m_.P1old, m_.BGcolor);
-    Line(c, m_.P0, to, RubberBandColor);
-    host_.EndFeedback();
-    m_.P1old = to;
+    RubberBand(m_.P0, m_.P1old, e.ShiftLeftOnly() ? Point{m_.P0.X, e.y} : Point{e.x, m_.P0.Y});
     ShowDifference(e);
   }
 }

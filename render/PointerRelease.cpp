@@ -53,34 +53,15 @@ void PointerEditing::GraphImageMouseUp(const PointerEvent& e) {
 // True when the release ended an arrow action and nothing else is done.
 bool PointerEditing::ReleaseArrow(const PointerEvent& e) {
   const bool slot = m_.NA >= 1 && m_.NA <= MaxNA + 2;
-  if (host_.NewArrowDown() || m_.MoveArrow == 2) {
+  // A new arrow's head, or an end of an arrow, is placed where the pointer is.
+  const int end = host_.NewArrowDown() || m_.MoveArrow == 2 ? 2 : m_.MoveArrow == 1 ? 1 : 0;
+  if (end != 0) {
     host_.SetNewArrowDown(false);
     m_.MoveArrow = 0;
-    if (slot) {
-      m_.ArrowDestination[m_.NA] = PixelToFraction(m_, e.x, e.y);
-      m_.P2[m_.NA] = {e.x, e.y};
-      Canvas& c = host_.BeginFeedback();
-      Line(c, m_.P1[m_.NA], m_.P2old, m_.BGcolor);
-      host_.EndFeedback();
-      m_.Modified[m_.NumFigure] = 1;
-    }
+    if (slot) DropArrowEnd(end, e);
     pendingArrow_ = 0;
     m_.EditArrow = 0;
     host_.RequestRedraw();
-    return true;
-  }
-  if (m_.MoveArrow == 1) {
-    m_.MoveArrow = 0;
-    if (slot) {
-      m_.ArrowStart[m_.NA] = PixelToFraction(m_, e.x, e.y);
-      m_.P1[m_.NA] = {e.x, e.y};
-      Canvas& c = host_.BeginFeedback();
-      Line(c, m_.P2[m_.NA], m_.P1old, m_.BGcolor);
-      host_.EndFeedback();
-      m_.Modified[m_.NumFigure] = 1;
-    }
-    host_.RequestRedraw();
-    m_.EditArrow = 0;
     return true;
   }
   if (m_.MoveArrow != 3 && m_.EditArrow != 1) return false;
@@ -123,6 +104,17 @@ bool PointerEditing::ReleaseArrow(const PointerEvent& e) {
     dialogs_.EditAxis(AxisYl, true);
   }
   return false;
+}
+
+// End 1 (the start) or 2 (the head) of arrow NA dropped at the release.
+void PointerEditing::DropArrowEnd(int end, const PointerEvent& e) {
+  const int k = m_.NA;
+  (end == 1 ? m_.ArrowStart[k] : m_.ArrowDestination[k]) = PixelToFraction(m_, e.x, e.y);
+  (end == 1 ? m_.P1[k] : m_.P2[k]) = {e.x, e.y};
+  Canvas& c = host_.BeginFeedback();
+  Line(c, end == 1 ? m_.P2[k] : m_.P1[k], end == 1 ? m_.P1old : m_.P2old, m_.BGcolor);
+  host_.EndFeedback();
+  m_.Modified[m_.NumFigure] = 1;
 }
 
 void PointerEditing::OpenArrowDialog() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <optional>
 
 #include "model/FigureDocuments.h"
 #include "model/FigureFile.h"
@@ -49,6 +50,19 @@ EditKey ToEditKey(int key) {
     case Qt::Key_Delete: return EditKey::Delete;
     default: return EditKey::Other;
   }
+}
+
+// The figure's keys are taken; the others go on to the window. A held key
+// steps by the timer, not by the keyboard's repeats, which are dropped.
+std::optional<EditKey> FigureKey(QKeyEvent* event) {
+  const EditKey key = ToEditKey(event->key());
+  if (key == EditKey::Other) {
+    event->ignore();
+    return std::nullopt;
+  }
+  event->accept();
+  if (event->isAutoRepeat()) return std::nullopt;
+  return key;
 }
 
 }  // namespace
@@ -146,24 +160,11 @@ void TMain::GraphImageMouseUp(QMouseEvent* event) {
 }
 
 void TMain::FormKeyDown(QKeyEvent* event) {
-  const EditKey key = ToEditKey(event->key());
-  if (key == EditKey::Other) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  // A held key steps by the timer, not by the keyboard's repeats.
-  if (!event->isAutoRepeat()) pointer_->FormKeyDown(key);
+  if (const std::optional<EditKey> key = FigureKey(event)) pointer_->FormKeyDown(*key);
 }
 
 void TMain::FormKeyUp(QKeyEvent* event) {
-  const EditKey key = ToEditKey(event->key());
-  if (key == EditKey::Other) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  if (!event->isAutoRepeat()) pointer_->FormKeyUp(key);
+  if (const std::optional<EditKey> key = FigureKey(event)) pointer_->FormKeyUp(*key);
 }
 
 void TMain::Timer2Timer() { pointer_->Timer2Timer(); }
