@@ -141,6 +141,7 @@ class PointerEditing {
   void PressOtherFigure(const PointerEvent& e);
   // Move steps.
   bool HoverShaft(const PointerEvent& e);
+  bool ReadOutAt(const PointerEvent& e);
   void ShowCoordinates(const PointerEvent& e);
   void DragFrameOrBox(const PointerEvent& e, Canvas& c);
   void ShowDifference(const PointerEvent& e);

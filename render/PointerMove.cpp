@@ -112,15 +112,20 @@ bool PointerEditing::HoverShaft(const PointerEvent& e) {
   return false;
 }
 
+// Read-outs are for the figure drawn last while no point is shown, and
+// inside its frame; outside it the x and y panels are cleared.
+bool PointerEditing::ReadOutAt(const PointerEvent& e) {
+  if (m_.Fig != m_.NumFigure || m_.ShowValue == 1) return false;
+  if (InsideFrame(e.x, e.y)) return true;
+  host_.SetStatus(2, "");
+  host_.SetStatus(3, "");
+  return false;
+}
+
 // x on the Xb axis and y on the Yl axis under the pointer, and in contour
 // mode the map's value there.
 void PointerEditing::ShowCoordinates(const PointerEvent& e) {
-  if (m_.Fig != m_.NumFigure || m_.ShowValue == 1) return;
-  if (!InsideFrame(e.x, e.y)) {
-    host_.SetStatus(2, "");
-    host_.SetStatus(3, "");
-    return;
-  }
+  if (!ReadOutAt(e)) return;
   const double tx = static_cast<double>(e.x - m_.GSlmargin) / m_.GSwidth;
   const double ty = static_cast<double>(e.y - m_.GStmargin) / m_.GSheight;
   const double x = AxisValue(m_, AxisXb, m_.Gmin[AxisXb], m_.Gmax[AxisXb], tx);
@@ -160,12 +165,7 @@ void PointerEditing::DragFrameOrBox(const PointerEvent& e, Canvas& c) {
 // The distance measured from the press: vertical on Yl, or with Ctrl
 // horizontal on Xb; a ratio on a logarithmic axis.
 void PointerEditing::ShowDifference(const PointerEvent& e) {
-  if (m_.Fig != m_.NumFigure || m_.ShowValue == 1) return;
-  if (!InsideFrame(e.x, e.y)) {
-    host_.SetStatus(2, "");
-    host_.SetStatus(3, "");
-    return;
-  }
+  if (!ReadOutAt(e)) return;
   if (!e.ctrl) {
     const double t = static_cast<double>(e.y - m_.P0.Y) / m_.GSheight;
     const double lo = m_.Gmin[AxisYl], hi = m_.Gmax[AxisYl];
