@@ -336,3 +336,33 @@ TEST_F(PointerTest, CoordinatesAreReadOnXbAndYl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, ContourModeReadsTheMapValueUnderThePointer) {
+  // A 5 x 5 grid over the axes with z = x + y, a plane the map holds exactly.
+  m.Scatter = false;
+  const int i = ++m.NumDataSeries;
+  m.Xb[i] = 1;
+  m.Yl[i] = 2;
+  m.Z[i] = 3;
+  m.LineStyle[i] = 1;
+  m.MarkColor[i] = 0xFF0000;
+  m.Zmax[i] = 20;
+  m.Zdivision[i] = 4;
+  m.ResizePoints(i, 25);
+  m.NumData[i] = 25;
+  for (int j = 1; j <= 25; ++j) {
+    m.GX[i][j] = 2.5 * ((j - 1) % 5);
+    m.GY[i][j] = 2.5 * ((j - 1) / 5);
+    m.GZ[i][j] = m.GX[i][j] + m.GY[i][j];
+  }
+  Pass();
+  ASSERT_TRUE(context.Map);
+  editor.GraphImageMouseMove(At(220, 160, false));  // x = 5, y = 5
+  EXPECT_EQ(host.status[4], "v = 10");
+  editor.GraphImageMouseMove(At(170, 200, false));  // x = 2.5, y = 2.5
+  EXPECT_EQ(host.status[4], "v = 5");
+}
+
+}  // namespace

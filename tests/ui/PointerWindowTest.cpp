@@ -26,6 +26,7 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   void DoubleClickTimeDecidesTheTitleDialog();
   void ArrowDrawnWithTheToolButtonThenMovedThenDeleted();
   void ArrowEndIsGrabbedAtFourPixelsNotFive();
+  void InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys();
   void PointStepsFasterWhileTheKeyIsHeld();
   void DataPointHitAndDeletedAfterTheQuestion();
   void MeasuringOnLinearAndLogarithmicAxes();
@@ -207,6 +208,32 @@ void PointerWindowTest::ArrowEndIsGrabbedAtFourPixelsNotFive() {
   Drag(QPoint(p1.X + 30, p1.Y + 4));
   Release(QPoint(p1.X + 30, p1.Y + 4));
   QCOMPARE(M().P1[1].X, p1.X + 30);
+}
+
+void PointerWindowTest::InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys() {
+  A("mmDrawNewArrow")->trigger();
+  QCOMPARE(Requests(), std::vector<std::string>{"ShowArrowDialog 2"});
+  QCOMPARE(int(M().NumArrow), 2);
+  // Placed with the pointer, as the dialog's "use mouse" asks.
+  QVERIFY(A("tbNewArrow")->isChecked());
+  Key(Qt::Key_Escape);
+  QVERIFY(!A("tbNewArrow")->isChecked());
+  QCOMPARE(int(M().NumArrow), 1);
+
+  A("mmEdit_or_Delete")->trigger();
+  QCOMPARE(int(M().EditArrow), 1);
+  QCOMPARE(w_->HelpContext(), 30);
+  const float x = M().ArrowStart[1][1];
+  Key(Qt::Key_Right);
+  QCOMPARE(M().ArrowStart[1][1], x + 0.005f);
+  // Tab stays with the figure: it passes the selection on (here back to arrow 1).
+  Key(Qt::Key_Tab);
+  QVERIFY(View()->hasFocus());
+  QCOMPARE(int(M().NA), 1);
+  Key(Qt::Key_Return);
+  QCOMPARE(Requests().back(), std::string("ShowArrowDialog 1"));
+  QCOMPARE(int(M().EditArrow), 0);
+  QCOMPARE(w_->HelpContext(), 3);
 }
 
 void PointerWindowTest::PointStepsFasterWhileTheKeyIsHeld() {
