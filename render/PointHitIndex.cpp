@@ -93,6 +93,25 @@ void PointHitIndex::Build(const FigureModel& m) {
 
 PointRef PointHitIndex::Find(const FigureModel& m, int x, int y) {
   if (!built_) Build(m);
+  PointRef hit = Search(m, x, y);
+  // Positions changed since the grid was built (another figure made current,
+  // a point deleted) before the next drawing: the grid is built again.
+  if (hit.series != 0 && !StillThere(m, hit)) {
+    Build(m);
+    hit = Search(m, x, y);
+  }
+  return hit;
+}
+
+bool PointHitIndex::StillThere(const FigureModel& m, PointRef p) const {
+  if (p.series > PickableSeriesCount(m) || !PickableSeries(m, p.series) || p.point > UsablePoints(m, p.series))
+    return false;
+  if (FigureModel::IsMissing(m.GX[p.series][p.point])) return false;
+  const std::uint32_t key = (static_cast<std::uint32_t>(p.series) << PointBits) | static_cast<std::uint32_t>(p.point);
+  return m.GXs[p.series][p.point] == foundX_ && m.GYs[p.series][p.point] == foundY_ && key == foundKey_;
+}
+
+PointRef PointHitIndex::Search(const FigureModel& m, int x, int y) {
   // Frame-relative offsets, y upward, as the positions are kept.
   const int fx = x - m.GSlmargin;
   const int fy = m.GStmargin + m.GSheight - y;
@@ -109,11 +128,14 @@ PointRef PointHitIndex::Find(const FigureModel& m, int x, int y) {
         if (keys_[k] >= best) break;
         if (Hits(fx - xs_[k], fy - ys_[k])) {
           best = keys_[k];
+          foundX_ = xs_[k];
+          foundY_ = ys_[k];
           break;
         }
       }
     }
   }
   if (best == UINT32_MAX) return {};
+  foundKey_ = best;
   return {static_cast<int>(best >> PointBits), static_cast<int>(best & ((1u << PointBits) - 1))};
 }

@@ -40,6 +40,10 @@ class PointHitIndex {
  private:
   // Cells of CellSize pixels over the frame widened by the tolerance; each
   // entry is a point key (series << 20 | point), in key order within a cell.
+  PointRef Search(const FigureModel& m, int x, int y);
+  // The point found last still lies where the grid has it.
+  bool StillThere(const FigureModel& m, PointRef p) const;
+
   static constexpr int CellSize = 4;
   static constexpr int Margin = 4;
   bool built_ = false;
@@ -48,4 +52,6 @@ class PointHitIndex {
   std::vector<std::uint32_t> start_;  // columns_ * rows_ + 1 offsets into keys_
   std::vector<std::uint32_t> keys_;
   std::vector<std::int32_t> xs_, ys_;  // positions beside keys_, for the distance test
+  std::uint32_t foundKey_ = 0;
+  std::int32_t foundX_ = 0, foundY_ = 0;
 };

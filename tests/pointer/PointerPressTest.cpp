@@ -112,6 +112,13 @@ TEST_F(PointerTest, FirstPointInSeriesOrderWinsAndUnpickableOnesAreSkipped) {
   m.LineStyle[1] = 0;
   editor.PassDrawn();
   EXPECT_EQ(editor.PointAt(220, 160), PointRef({2, 1})) << "a series drawing neither line nor mark";
+  // Points gone before the next drawing are not found where they were.
+  m.MarkStyle[1] = 1;
+  m.GX[1][1] = 5;
+  editor.PassDrawn();
+  EXPECT_EQ(editor.PointAt(220, 160), PointRef({1, 1}));
+  m.NumData[1] = 0;
+  EXPECT_EQ(editor.PointAt(220, 160), PointRef({2, 1}));
 }
 
 TEST_F(PointerTest, PressingTheSelectedPointAgainOpensItsSeriesDialog) {
