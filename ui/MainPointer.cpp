@@ -130,6 +130,7 @@ void TMain::BuildPointerEditing() {
   connect(GraphImage_, &FigureView::MouseDown, this, &TMain::GraphImageMouseDown);
   connect(GraphImage_, &FigureView::MouseMove, this, &TMain::GraphImageMouseMove);
   connect(GraphImage_, &FigureView::MouseUp, this, &TMain::GraphImageMouseUp);
+  connect(GraphImage_, &FigureView::DoubleClick, this, [this] { pointer_->GraphImageDblClick(); });
   connect(GraphImage_, &FigureView::KeyDown, this, &TMain::FormKeyDown);
   connect(GraphImage_, &FigureView::KeyUp, this, &TMain::FormKeyUp);
   connect(Timer2_, &QTimer::timeout, this, &TMain::Timer2Timer);

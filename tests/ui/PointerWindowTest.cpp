@@ -155,6 +155,12 @@ void PointerWindowTest::DoubleClickTimeDecidesTheTitleDialog() {
   clock_ += 800 - 20;
   Click(title);
   QCOMPARE(Requests(), std::vector<std::string>{"EditFrame redraw"});
+  // The toolkit's own double-click: its second press counts as a press.
+  clock_ += 2000;
+  Click(title);
+  Send(QEvent::MouseButtonDblClick, title, Qt::LeftButton, Qt::LeftButton);
+  Release(title);
+  QCOMPARE(Requests().size(), std::size_t{2});
 }
 
 void PointerWindowTest::ArrowDrawnWithTheToolButtonThenMovedThenDeleted() {
