@@ -46,9 +46,9 @@ struct Recorded {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-class Session {
+class OpenWindow {
  public:
-  Session() {
+  OpenWindow() {
     std::mt19937 random(20261213);
     const fs::path figure = bench_figures::MakeFigure(Folder() / "big", 20, 100000, random);
     // A home of its own with a settings file: no first-run greeting.
@@ -82,7 +82,7 @@ class Session {
     // The first drawing may size the image anew and ask for one more.
     for (int k = 0; k < 40; ++k) QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
-  ~Session() {
+  ~OpenWindow() {
     window->Model().Modified.fill(0);
     window->close();
     window.reset();
@@ -116,13 +116,13 @@ class Session {
   ulong clock = 1000000;
 };
 
-Session* session = nullptr;
+OpenWindow* window_under_test = nullptr;
 
 // Replays the events; the time of the moves alone, per move, is the counter.
 // With `painted`, each move also waits for the view to be painted on the
 // screen, as the window's event loop does between two moves.
 void Replay(benchmark::State& state, const std::vector<Recorded>& events, bool painted = false) {
-  Session& s = *session;
+  OpenWindow& s = *window_under_test;
   double moveSeconds = 0;
   long moves = 0;
   for (auto _ : state) {
@@ -145,39 +145,39 @@ void Replay(benchmark::State& state, const std::vector<Recorded>& events, bool p
 
 // The frame dragged by its bottom edge: a dashed outline follows the pointer.
 void BM_ReplayFrameDrag(benchmark::State& state) {
-  FigureModel& m = session->M();
+  FigureModel& m = window_under_test->M();
   const QPoint edge(m.GSlmargin + m.GSwidth * 4 / 5, m.GStmargin + m.GSheight);
-  Replay(state, session->DragAndBack(edge, QPoint(120, 60), 100));
+  Replay(state, window_under_test->DragAndBack(edge, QPoint(120, 60), 100));
 }
 BENCHMARK(BM_ReplayFrameDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with the view painted after every move.
 void BM_ReplayFrameDragPainted(benchmark::State& state) {
-  FigureModel& m = session->M();
+  FigureModel& m = window_under_test->M();
   const QPoint edge(m.GSlmargin + m.GSwidth * 4 / 5, m.GStmargin + m.GSheight);
-  Replay(state, session->DragAndBack(edge, QPoint(120, 60), 100), true);
+  Replay(state, window_under_test->DragAndBack(edge, QPoint(120, 60), 100), true);
 }
 BENCHMARK(BM_ReplayFrameDragPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A legend dragged by its box.
 void BM_ReplayLegendDrag(benchmark::State& state) {
-  FigureModel& m = session->M();
+  FigureModel& m = window_under_test->M();
   const QPoint box(m.lblLeft[6] + m.lblWidth[6] / 2, m.lblTop[6] + m.lblHeight[6] / 2);
-  Replay(state, session->DragAndBack(box, QPoint(-80, 50), 100));
+  Replay(state, window_under_test->DragAndBack(box, QPoint(-80, 50), 100));
 }
 BENCHMARK(BM_ReplayLegendDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Measuring with Shift: the rubber band and the difference read-out.
 void BM_ReplayMeasure(benchmark::State& state) {
-  FigureModel& m = session->M();
+  FigureModel& m = window_under_test->M();
   const QPoint p0(m.GSlmargin + m.GSwidth / 3, m.GStmargin + m.GSheight / 5);
-  Replay(state, session->DragAndBack(p0, QPoint(0, m.GSheight / 2), 100, Qt::ShiftModifier));
+  Replay(state, window_under_test->DragAndBack(p0, QPoint(0, m.GSheight / 2), 100, Qt::ShiftModifier));
 }
 BENCHMARK(BM_ReplayMeasure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The pointer passing over the frame with no button: coordinates read out.
 void BM_ReplayHover(benchmark::State& state) {
-  FigureModel& m = session->M();
+  FigureModel& m = window_under_test->M();
   std::vector<Recorded> events;
   for (int k = 0; k < 100; ++k)
     events.push_back({QEvent::MouseMove, QPoint(m.GSlmargin + 5 + k * (m.GSwidth - 10) / 100, m.GStmargin + m.GSheight / 2),
@@ -198,8 +198,8 @@ std::vector<QPoint> PressPoints(const FigureModel& m, int n) {
 
 // The point under a press from the grid of the last drawing.
 void BM_HitTestGrid(benchmark::State& state) {
-  PointerEditing& editor = session->window->Pointer();
-  const std::vector<QPoint> presses = PressPoints(session->M(), 1000);
+  PointerEditing& editor = window_under_test->window->Pointer();
+  const std::vector<QPoint> presses = PressPoints(window_under_test->M(), 1000);
   editor.PointAt(presses[0].x(), presses[0].y());  // built once per drawing
   std::size_t k = 0, hits = 0;
   for (auto _ : state) {
@@ -212,7 +212,7 @@ BENCHMARK(BM_HitTestGrid)->Unit(benchmark::kMicrosecond);
 
 // The same presses answered by the plain scan in series and point order.
 void BM_HitTestScan(benchmark::State& state) {
-  const FigureModel& m = session->M();
+  const FigureModel& m = window_under_test->M();
   const std::vector<QPoint> presses = PressPoints(m, 1000);
   std::size_t k = 0;
   for (auto _ : state) {
@@ -224,8 +224,8 @@ BENCHMARK(BM_HitTestScan)->Unit(benchmark::kMillisecond);
 
 // The first press after a redraw: the grid is built from the 2 000 000 positions.
 void BM_HitTestFirstAfterRedraw(benchmark::State& state) {
-  PointerEditing& editor = session->window->Pointer();
-  const FigureModel& m = session->M();
+  PointerEditing& editor = window_under_test->window->Pointer();
+  const FigureModel& m = window_under_test->M();
   for (auto _ : state) {
     editor.PassDrawn();
     benchmark::DoNotOptimize(editor.PointAt(m.GSlmargin + m.GSwidth / 2, m.GStmargin + m.GSheight / 2));
@@ -236,7 +236,7 @@ BENCHMARK(BM_HitTestFirstAfterRedraw)->Unit(benchmark::kMillisecond);
 // A press and release on a drawn point of the real view (the hit test
 // inside), away from the frame edges and the boxes.
 void BM_PressAndReleaseOnAPoint(benchmark::State& state) {
-  Session& s = *session;
+  OpenWindow& s = *window_under_test;
   const FigureModel& m = s.M();
   auto inBox = [&](QPoint p) {
     for (int k = 1; k <= m.NumLegend; ++k)
@@ -274,11 +274,11 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   benchmark::Initialize(&argc, argv);
-  session = new Session;
-  std::printf("figure: %d series of %d points; frame %d x %d pixels\n\n", int(session->M().NumDataSeries),
-              session->M().NumData[1], session->M().GSwidth, session->M().GSheight);
+  window_under_test = new OpenWindow;
+  std::printf("figure: %d series of %d points; frame %d x %d pixels\n\n", int(window_under_test->M().NumDataSeries),
+              window_under_test->M().NumData[1], window_under_test->M().GSwidth, window_under_test->M().GSheight);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  delete session;
+  delete window_under_test;
   return 0;
 }
