@@ -31,6 +31,7 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   void DataPointHitAndDeletedAfterTheQuestion();
   void MeasuringOnLinearAndLogarithmicAxes();
   void ClickIntoASecondFigureMakesItCurrent();
+  void BoxOverAnEdgeMissingPointsAndTheMiddleArrowDeleted();
 
  private:
   FigureModel& M() { return w_->Model(); }
@@ -342,6 +343,53 @@ void PointerWindowTest::ClickIntoASecondFigureMakesItCurrent() {
   WaitForRedraw();
   QCOMPARE(QString::fromStdString(M().FigFileName[1]), first);
   QCOMPARE(QString::fromStdString(M().FigFileName[0]), second);
+}
+
+void PointerWindowTest::BoxOverAnEdgeMissingPointsAndTheMiddleArrowDeleted() {
+  // A legend box lying over the frame's bottom edge is taken, not the edge.
+  const QPoint edge = FrameBottomMiddle();
+  M().lblLeft[7] = edge.x() - 30;
+  M().lblTop[7] = edge.y() - 10;
+  M().lblWidth[7] = 60;
+  M().lblHeight[7] = 20;
+  Press(edge);
+  QCOMPARE(M().target, 7);
+  Release(edge);
+
+  // A missing point is never selected.
+  const QPoint fifth = PointPixel(1, 5);
+  M().GX[1][5] = MissingValue;
+  w_->RequestRedraw();
+  WaitForRedraw();
+  clock_ += 2000;
+  Click(fifth);
+  QVERIFY(!(M().SelectedDS == 1 && M().SelectedDataNumber == 5));
+
+  // Arrow 2 of 3 deleted: arrow 3 moves down with its geometry, styles, width and heads.
+  for (int k = 2; k <= 3; ++k) {
+    M().ArrowStart[k] = {0, 0.1f * k, 0.5f};
+    M().ArrowDestination[k] = {0, 0.1f * k + 0.05f, 0.8f};
+    M().ALstyle[k] = static_cast<std::int8_t>(k);
+    M().ALwidth[k] = 0.1f * k;
+    M().AHangle[k] = static_cast<std::int8_t>(10 * k);
+    M().AHlength[k] = 2.0f * k;
+    M().AHpaint[k] = 1;
+    M().ActiveArrow[k] = true;
+    M().DrawBothHead[k] = k == 2;
+  }
+  M().NumArrow = 3;
+  w_->RequestRedraw();
+  WaitForRedraw();
+  A("mmEdit_or_Delete")->trigger();
+  Key(Qt::Key_Tab);
+  QCOMPARE(int(M().NA), 2);
+  Key(Qt::Key_Delete);
+  QCOMPARE(int(M().NumArrow), 2);
+  QCOMPARE(M().ArrowStart[2][1], 0.3f);
+  QCOMPARE(int(M().ALstyle[2]), 3);
+  QCOMPARE(M().ALwidth[2], 0.3f);
+  QCOMPARE(int(M().AHangle[2]), 30);
+  QVERIFY(!M().DrawBothHead[2]);
 }
 
 QTEST_MAIN(PointerWindowTest)
