@@ -16,6 +16,7 @@
 #include "render/DrawFigure.h"
 #include "render/PointerEditing.h"
 #include "tests/render/MillimetreFrame.h"
+#include "tests/support/FigureSetup.h"
 
 class RecordingHost : public PointerHost {
  public:
@@ -124,13 +125,7 @@ inline void PointerTest::AddSeries(const std::vector<std::pair<double, double>>&
   m.MarkStyle[i] = 1;
   m.MarkSize[i] = 2;
   m.MarkColor[i] = 0x0000FF;
-  const int n = static_cast<int>(points.size());
-  m.ResizePoints(i, n);
-  m.NumData[i] = n;
-  for (int j = 1; j <= n; ++j) {
-    m.GX[i][j] = points[static_cast<std::size_t>(j - 1)].first;
-    m.GY[i][j] = points[static_cast<std::size_t>(j - 1)].second;
-  }
+  SetSeriesPoints(m, i, points);
 }
 
 inline void PointerTest::AddArrow(float x1, float y1, float x2, float y2) {
