@@ -41,21 +41,6 @@ double CrossHairOffset(const FigureModel& m, int k, double v, int extent) {
   return std::ceil((v - lo) * extent / (hi - lo));
 }
 
-// Up to 15 significant digits, the shortest form that shows them; an
-// exponent is written bare ("1E-5", "2.5E20").
-std::string GeneralText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
-  std::string text = buf;
-  const std::size_t e = text.find('E');
-  if (e == std::string::npos) return text;
-  std::size_t digits = e + 1;
-  if (text[digits] == '+') text.erase(digits, 1);
-  else if (text[digits] == '-') ++digits;
-  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
-  return text;
-}
-
 // The series' data file without its folder, then ": " and its time stamp
 // without the seconds; the time is left out when the file is not there.
 std::string FileStampText(const std::string& path) {
@@ -81,6 +66,19 @@ void DrawSeriesMarks(FigureModel& m, Canvas& c, double a, int i, const DrawConte
 }
 
 }  // namespace
+
+std::string GeneralText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15G", v);
+  std::string text = buf;
+  const std::size_t e = text.find('E');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  if (text[digits] == '+') text.erase(digits, 1);
+  else if (text[digits] == '-') ++digits;
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
+}
 
 void DrawBackgroundPicture(const FigureModel& m, Canvas& TargetCanvas, double mag) {
   const RasterImage& picture = !m.BMP.empty() ? m.BMP : m.JPG;

@@ -87,6 +87,10 @@ void SetPointPositions(FigureModel& m, int i);
 // Whether series i needs point positions in this pass.
 bool NeedsPointPositions(const FigureModel& m, int i);
 
+// Up to 15 significant digits, the shortest form that shows them; an
+// exponent is written bare ("1E-5", "2.5E20").
+std::string GeneralText(double v);
+
 // The grey cross-hair through the selected point and its status texts;
 // false when there is no selected point to show.
 bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::string, 3>& status);

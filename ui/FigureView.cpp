@@ -44,6 +44,13 @@ void FigureView::mousePressEvent(QMouseEvent* event) { emit MouseDown(event); }
 void FigureView::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event); }
 void FigureView::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(event); }
 
+// The second press of a double-click is still a press: the figure's own
+// double-click rule counts releases.
+void FigureView::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit MouseDown(event);
+  emit DoubleClick();
+}
+
 void FigureView::keyPressEvent(QKeyEvent* event) {
   emit KeyDown(event);
   if (!event->isAccepted()) QWidget::keyPressEvent(event);

@@ -29,6 +29,8 @@ class FigureView : public QWidget {
   void MouseDown(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);
   void MouseUp(QMouseEvent* event);
+  // The toolkit's double-click; its press has gone out as MouseDown first.
+  void DoubleClick();
   void KeyDown(QKeyEvent* event);
   void KeyUp(QKeyEvent* event);
   // The screen moved to one with another device pixel ratio.
@@ -39,9 +41,12 @@ class FigureView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  // Tab belongs to the figure (it selects the next arrow), not to the focus chain.
+  bool focusNextPrevChild(bool next) override { return false; }
 
  private:
   QImage image_;

@@ -34,6 +34,8 @@
 #include "ui/FigureView.h"
 #include "ui/FontSelector.h"
 #include "ui/MyMessageDlg.h"
+#include "ui/PointerWindowHost.h"
+#include "ui/RecordedEditorDialogs.h"
 #include "ui/SplashMessage.h"
 
 namespace {
@@ -74,7 +76,6 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   ScrollBox_->setWidget(GraphImage_);
   ScrollBox_->setWidgetResizable(false);
   setCentralWidget(ScrollBox_);
-  connect(GraphImage_, &FigureView::MouseDown, this, &TMain::GraphImageMouseDown);
   connect(GraphImage_, &FigureView::PixelRatioChanged, this, [this] {
     ChangePanel();
     RequestRedraw();
@@ -85,6 +86,7 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   BuildPopupMenu();
   BuildStatusBar();
   BuildTimers();
+  BuildPointerEditing();
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
@@ -96,7 +98,8 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
 }
 
 TMain::~TMain() {
-  // The documents hold references to the questions and the host.
+  // The documents and the figure editor hold references to the questions and the host.
+  pointer_.reset();
   docs_.reset();
 }
 
@@ -275,6 +278,7 @@ void TMain::Timer1Timer() {
     options.imageHeight = GraphImage_->LogicalSize().height();
     result = RunRedrawCycle(m, canvas, c, options);
   }
+  pointer_->PassDrawn();
   GraphImage_->update();
   ShowRedrawResult(result);
 }
@@ -419,22 +423,6 @@ void TMain::ModeChanged(bool scatter) {
   Action(QStringLiteral("mmScatter"))->setChecked(scatter);
   Action(QStringLiteral("mmContour"))->setChecked(!scatter);
   Action(QStringLiteral("mmCurve"))->setEnabled(scatter);
-}
-
-// A press into another open figure makes it the one being edited; the
-// rest of the pointer editing belongs to the figure's own editor.
-void TMain::GraphImageMouseDown(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const FigureModel& m = *m_;
-  const QPoint p = event->position().toPoint();
-  for (int k = 0; k < m.NumFigure && k < MaxOpenFigures; ++k) {
-    const bool inside = p.x() > m.GTlmargin[k] && p.x() < m.GTlmargin[k] + m.GTwidth[k] && p.y() > m.GTtmargin[k] &&
-                        p.y() < m.GTtmargin[k] + m.GTheight[k];
-    if (!inside) continue;
-    docs_->MakeFigureCurrent(k);
-    RequestRedraw();
-    return;
-  }
 }
 
 void TMain::contextMenuEvent(QContextMenuEvent* event) {

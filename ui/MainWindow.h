@@ -35,6 +35,10 @@ class TMyMessageDlg;
 class TFontSelector;
 class DialogQuestions;
 class TDSlist;
+class PointerEditing;
+class PointerWindowHost;
+class RecordedEditorDialogs;
+class QKeyEvent;
 
 class TMain : public QMainWindow, public DocumentHost {
   Q_OBJECT
@@ -109,8 +113,18 @@ class TMain : public QMainWindow, public DocumentHost {
   void EditDataSeries();
   TDSlist* DSlist() const { return DSlist_; }
 
-  // ---- Steps the commands share ----
+  // ---- Pointer and keyboard editing of the figure ----
   void GraphImageMouseDown(QMouseEvent* event);
+  void GraphImageMouseMove(QMouseEvent* event);
+  void GraphImageMouseUp(QMouseEvent* event);
+  void FormKeyDown(QKeyEvent* event);
+  void FormKeyUp(QKeyEvent* event);
+  void Timer2Timer();  // one auto-repeat step of the shown point
+  PointerEditing& Pointer() { return *pointer_; }
+  // The dialogs the figure asked for, in order.
+  const RecordedEditorDialogs& EditorRequests() const { return *editorDialogs_; }
+
+  // ---- Steps the commands share ----
   void Timer1Timer();  // the redraw cycle
   void Timer3Timer();  // the auto refresh poll
   void Timer4Timer();  // the one-shot start-up step
@@ -141,6 +155,7 @@ class TMain : public QMainWindow, public DocumentHost {
   void BuildStatusBar();
   void LayoutStatusPanels();
   void BuildTimers();
+  void BuildPointerEditing();
   void ApplyLanguage();
   QAction* Register(QAction* action, const char* name, void (TMain::*handler)());
   void AddRecentItems(QMenu* menu, const char* prefix);
@@ -174,6 +189,9 @@ class TMain : public QMainWindow, public DocumentHost {
   TFontSelector* FontSelector_ = nullptr;
   std::unique_ptr<DialogQuestions> questions_;
   std::unique_ptr<FigureDocuments> docs_;
+  std::unique_ptr<RecordedEditorDialogs> editorDialogs_;
+  std::unique_ptr<PointerWindowHost> pointerHost_;
+  std::unique_ptr<PointerEditing> pointer_;
   StartupRequest startup_;
 
   QScrollArea* ScrollBox_ = nullptr;

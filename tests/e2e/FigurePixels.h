@@ -19,6 +19,10 @@ struct FigurePixels {
   int lime = 0;   // pixels of the outline of the current figure (0, 255, 0)
   int longestDarkRow = 0;  // longest run of dark pixels along a row
   int longestDarkColumn = 0;
+  // Where the lowest of the longest dark row runs ends (the frame's bottom
+  // edge on a figure): its row and its last column.
+  int longestDarkRowY = -1;
+  int longestDarkRowEnd = -1;
 };
 
 // A pixel of a drawn line: dark grey to black (anti-aliased edges are lighter).
@@ -42,7 +46,11 @@ inline FigurePixels MeasureFigure(const QImage& source) {
       if (b > 100 && b < 160 && r < 40 && g < 40) ++m.navy;
       if (g > 200 && r < 60 && b < 60) ++m.lime;
       if (IsDark(p)) {
-        m.longestDarkRow = std::max(m.longestDarkRow, ++rowRun);
+        if (++rowRun >= m.longestDarkRow) {
+          m.longestDarkRow = rowRun;
+          m.longestDarkRowY = y;
+          m.longestDarkRowEnd = x;
+        }
         m.longestDarkColumn = std::max(m.longestDarkColumn, ++columnRun[static_cast<std::size_t>(x)]);
       } else {
         rowRun = 0;

@@ -24,6 +24,7 @@ namespace {
 void Print(const FigurePixels& m) {
   std::printf("width=%d\nheight=%d\nred=%d\ngreen=%d\nblue=%d\nnavy=%d\nlime=%d\nlongest_dark_row=%d\nlongest_dark_column=%d\n",
               m.width, m.height, m.red, m.green, m.blue, m.navy, m.lime, m.longestDarkRow, m.longestDarkColumn);
+  std::printf("longest_dark_row_y=%d\nlongest_dark_row_end=%d\n", m.longestDarkRowY, m.longestDarkRowEnd);
 }
 
 int Usage() {

@@ -124,8 +124,8 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
        {"mmOpenSlide", "mmFrame", "mmXbaxis", "mmXtaxis",
-        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
-        "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
+        "mmYlaxis", "mmYraxis", "mmNewLegend", "mmDraw", "mmLinearFitting",
+        "mmNonlinearFitting", "mmSetGlobalParameters", "mmSlideList",
         "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
@@ -133,7 +133,8 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   }
   for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
-                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp"})
+                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmEdit_or_Delete",
+                           "mmDrawNewArrow", "tbNewArrow"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
