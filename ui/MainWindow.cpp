@@ -33,6 +33,7 @@
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
 #include "ui/FontSelector.h"
+#include "ui/HelpSearch.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/SplashMessage.h"
 
@@ -61,6 +62,9 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   questions_ = std::make_unique<DialogQuestions>(this, *MyMessageDlg_);
   context_ = std::make_unique<DrawContext>(*questions_, msg_, HyperText);
   docs_ = std::make_unique<FigureDocuments>(*m_, *questions_, msg_, *this);
+  slides_ = std::make_unique<SlideShow>(*m_, *docs_, *questions_, msg_, *this);
+  docs_->SetSlideShow(slides_.get());
+  setProperty("helpContext", helpContext_);
 
   ScrollBox_ = new QScrollArea(this);
   ScrollBox_->setObjectName(QStringLiteral("ScrollBox"));
@@ -85,11 +89,14 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   BuildPopupMenu();
   BuildStatusBar();
   BuildTimers();
+  BuildSlideKeys();
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
   // The installed fonts, which the font boxes of the dialogs list.
   for (const QString& family : QFontDatabase::families()) m_->AvFonts.push_back(family.toStdString());
+  HelpSearch_ = new THelpSearch(this);
+  SetBrowser(Q(settings_.Browser));
   FontSelector_ = new TFontSelector(HyperText, m_->AvFonts, this);
   m_->Starting = true;
 }
@@ -183,6 +190,7 @@ void TMain::FormShow() {
   ChangePanel();
   SetBGcolor();
   const bool print = docs_->ShowStart(first ? &startup_ : nullptr);
+  if (first && startup_.kind == StartupFileKind::None) ResumeStoredSlideShow();
   ChangePanel();
   if (print) {
     QPrinter printer(QPrinter::HighResolution);
@@ -217,6 +225,8 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 void TMain::WriteSettingsAtClose() {
+  // A running show is taken up again at the next start.
+  settings_.SlideShowChecked = slides_->Presenting();
   CollectSettings(*m_, settings_);
   const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   settings_.Height = normal.height();
@@ -322,7 +332,7 @@ void TMain::UpdateAxisItems() {
 
 void TMain::ChangePanel() {
   FigureModel& m = *m_;
-  const ScreenImageSize size = ChangePanelSize(m, false, ScrollBox_->width(), ScrollBox_->height());
+  const ScreenImageSize size = ChangePanelSize(m, slides_->Presenting(), ScrollBox_->width(), ScrollBox_->height());
   int w = std::clamp(size.width, 1, MaxImageSide), h = std::clamp(size.height, 1, MaxImageSide);
   if (static_cast<double>(w) * h > MaxImagePixels) {
     // A zoom this large shows the top-left part of the paper.

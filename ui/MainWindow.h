@@ -17,6 +17,7 @@
 #include "model/MessageTable.h"
 #include "model/OutputChoice.h"
 #include "model/Settings.h"
+#include "model/SlideShow.h"
 #include "model/StartupCommandLine.h"
 #include "render/DrawFigure.h"
 
@@ -34,8 +35,9 @@ class FigureView;
 class TMyMessageDlg;
 class TFontSelector;
 class DialogQuestions;
+class THelpSearch;
 
-class TMain : public QMainWindow, public DocumentHost {
+class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   Q_OBJECT
  public:
   // `startup`: what the command line asked for (nothing for a plain start).
@@ -50,9 +52,17 @@ class TMain : public QMainWindow, public DocumentHost {
   void RecentFilesChanged() override;
   void AutoRefreshChanged(bool on) override;
   void ModeChanged(bool scatter) override;
-  void SetHelpContext(int context) override { helpContext_ = context; }
+  void SetHelpContext(int context) override {
+    helpContext_ = context;
+    setProperty("helpContext", context);
+  }
   void RestartDisplay() override;
   std::optional<std::string> ExtractBackUp(const std::string& path) override;
+  bool OpenSlideShow(const std::string& path) override;
+  bool StartSlideShow(const std::string& path) override;
+
+  // ---- SlideShowHost ----
+  void ShowPresentation(bool on) override;
 
   // ---- What the tests and the start look at ----
   // A menu item, pop-up item, tool button or submenu by its name ("mmOpen",
@@ -68,6 +78,8 @@ class TMain : public QMainWindow, public DocumentHost {
   // The mark-up renderer that every figure text is written with; the
   // dialogs' title editors read its font names and language.
   THyperText& Renderer() { return HyperText; }
+  SlideShow& Slides() { return *slides_; }
+  THelpSearch* HelpSearch() const { return HelpSearch_; }
 
   // ---- Commands (one per handler of the command map) ----
   void mmNewClick();
@@ -101,6 +113,16 @@ class TMain : public QMainWindow, public DocumentHost {
   void tbZoomInClick();
   void tbZoomOutClick();
   void ListLegends();  // the Legends submenu from legend slots 6..10
+  // Slide shows.
+  void OpenSlideClick();
+  void mmSlideListClick();
+  void mmSlideShowClick();
+  void puRetreatClick();
+  void AdvanceSlide(int step);
+  // Help.
+  void mmContentsClick();
+  void mmIndexClick();
+  void SetBrowser(const QString& name);  // mmKonqueror, mmMozilla, mmNetscape, mmFirefox
 
   // ---- Steps the commands share ----
   void GraphImageMouseDown(QMouseEvent* event);
@@ -152,6 +174,11 @@ class TMain : public QMainWindow, public DocumentHost {
   void PaintWholeImage();
   void ShowRedrawResult(const struct RedrawResult& result);
   void AddDroppedDataFile();
+  // The keys and the double-click that step through a show, and the full
+  // screen image that follows the window's size while it is shown.
+  void BuildSlideKeys();
+  // The stored show, or the one the command line names, at the first showing.
+  void ResumeStoredSlideShow();
   std::optional<double> AskFloat(const std::string& prompt, const std::string& unit, double value,
                                  int helpContext);
 
@@ -166,6 +193,8 @@ class TMain : public QMainWindow, public DocumentHost {
   TFontSelector* FontSelector_ = nullptr;
   std::unique_ptr<DialogQuestions> questions_;
   std::unique_ptr<FigureDocuments> docs_;
+  std::unique_ptr<SlideShow> slides_;
+  THelpSearch* HelpSearch_ = nullptr;
   StartupRequest startup_;
 
   QScrollArea* ScrollBox_ = nullptr;
@@ -181,6 +210,7 @@ class TMain : public QMainWindow, public DocumentHost {
   bool startupTaken_ = false;
   bool autoPrinted_ = false;
   bool closing_ = false;
+  bool wasMaximized_ = false;  // the window's state before the full-screen show
   int helpContext_ = 3;
   int redraws_ = 0;
   int fontSize_ = 10;

@@ -63,6 +63,7 @@ QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int w
 
 TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Quillplot"));
+  setProperty("helpContext", 1);
   setModal(true);
   resize(413, 104);
   Panel1_ = new QWidget(this);
@@ -130,6 +131,8 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
   const int panelTop = MemoTop + memoHeight + 10;
   const int windowHeight = panelTop + PanelHeight + 20;
   setWindowTitle(Title);
+  // F1 leads to the page of the question's context, or of the box itself.
+  setProperty("helpContext", HelpContextID > 0 ? HelpContextID : 1);
   btnOK_->hide();
   btnHelp_->hide();
 
@@ -210,6 +213,7 @@ void TMyMessageDlg::PrepareInput(const QString& ACaption, const QString& APrompt
   const int panelTop = FieldTop + fieldHeight + 15;
   Panel1_->setGeometry(0, panelTop, windowWidth - 2, PanelHeight);
   helpContext_ = HelpContextID;
+  setProperty("helpContext", HelpContextID > 0 ? HelpContextID : 1);
   setWindowTitle(ACaption);
   btnOK_->show();
   btnHelp_->show();
