@@ -123,17 +123,17 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmOpenData", "tbOpenData", "mmOpenSlide", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis",
-        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
-        "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
-        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
+       {"mmOpenData", "tbOpenData", "mmData", "mmFrame", "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis",
+        "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting", "mmNonlinearFitting",
+        "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmIntegral", "mmYvalue", "mmXvalue"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
   }
   for (const char* name : {"mmNew", "mmOpen", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
-                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp"})
+                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmOpenSlide", "mmSlideList",
+                           "mmSlideShow", "puSlideShow", "mmContents", "mmIndex"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
