@@ -302,7 +302,7 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
   if (r.lastPass.dropRedraws) Timer1_->stop();
   m_->MouseUpEnabled = 1;
 
-  if (r.lastPass.sizeWindowToFigure && !isMaximized() && !isFullScreen()) {
+  if (r.lastPass.sizeWindowToFigure && !isMaximized() && !slides_->Presenting()) {
     // The first drawing after a start with a file: the window fits the figure.
     const FigureModel& m = *m_;
     const int w = m.GTlmargin[0] + m.GTwidth[0] + 40;

@@ -6,6 +6,7 @@
 // requests. The life of the figure documents, the settings and the redraw
 // cycle's steps live below the window; it binds them to widgets and timers.
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <memory>
@@ -210,7 +211,10 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   bool startupTaken_ = false;
   bool autoPrinted_ = false;
   bool closing_ = false;
-  bool wasMaximized_ = false;  // the window's state before the full-screen show
+  // The window's state and place before the full-screen show.
+  bool presentationShown_ = false;
+  bool wasMaximized_ = false;
+  QRect windowedGeometry_;
   int helpContext_ = 3;
   int redraws_ = 0;
   int fontSize_ = 10;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -90,14 +91,27 @@ void TMain::ShowPresentation(bool on) {
   ScrollBox_->setVerticalScrollBarPolicy(bars);
   Action(QStringLiteral("puRetreat"))->setVisible(on);
   Action(QStringLiteral("puSlideList"))->setVisible(on);
-  if (on) {
-    if (!isFullScreen()) {
-      wasMaximized_ = isMaximized();
-      showFullScreen();
+  // The window's own place and state are kept, not read back from the
+  // window system, which without a window manager forgets full screen.
+  if (on && !presentationShown_) {
+    presentationShown_ = true;
+    wasMaximized_ = isMaximized();
+    windowedGeometry_ = isMaximized() ? normalGeometry() : geometry();
+    showFullScreen();
+    // Without a window manager nobody else makes the window cover the
+    // screen; one that does has done so by then.
+    QTimer::singleShot(300, this, [this] {
+      const QScreen* s = screen();
+      if (presentationShown_ && s != nullptr && geometry() != s->geometry()) setGeometry(s->geometry());
+    });
+  } else if (!on && presentationShown_) {
+    presentationShown_ = false;
+    if (wasMaximized_) {
+      showMaximized();
+    } else {
+      showNormal();
+      if (windowedGeometry_.isValid()) setGeometry(windowedGeometry_);
     }
-  } else if (isFullScreen()) {
-    if (wasMaximized_) showMaximized();
-    else showNormal();
   }
   RecentFilesChanged();
   ChangePanel();
