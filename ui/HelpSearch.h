@@ -32,6 +32,7 @@ class THelpSearch : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ApplyLanguage();
   QTabBar* tabs_ = nullptr;
   QLineEdit* edSearch_ = nullptr;
   QPushButton* btnSearch_ = nullptr;

@@ -100,7 +100,7 @@ void THelpTreeView::ShowContents() {
   std::string text;
   if (!ReadWholeFile((HelpDirectory() + QLatin1String(kHelpContentsFile)).toStdString(), text)) {
     // The tree keeps what it showed.
-    QMessageBox::information(this, QStringLiteral("Quillplot"), QStringLiteral("Sorry, failed to load contents file."));
+    QMessageBox::information(this, QStringLiteral("Quillplot"), MsgNoContents);
     return;
   }
   Clear();
@@ -121,7 +121,7 @@ void THelpTreeView::ShowIndex() {
   std::string text;
   const QString path = HelpDirectory() + QLatin1String(kHelpIndexFile);
   if (!ReadWholeFile(path.toStdString(), text)) {
-    QMessageBox::warning(this, QStringLiteral("Quillplot"), QStringLiteral("Cannot open file \"%1\".").arg(path));
+    QMessageBox::warning(this, QStringLiteral("Quillplot"), MsgNoIndex.arg(path));
     return;
   }
   Clear();
@@ -185,10 +185,7 @@ void THelpTreeView::OpenPage(const QString& page) {
   emit PageOpened(path, opened);
   if (opened) return;
   // No application took the page: say where it is, without holding up the program.
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillplot"),
-                              QStringLiteral("No application could be started to show the help page. "
-                                             "You can open it in a web browser yourself:\n%1")
-                                  .arg(path),
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillplot"), MsgNotOpened.arg(path),
                               QMessageBox::Ok, window());
   box->setObjectName(QStringLiteral("HelpPageNotOpened"));
   box->setAttribute(Qt::WA_DeleteOnClose);

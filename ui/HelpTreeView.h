@@ -36,6 +36,11 @@ class THelpTreeView : public QTreeWidget {
   // chose (stored only: pages open with the desktop's default application).
   QString HelpDir = QStringLiteral("Help");
   QString Browser;
+  // The tree's messages (the help window's language texts replace them).
+  QString MsgNoContents = QStringLiteral("Sorry, failed to load contents file.");
+  QString MsgNoIndex = QStringLiteral("Cannot open file \"%1\".");
+  QString MsgNotOpened = QStringLiteral(
+      "No application could be started to show the help page. You can open it in a web browser yourself:\n%1");
 
   // The resolved help folder, ending in "/".
   QString HelpDirectory() const;

@@ -287,6 +287,13 @@ void TMain::ApplyLanguage() {
     button->setToolTip(hint);
     button->setStatusTip(hint);
   }
+  // Items the list above leaves in English: the gray scale, the mesh and
+  // the two output types are read the same way.
+  for (const char* name : {"mmGrayScale", "mmShowMesh", "mmEnhancedMetafile", "mmAsBMP"}) {
+    QAction* item = Action(QString::fromLatin1(name));
+    item->setText(QString::fromStdString(
+        ReadLanguageText(lng, "Main", std::string(name) + ".Caption", item->text().toStdString(), false)));
+  }
   docs_->SetOpenFilter(ReadLanguageText(lng, "Main", "OpenDialog1.Filter", kFigureOpenFilter, false));
 }
 

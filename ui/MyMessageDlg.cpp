@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/FilePaths.h"
+#include "model/IniFile.h"
+#include "model/MessageTable.h"
 #include "model/NumberFormat.h"
+#include "model/Platform.h"
 #include "model/TextFields.h"
 
 namespace {
@@ -81,9 +85,25 @@ TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   connect(btnHelp_, &QPushButton::clicked, this, &TMyMessageDlg::btnHelpClick);
   btnOK_->hide();
   btnHelp_->hide();
+  ApplyLanguage();
 }
 
 TMyMessageDlg::~TMyMessageDlg() = default;
+
+void TMyMessageDlg::ApplyLanguage() {
+  // A key the file lacks keeps the built-in caption.
+  const std::string path = LanguageFilePath(FindAppPath());
+  IniFile lng;
+  if (!FileExists(path) || !lng.Load(path)) return;
+  const auto caption = [&](const char* name, const QString& def) {
+    return QString::fromStdString(ReadLanguageText(lng, "MyMessageDlg", std::string(name) + ".Caption", def.toStdString(), false));
+  };
+  btnOK_->setText(caption("btnOK", btnOK_->text()));
+  btnHelp_->setText(caption("btnHelp", btnHelp_->text()));
+  yesCaption_ = caption("btnYes", yesCaption_);
+  noCaption_ = caption("btnNo", noCaption_);
+  cancelCaption_ = caption("btnCancel", cancelCaption_);
+}
 
 QPushButton* TMyMessageDlg::MakeButton(const QString& caption, const QString& result, int left) {
   auto* b = new QPushButton(caption, Panel1_);
@@ -145,14 +165,14 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
   int x = (MessageWindowWidth - w) / 2 - ButtonSpace;  // integer division toward zero
   const int margin = x;
 
-  if (yes) btnYes_ = MakeButton(QStringLiteral("&Yes"), QStringLiteral("Yes"), x += ButtonSpace);
+  if (yes) btnYes_ = MakeButton(yesCaption_, QStringLiteral("Yes"), x += ButtonSpace);
   if (ok) {
     btnOK_->move(x += ButtonSpace, 0);
     btnOK_->resize(ButtonWidth, ButtonHeight);
     btnOK_->show();
   }
-  if (cancel) btnCancel_ = MakeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), x += ButtonSpace);
-  if (no) btnNo_ = MakeButton(QStringLiteral("&No"), QStringLiteral("No"), x += ButtonSpace);
+  if (cancel) btnCancel_ = MakeButton(cancelCaption_, QStringLiteral("Cancel"), x += ButtonSpace);
+  if (no) btnNo_ = MakeButton(noCaption_, QStringLiteral("No"), x += ButtonSpace);
   if (help) {
     btnHelp_->move(x += ButtonSpace, 0);
     btnHelp_->resize(ButtonWidth, ButtonHeight);
