@@ -10,20 +10,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -44,7 +30,7 @@ std::string HelpPageFileName(const std::string& afterEquals) {
 
 std::vector<HelpNode> ParseHelpContents(const std::string& text) {
   std::vector<HelpNode> nodes;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : SplitTextLines(text)) {
     std::size_t depth = 0;
     while (depth < line.size() && IsIndent(line[depth])) ++depth;
     if (depth == line.size()) continue;
@@ -67,7 +53,7 @@ std::vector<HelpNode> ParseHelpContents(const std::string& text) {
 }
 
 std::vector<HelpEntry> ParseHelpIndex(const std::string& text) {
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = SplitTextLines(text);
   std::stable_sort(lines.begin(), lines.end(),
                    [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
   std::vector<HelpEntry> entries;

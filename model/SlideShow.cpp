@@ -10,16 +10,7 @@
 #include "model/UserQuestions.h"
 
 std::vector<std::string> ParseSlideShowText(const std::string& text, bool* cut) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = SplitTextLines(text);
   // Neither the header nor the blank line under it is looked at.
   std::vector<std::string> slides;
   if (lines.size() > 2) slides.assign(lines.begin() + 2, lines.end());
