@@ -154,6 +154,8 @@ void TMain::ResumeStoredSlideShow() {
   if (!settings_.SlideShowChecked || m_->SlideShowName.empty()) return;
   ShowPresentation(true);
   slides_->Resume(m_->SlideNumber);
+  if (slides_->Presenting())
+    setWindowTitle(QString::fromStdString("Quillplot [Slide-Show Mode] - " + WithoutExtension(FileNameOf(m_->SlideShowName))));
 }
 
 void TMain::mmSlideListClick() {
