@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "model/FilePaths.h"
+#include "model/IniFile.h"
+#include "model/MessageTable.h"
+#include "model/Platform.h"
 #include "ui/ToolIcons.h"
 
 QString VersionCaption(double version) {
@@ -42,9 +46,11 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
   Version_->setGeometry(80, 60, 230, 20);
 
   auto* note1 = new QLabel(QStringLiteral("Two-dimensional scientific graphs from plain-text data files."), this);
+  note1->setObjectName(QStringLiteral("Label1"));
   note1->setWordWrap(true);
   note1->setGeometry(16, 92, 298, 34);
   auto* note2 = new QLabel(QStringLiteral("The help pages are in the folder below."), this);
+  note2->setObjectName(QStringLiteral("Label2"));
   note2->setGeometry(16, 128, 298, 18);
 
   URL_ = new QPushButton(helpFolder, this);
@@ -58,6 +64,20 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
   ok->setDefault(true);
   ok->setGeometry(125, 190, 80, 26);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Section "AboutBox" of the language file; a key it lacks keeps the
+  // built-in text.
+  const std::string path = LanguageFilePath(FindAppPath());
+  IniFile lng;
+  if (FileExists(path) && lng.Load(path)) {
+    const auto text = [&](const std::string& key, const QString& def) {
+      return QString::fromStdString(ReadLanguageText(lng, "AboutBox", key, def.toStdString(), false));
+    };
+    setWindowTitle(text("Caption", windowTitle()));
+    note1->setText(text("Label1.Caption", note1->text()));
+    note2->setText(text("Label2.Caption", note2->text()));
+    ok->setText(text("OKButton.Caption", ok->text()));
+  }
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/AboutBox.h"
 #include "ui/FontSelector.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
@@ -32,7 +33,9 @@ bool SameInGerman(const QString& text) {
   bool number = false;
   plain.toInt(&number);
   // The window titles name the program and the figure file.
+  // Paths are no words either.
   return number || same.contains(plain) || names.contains(plain) || plain.startsWith(QLatin1String("Quillplot")) ||
+         plain.startsWith(QLatin1Char('/')) ||
          plain.size() <= 2;
 }
 
@@ -55,6 +58,9 @@ std::map<QString, QString> Texts(QWidget* root) {
   for (QToolButton* b : root->findChildren<QToolButton*>())
     if (!b->objectName().isEmpty() && !b->toolTip().isEmpty())
       texts[b->objectName() + QStringLiteral(" hint")] = b->toolTip();
+  for (QLabel* l : root->findChildren<QLabel*>())
+    if (!l->objectName().isEmpty() && !l->text().startsWith(QLatin1Char('[')))
+      texts[l->objectName() + QStringLiteral(" label")] = l->text();
   for (QTabBar* tabs : root->findChildren<QTabBar*>())
     for (int k = 0; k < tabs->count(); ++k) texts[tabs->objectName() + QStringLiteral(" tab %1").arg(k)] = tabs->tabText(k);
   return texts;
@@ -111,6 +117,8 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     TTitleEditor editor;
     editor.FrameEnter();
     all[QStringLiteral("title editor")] = Texts(&editor);
+    TAboutBox about(QStringLiteral("/help"));
+    all[QStringLiteral("about box")] = Texts(&about);
     TMyMessageDlg box;
     box.PrepareMessage(QStringLiteral("?"), QStringLiteral("Quillplot"), QStringLiteral("YesNoCancelHelp"), 1);
     all[QStringLiteral("message box")] = Texts(&box);
