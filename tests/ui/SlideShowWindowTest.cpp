@@ -206,7 +206,10 @@ void SlideShowWindowTest::ListDialogEditsThroughTheWindowAndSaveWritesTheProgram
   QCOMPARE(w_->Slides().Slides(), (std::vector<std::string>{"figs/Spline.qpf", "figs/Log Scale.qpf", "figs/Legend.qpf"}));
   QCOMPARE(int(w_->Model().Modified[w_->Model().NumFigure]), 1);
 
-  // Save names the program's file; 'talk2' is saved as 'talk2.fgs'.
+  // Save names the program's file; 'talk2' is saved as 'talk2.fgs'. (The
+  // old file goes first: the dialog would select it once its folder is read,
+  // over the name typed here.)
+  QFile::remove(program);
   Run({Choose(Dir(QStringLiteral("talk")) + QStringLiteral("/talk2"))}, [&] { A("mmSave")->trigger(); });
   const QString written = ReadText(Dir(QStringLiteral("talk")) + QStringLiteral("/talk2.fgs"));
   QCOMPARE(written, QStringLiteral("Slide-show file for Quillplot ver.1.1\n\nfigs/Spline.qpf\nfigs/Log Scale.qpf\nfigs/Legend.qpf\n"));
