@@ -6,10 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
+#include "ui/LanguageSection.h"
 #include "ui/ToolIcons.h"
 
 QString VersionCaption(double version) {
@@ -67,17 +64,11 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
 
   // Section "AboutBox" of the language file; a key it lacks keeps the
   // built-in text.
-  const std::string path = LanguageFilePath(FindAppPath());
-  IniFile lng;
-  if (FileExists(path) && lng.Load(path)) {
-    const auto text = [&](const std::string& key, const QString& def) {
-      return QString::fromStdString(ReadLanguageText(lng, "AboutBox", key, def.toStdString(), false));
-    };
-    setWindowTitle(text("Caption", windowTitle()));
-    note1->setText(text("Label1.Caption", note1->text()));
-    note2->setText(text("Label2.Caption", note2->text()));
-    ok->setText(text("OKButton.Caption", ok->text()));
-  }
+  const LanguageSection lng("AboutBox");
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  note1->setText(lng.Text("Label1.Caption", note1->text()));
+  note2->setText(lng.Text("Label2.Caption", note2->text()));
+  ok->setText(lng.Text("OKButton.Caption", ok->text()));
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

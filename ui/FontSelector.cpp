@@ -9,10 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Components/HyperText.h"
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
+#include "ui/LanguageSection.h"
 #include "ui/MyMessageDlg.h"
 
 namespace {
@@ -81,15 +78,9 @@ TFontSelector::TFontSelector(THyperText& renderer, const std::vector<std::string
 
   // Section "FontSelector" of the language file; a key it lacks keeps the
   // built-in text.
-  const std::string path = LanguageFilePath(FindAppPath());
-  IniFile lng;
-  if (FileExists(path) && lng.Load(path)) {
-    const auto text = [&](const std::string& key, const QString& def) {
-      return QString::fromStdString(ReadLanguageText(lng, "FontSelector", key, def.toStdString(), false));
-    };
-    setWindowTitle(text("Caption", windowTitle()));
-    for (QPushButton* b : {OK_, Cancel_, HelpButton_}) b->setText(text(b->objectName().toStdString() + ".Caption", b->text()));
-  }
+  const LanguageSection lng("FontSelector");
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  for (QPushButton* b : {OK_, Cancel_, HelpButton_}) b->setText(lng.Text(b->objectName().toStdString() + ".Caption", b->text()));
 }
 
 QComboBox* TFontSelector::Box(const QString& name) const { return findChild<QComboBox*>(name); }

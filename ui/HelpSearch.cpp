@@ -9,11 +9,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
 #include "ui/HelpTreeView.h"
+#include "ui/LanguageSection.h"
 
 namespace {
 
@@ -65,21 +62,15 @@ THelpSearch::THelpSearch(QWidget* parent) : QDialog(parent) {
 // names (one per line of "TabControl.Tabs.Text"), the search button and the
 // tree's messages. A key the file lacks keeps the built-in text.
 void THelpSearch::ApplyLanguage() {
-  const std::string path = LanguageFilePath(FindAppPath());
-  IniFile lng;
-  if (!FileExists(path) || !lng.Load(path)) return;
-  const std::string section = objectName().toStdString();
-  const auto text = [&](const char* key, const QString& def, bool message) {
-    return QString::fromStdString(ReadLanguageText(lng, section, key, def.toStdString(), message));
-  };
-  setWindowTitle(text("Caption", windowTitle(), false));
-  const QStringList tabs =
-      text("TabControl.Tabs.Text", QString(), true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  const LanguageSection lng(objectName().toStdString());
+  if (!lng.Exists()) return;
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  const QStringList tabs = lng.Text("TabControl.Tabs.Text", QString(), true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   for (int k = 0; k < tabs.size() && k < tabs_->count(); ++k) tabs_->setTabText(k, tabs[k]);
-  btnSearch_->setText(text("btnSearch.Caption", btnSearch_->text(), false));
-  tree_->MsgNoContents = text("Msg1", tree_->MsgNoContents, true);
-  tree_->MsgNoIndex = text("Msg2", tree_->MsgNoIndex, true);
-  tree_->MsgNotOpened = text("Msg3", tree_->MsgNotOpened, true);
+  btnSearch_->setText(lng.Text("btnSearch.Caption", btnSearch_->text()));
+  tree_->MsgNoContents = lng.Text("Msg1", tree_->MsgNoContents, true);
+  tree_->MsgNoIndex = lng.Text("Msg2", tree_->MsgNoIndex, true);
+  tree_->MsgNotOpened = lng.Text("Msg3", tree_->MsgNotOpened, true);
 }
 
 void THelpSearch::ShowTab(Tab tab) {

@@ -10,12 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
 #include "model/NumberFormat.h"
-#include "model/Platform.h"
 #include "model/TextFields.h"
+#include "ui/LanguageSection.h"
 
 namespace {
 
@@ -92,17 +89,12 @@ TMyMessageDlg::~TMyMessageDlg() = default;
 
 void TMyMessageDlg::ApplyLanguage() {
   // A key the file lacks keeps the built-in caption.
-  const std::string path = LanguageFilePath(FindAppPath());
-  IniFile lng;
-  if (!FileExists(path) || !lng.Load(path)) return;
-  const auto caption = [&](const char* name, const QString& def) {
-    return QString::fromStdString(ReadLanguageText(lng, "MyMessageDlg", std::string(name) + ".Caption", def.toStdString(), false));
-  };
-  btnOK_->setText(caption("btnOK", btnOK_->text()));
-  btnHelp_->setText(caption("btnHelp", btnHelp_->text()));
-  yesCaption_ = caption("btnYes", yesCaption_);
-  noCaption_ = caption("btnNo", noCaption_);
-  cancelCaption_ = caption("btnCancel", cancelCaption_);
+  const LanguageSection lng("MyMessageDlg");
+  btnOK_->setText(lng.Text("btnOK.Caption", btnOK_->text()));
+  btnHelp_->setText(lng.Text("btnHelp.Caption", btnHelp_->text()));
+  yesCaption_ = lng.Text("btnYes.Caption", yesCaption_);
+  noCaption_ = lng.Text("btnNo.Caption", noCaption_);
+  cancelCaption_ = lng.Text("btnCancel.Caption", cancelCaption_);
 }
 
 QPushButton* TMyMessageDlg::MakeButton(const QString& caption, const QString& result, int left) {

@@ -7,11 +7,9 @@
 
 #include "model/FigureDocuments.h"
 #include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
 #include "model/SlideShow.h"
 #include "model/UserQuestions.h"
+#include "ui/LanguageSection.h"
 
 namespace {
 
@@ -86,22 +84,20 @@ QPushButton* TSlideProgram::Button(const QString& name) const { return findChild
 void TSlideProgram::ApplyLanguage() {
   // Section "SlideProgram"; a key the file lacks keeps the built-in text.
   // The OK button keeps its caption.
-  const std::string path = LanguageFilePath(FindAppPath());
-  IniFile lng;
-  if (!FileExists(path) || !lng.Load(path)) return;
-  const std::string section = objectName().toStdString();
-  setWindowTitle(Q(ReadLanguageText(lng, section, "Caption", windowTitle().toStdString(), false)));
+  const LanguageSection lng(objectName().toStdString());
+  if (!lng.Exists()) return;
+  setWindowTitle(lng.Text("Caption", windowTitle()));
   for (const char* name : {"btnAdd", "btnRemove", "btnCancel", "btnGoUp", "btnGoDown", "btnHelp"}) {
     QPushButton* b = Button(QString::fromLatin1(name));
-    b->setText(Q(ReadLanguageText(lng, section, std::string(name) + ".Caption", b->text().toStdString(), false)));
+    b->setText(lng.Text(std::string(name) + ".Caption", b->text()));
   }
-  const std::string fontName = ReadLanguageText(lng, section, "Font.Name", "", false);
-  if (!fontName.empty()) {
+  const QString fontName = lng.Text("Font.Name", QString());
+  if (!fontName.isEmpty()) {
     QFont f = font();
-    f.setFamily(Q(fontName));
+    f.setFamily(fontName);
     setFont(f);
   }
-  msg1_ = Q(ReadLanguageText(lng, section, "Msg1", msg1_.toStdString(), true));
+  msg1_ = lng.Text("Msg1", msg1_, true);
 }
 
 std::vector<std::string> TSlideProgram::Lines() const {
