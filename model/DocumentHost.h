@@ -37,6 +37,9 @@ class DocumentHost {
   // Slide-show files and back-up packages are opened by their own windows.
   // Opening a slide-show program; false when this window cannot.
   virtual bool OpenSlideShow(const std::string& path) { return false; }
+  // A slide-show program named on the start-up command line is shown at
+  // once, full screen; false when this window cannot.
+  virtual bool StartSlideShow(const std::string& path) { return false; }
   // Extracting a back-up package; the figure file it holds, if any.
   virtual std::optional<std::string> ExtractBackUp(const std::string& path) { return std::nullopt; }
 };

@@ -16,6 +16,7 @@
 #include "model/FilePaths.h"
 #include "model/MessageTable.h"
 #include "model/RecentFiles.h"
+#include "model/SlideShow.h"
 #include "model/UserQuestions.h"
 
 namespace {
@@ -113,7 +114,7 @@ bool FigureDocuments::ShowStart(const StartupRequest* startup) {
         break;
       case StartupFileKind::SlideShow:
         m_.SlideShowName = path;
-        if (host_.OpenSlideShow(path)) return false;
+        if (host_.StartSlideShow(path)) return false;
         break;
       case StartupFileKind::BackUp:
         if (const std::optional<std::string> figure = host_.ExtractBackUp(path)) {
@@ -358,6 +359,8 @@ bool FigureDocuments::Save() {
 }
 
 bool FigureDocuments::SaveAs() {
+  // While a slide-show program is edited, saving names and writes the program.
+  if (m_.SlideEditing && slides_ != nullptr) return slides_->SaveAs();
   const int nf = m_.NumFigure;
   FileDialogRequest request;
   request.folder = DialogStartFolder();

@@ -17,6 +17,7 @@ struct FigureModel;
 class UserQuestions;
 class MessageTable;
 class DocumentHost;
+class SlideShow;
 
 // Flag file the outside program of auto refresh waits for, and its one line.
 inline constexpr const char* kReadyFlagName = "Ready.flg";
@@ -106,6 +107,8 @@ class FigureDocuments {
   // Filter of the open dialog: kFigureOpenFilter unless the language file
   // gives its own ("OpenDialog1.Filter").
   void SetOpenFilter(std::string filter) { openFilter_ = std::move(filter); }
+  // The slide-show programs, whose file Save As writes while one is edited.
+  void SetSlideShow(SlideShow* slides) { slides_ = slides; }
 
  private:
   void CloseAllFigures();
@@ -120,4 +123,5 @@ class FigureDocuments {
   bool autoRefresh_ = false;
   bool slideShow_ = false;
   std::string openFilter_ = kFigureOpenFilter;
+  SlideShow* slides_ = nullptr;
 };

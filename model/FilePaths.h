@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Relative path of `path` seen from the folder `origin` (no trailing separator).
 // A path inside `origin` (letter case compared exactly) loses that prefix;
@@ -28,6 +29,9 @@ bool DirectoryExists(const std::string& path);
 long long FileSize(const std::string& path);  // -1 when it does not exist
 // Modification time in nanoseconds since 1970; 0 when it does not exist.
 std::int64_t FileTimeStamp(const std::string& path);
+// The lines of a text: split at "\n", a "\r" before it dropped; a last
+// line end adds no line.
+std::vector<std::string> SplitTextLines(const std::string& text);
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes through a temporary file renamed over `path`, so a failure never

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "ui/LanguageSection.h"
 #include "ui/ToolIcons.h"
 
 QString VersionCaption(double version) {
@@ -42,9 +43,11 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
   Version_->setGeometry(80, 60, 230, 20);
 
   auto* note1 = new QLabel(QStringLiteral("Two-dimensional scientific graphs from plain-text data files."), this);
+  note1->setObjectName(QStringLiteral("Label1"));
   note1->setWordWrap(true);
   note1->setGeometry(16, 92, 298, 34);
   auto* note2 = new QLabel(QStringLiteral("The help pages are in the folder below."), this);
+  note2->setObjectName(QStringLiteral("Label2"));
   note2->setGeometry(16, 128, 298, 18);
 
   URL_ = new QPushButton(helpFolder, this);
@@ -58,6 +61,14 @@ TAboutBox::TAboutBox(const QString& helpFolder, QWidget* parent) : QDialog(paren
   ok->setDefault(true);
   ok->setGeometry(125, 190, 80, 26);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Section "AboutBox" of the language file; a key it lacks keeps the
+  // built-in text.
+  const LanguageSection lng("AboutBox");
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  note1->setText(lng.Text("Label1.Caption", note1->text()));
+  note2->setText(lng.Text("Label2.Caption", note2->text()));
+  ok->setText(lng.Text("OKButton.Caption", ok->text()));
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

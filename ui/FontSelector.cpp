@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Components/HyperText.h"
+#include "ui/LanguageSection.h"
 #include "ui/MyMessageDlg.h"
 
 namespace {
@@ -74,6 +75,12 @@ TFontSelector::TFontSelector(THyperText& renderer, const std::vector<std::string
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
+
+  // Section "FontSelector" of the language file; a key it lacks keeps the
+  // built-in text.
+  const LanguageSection lng("FontSelector");
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  for (QPushButton* b : {OK_, Cancel_, HelpButton_}) b->setText(lng.Text(b->objectName().toStdString() + ".Caption", b->text()));
 }
 
 QComboBox* TFontSelector::Box(const QString& name) const { return findChild<QComboBox*>(name); }

@@ -70,7 +70,7 @@ void TMain::BuildMenus() {
   QMenu* recent = AddMenu(file, "mmRecentFiles", QStringLiteral("&Recent Files"));
   AddRecentItems(recent, "RecentFile");
   AddItem(file, "mmOpenData", QStringLiteral("Open &Data"), &TMain::OpenDataClick);
-  AddItem(file, "mmOpenSlide", QStringLiteral("Open S&lide Program"));
+  AddItem(file, "mmOpenSlide", QStringLiteral("Open S&lide Program"), &TMain::OpenSlideClick);
   AddItem(file, "mmPasteData", QStringLiteral("P&aste Data"), &TMain::mmPasteDataClick)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   AddItem(file, "mmSave", QStringLiteral("&Save"), &TMain::mmSaveClick);
@@ -134,8 +134,8 @@ void TMain::BuildMenus() {
 
   // ---- Slide ----
   QMenu* slide = AddMenu(nullptr, "mmSlide", QStringLiteral("&Slide"));
-  AddItem(slide, "mmSlideList", QStringLiteral("&List"));
-  AddItem(slide, "mmSlideShow", QStringLiteral("&Show"))->setCheckable(true);
+  AddItem(slide, "mmSlideList", QStringLiteral("&List"), &TMain::mmSlideListClick);
+  AddItem(slide, "mmSlideShow", QStringLiteral("&Show"), &TMain::mmSlideShowClick)->setCheckable(true);
 
   // ---- Tools ----
   QMenu* tools = AddMenu(nullptr, "mmTools", QStringLiteral("&Tools"));
@@ -161,14 +161,18 @@ void TMain::BuildMenus() {
 
   // ---- Help ----
   QMenu* help = AddMenu(nullptr, "mmHelp", QStringLiteral("&Help"));
-  AddItem(help, "mmContents", QStringLiteral("&Contents"));
-  AddItem(help, "mmIndex", QStringLiteral("&Index and Search"));
+  AddItem(help, "mmContents", QStringLiteral("&Contents"), &TMain::mmContentsClick);
+  AddItem(help, "mmIndex", QStringLiteral("&Index and Search"), &TMain::mmIndexClick);
   QMenu* browser = AddMenu(help, "mmBrowser", QStringLiteral("&Browser"));
   browser->menuAction()->setVisible(false);
-  AddItem(browser, "mmKonqueror", QStringLiteral("Konqueror"));
-  AddItem(browser, "mmMozilla", QStringLiteral("Mozilla"));
-  AddItem(browser, "mmNetscape", QStringLiteral("Netscape"));
-  AddItem(browser, "mmFirefox", QStringLiteral("Firefox"));
+  for (const char* name : {"Konqueror", "Mozilla", "Netscape", "Firefox"}) {
+    const QString caption = QString::fromLatin1(name);
+    const QByteArray item = "mm" + QByteArray(name);
+    QAction* choice = AddItem(browser, item.constData(), caption);
+    choice->setEnabled(true);
+    choice->setCheckable(true);
+    connect(choice, &QAction::triggered, this, [this, caption] { SetBrowser(caption); });
+  }
   AddItem(help, "mmAbout", QStringLiteral("&About..."), &TMain::mmAboutClick);
 }
 
@@ -187,16 +191,16 @@ void TMain::BuildToolBar() {
   AddTool("tbNewArrow", QStringLiteral("Add new arrow"), nullptr)->setCheckable(true);
   AddTool("tbZoomIn", QStringLiteral("Zoom-in"), &TMain::tbZoomInClick);
   AddTool("tbZoomOut", QStringLiteral("Zoom-out"), &TMain::tbZoomOutClick);
-  AddTool("tbShowSlide", QStringLiteral("Show Slide"), nullptr)->setVisible(false);
+  AddTool("tbShowSlide", QStringLiteral("Show Slide"), &TMain::mmSlideShowClick)->setVisible(false);
 }
 
 void TMain::BuildPopupMenu() {
   myPopupMenu_ = new QMenu(this);
   myPopupMenu_->setObjectName(QStringLiteral("myPopupMenu"));
-  AddItem(myPopupMenu_, "puSlideShow", QStringLiteral("SlideShow"))->setCheckable(true);
+  AddItem(myPopupMenu_, "puSlideShow", QStringLiteral("SlideShow"), &TMain::mmSlideShowClick)->setCheckable(true);
   AddItem(myPopupMenu_, "puBackGround", QStringLiteral("Navy Background"), &TMain::mmBackgrowndClick)->setCheckable(true);
-  AddItem(myPopupMenu_, "puRetreat", QStringLiteral("&Previous Slide"))->setVisible(false);
-  AddItem(myPopupMenu_, "puSlideList", QStringLiteral("&List of Slide"))->setVisible(false);
+  AddItem(myPopupMenu_, "puRetreat", QStringLiteral("&Previous Slide"), &TMain::puRetreatClick)->setVisible(false);
+  AddItem(myPopupMenu_, "puSlideList", QStringLiteral("&List of Slide"), &TMain::mmSlideListClick)->setVisible(false);
   myPopupMenu_->addSeparator();
   AddItem(myPopupMenu_, "puZoomIn", QStringLiteral("Zoom in"), &TMain::tbZoomInClick);
   AddItem(myPopupMenu_, "puZoomOut", QStringLiteral("Zoom out"), &TMain::tbZoomOutClick);
@@ -282,6 +286,13 @@ void TMain::ApplyLanguage() {
     button->setText(hint);
     button->setToolTip(hint);
     button->setStatusTip(hint);
+  }
+  // Items the list above leaves in English: the gray scale, the mesh and
+  // the two output types are read the same way.
+  for (const char* name : {"mmGrayScale", "mmShowMesh", "mmEnhancedMetafile", "mmAsBMP"}) {
+    QAction* item = Action(QString::fromLatin1(name));
+    item->setText(QString::fromStdString(
+        ReadLanguageText(lng, "Main", std::string(name) + ".Caption", item->text().toStdString(), false)));
   }
   docs_->SetOpenFilter(ReadLanguageText(lng, "Main", "OpenDialog1.Filter", kFigureOpenFilter, false));
   dataFilter_ = ReadLanguageText(lng, "Main", "OpenDialog2.Filter", dataFilter_, false);

@@ -120,6 +120,12 @@ void PointerWindowHost::ListLegends() {
 void PointerWindowHost::SetHelpContext(int context) { w_.SetHelpContext(context); }
 bool PointerWindowHost::SlideShowMode() const { return w_.Documents().SlideShowMode(); }
 void PointerWindowHost::ExitProgram() { w_.mmExitClick(); }
+// The show's own window-wide keys usually take these first; the figure's keys
+// reach here when they did not (the figure view had the keys to itself).
+void PointerWindowHost::AdvanceSlide(int step) { w_.AdvanceSlide(step); }
+void PointerWindowHost::LeaveSlideShow() {
+  if (w_.Slides().Presenting()) w_.mmSlideShowClick();
+}
 
 // ---- The window's handlers ----
 

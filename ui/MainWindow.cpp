@@ -33,6 +33,7 @@
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
 #include "ui/FontSelector.h"
+#include "ui/HelpSearch.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/PointerWindowHost.h"
 #include "ui/RecordedEditorDialogs.h"
@@ -63,6 +64,9 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   questions_ = std::make_unique<DialogQuestions>(this, *MyMessageDlg_);
   context_ = std::make_unique<DrawContext>(*questions_, msg_, HyperText);
   docs_ = std::make_unique<FigureDocuments>(*m_, *questions_, msg_, *this);
+  slides_ = std::make_unique<SlideShow>(*m_, *docs_, *questions_, msg_, *this);
+  docs_->SetSlideShow(slides_.get());
+  setProperty("helpContext", helpContext_);
 
   ScrollBox_ = new QScrollArea(this);
   ScrollBox_->setObjectName(QStringLiteral("ScrollBox"));
@@ -87,12 +91,15 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   BuildStatusBar();
   BuildTimers();
   BuildPointerEditing();
+  BuildSlideKeys();
   ReadSettingsAtStart();
   ApplyLanguage();
   ApplyOutputCaption();
   CreateSeriesList();
   // The installed fonts, which the font boxes of the dialogs list.
   for (const QString& family : QFontDatabase::families()) m_->AvFonts.push_back(family.toStdString());
+  HelpSearch_ = new THelpSearch(this);
+  SetBrowser(Q(settings_.Browser));
   FontSelector_ = new TFontSelector(HyperText, m_->AvFonts, this);
   m_->Starting = true;
 }
@@ -187,6 +194,7 @@ void TMain::FormShow() {
   ChangePanel();
   SetBGcolor();
   const bool print = docs_->ShowStart(first ? &startup_ : nullptr);
+  if (first && startup_.kind == StartupFileKind::None) ResumeStoredSlideShow();
   ChangePanel();
   if (print) {
     QPrinter printer(QPrinter::HighResolution);
@@ -221,6 +229,8 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 void TMain::WriteSettingsAtClose() {
+  // A running show is taken up again at the next start.
+  settings_.SlideShowChecked = slides_->Presenting();
   CollectSettings(*m_, settings_);
   const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   settings_.Height = normal.height();
@@ -297,7 +307,7 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
   if (r.lastPass.dropRedraws) Timer1_->stop();
   m_->MouseUpEnabled = 1;
 
-  if (r.lastPass.sizeWindowToFigure && !isMaximized()) {
+  if (r.lastPass.sizeWindowToFigure && !isMaximized() && !slides_->Presenting()) {
     // The first drawing after a start with a file: the window fits the figure.
     const FigureModel& m = *m_;
     const int w = m.GTlmargin[0] + m.GTwidth[0] + 40;
@@ -327,7 +337,7 @@ void TMain::UpdateAxisItems() {
 
 void TMain::ChangePanel() {
   FigureModel& m = *m_;
-  const ScreenImageSize size = ChangePanelSize(m, false, ScrollBox_->width(), ScrollBox_->height());
+  const ScreenImageSize size = ChangePanelSize(m, slides_->Presenting(), ScrollBox_->width(), ScrollBox_->height());
   int w = std::clamp(size.width, 1, MaxImageSide), h = std::clamp(size.height, 1, MaxImageSide);
   if (static_cast<double>(w) * h > MaxImagePixels) {
     // A zoom this large shows the top-left part of the paper.

@@ -6,6 +6,7 @@
 // requests. The life of the figure documents, the settings and the redraw
 // cycle's steps live below the window; it binds them to widgets and timers.
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "model/MessageTable.h"
 #include "model/OutputChoice.h"
 #include "model/Settings.h"
+#include "model/SlideShow.h"
 #include "model/StartupCommandLine.h"
 #include "render/DrawFigure.h"
 
@@ -39,8 +41,9 @@ class PointerEditing;
 class PointerWindowHost;
 class RecordedEditorDialogs;
 class QKeyEvent;
+class THelpSearch;
 
-class TMain : public QMainWindow, public DocumentHost {
+class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   Q_OBJECT
  public:
   // `startup`: what the command line asked for (nothing for a plain start).
@@ -55,9 +58,17 @@ class TMain : public QMainWindow, public DocumentHost {
   void RecentFilesChanged() override;
   void AutoRefreshChanged(bool on) override;
   void ModeChanged(bool scatter) override;
-  void SetHelpContext(int context) override { helpContext_ = context; }
+  void SetHelpContext(int context) override {
+    helpContext_ = context;
+    setProperty("helpContext", context);
+  }
   void RestartDisplay() override;
   std::optional<std::string> ExtractBackUp(const std::string& path) override;
+  bool OpenSlideShow(const std::string& path) override;
+  bool StartSlideShow(const std::string& path) override;
+
+  // ---- SlideShowHost ----
+  void ShowPresentation(bool on) override;
 
   // ---- What the tests and the start look at ----
   // A menu item, pop-up item, tool button or submenu by its name ("mmOpen",
@@ -73,6 +84,8 @@ class TMain : public QMainWindow, public DocumentHost {
   // The mark-up renderer that every figure text is written with; the
   // dialogs' title editors read its font names and language.
   THyperText& Renderer() { return HyperText; }
+  SlideShow& Slides() { return *slides_; }
+  THelpSearch* HelpSearch() const { return HelpSearch_; }
 
   // ---- Commands (one per handler of the command map) ----
   void mmNewClick();
@@ -123,6 +136,16 @@ class TMain : public QMainWindow, public DocumentHost {
   PointerEditing& Pointer() { return *pointer_; }
   // The dialogs the figure asked for, in order.
   const RecordedEditorDialogs& EditorRequests() const { return *editorDialogs_; }
+  // Slide shows.
+  void OpenSlideClick();
+  void mmSlideListClick();
+  void mmSlideShowClick();
+  void puRetreatClick();
+  void AdvanceSlide(int step);
+  // Help.
+  void mmContentsClick();
+  void mmIndexClick();
+  void SetBrowser(const QString& name);  // mmKonqueror, mmMozilla, mmNetscape, mmFirefox
 
   // ---- Steps the commands share ----
   void Timer1Timer();  // the redraw cycle
@@ -175,6 +198,11 @@ class TMain : public QMainWindow, public DocumentHost {
   void PaintWholeImage();
   void ShowRedrawResult(const struct RedrawResult& result);
   void AddDroppedDataFile();
+  // The keys and the double-click that step through a show, and the full
+  // screen image that follows the window's size while it is shown.
+  void BuildSlideKeys();
+  // The stored show, or the one the command line names, at the first showing.
+  void ResumeStoredSlideShow();
   std::optional<double> AskFloat(const std::string& prompt, const std::string& unit, double value,
                                  int helpContext);
 
@@ -192,6 +220,8 @@ class TMain : public QMainWindow, public DocumentHost {
   std::unique_ptr<RecordedEditorDialogs> editorDialogs_;
   std::unique_ptr<PointerWindowHost> pointerHost_;
   std::unique_ptr<PointerEditing> pointer_;
+  std::unique_ptr<SlideShow> slides_;
+  THelpSearch* HelpSearch_ = nullptr;
   StartupRequest startup_;
 
   QScrollArea* ScrollBox_ = nullptr;
@@ -209,6 +239,10 @@ class TMain : public QMainWindow, public DocumentHost {
   bool startupTaken_ = false;
   bool autoPrinted_ = false;
   bool closing_ = false;
+  // The window's state and place before the full-screen show.
+  bool presentationShown_ = false;
+  bool wasMaximized_ = false;
+  QRect windowedGeometry_;
   int helpContext_ = 3;
   int redraws_ = 0;
   int fontSize_ = 10;

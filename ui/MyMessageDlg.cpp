@@ -12,6 +12,7 @@
 
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
+#include "ui/LanguageSection.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int w
 
 TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Quillplot"));
+  setProperty("helpContext", 1);
   setModal(true);
   resize(413, 104);
   Panel1_ = new QWidget(this);
@@ -80,9 +82,20 @@ TMyMessageDlg::TMyMessageDlg(QWidget* parent) : QDialog(parent) {
   connect(btnHelp_, &QPushButton::clicked, this, &TMyMessageDlg::btnHelpClick);
   btnOK_->hide();
   btnHelp_->hide();
+  ApplyLanguage();
 }
 
 TMyMessageDlg::~TMyMessageDlg() = default;
+
+void TMyMessageDlg::ApplyLanguage() {
+  // A key the file lacks keeps the built-in caption.
+  const LanguageSection lng("MyMessageDlg");
+  btnOK_->setText(lng.Text("btnOK.Caption", btnOK_->text()));
+  btnHelp_->setText(lng.Text("btnHelp.Caption", btnHelp_->text()));
+  yesCaption_ = lng.Text("btnYes.Caption", yesCaption_);
+  noCaption_ = lng.Text("btnNo.Caption", noCaption_);
+  cancelCaption_ = lng.Text("btnCancel.Caption", cancelCaption_);
+}
 
 QPushButton* TMyMessageDlg::MakeButton(const QString& caption, const QString& result, int left) {
   auto* b = new QPushButton(caption, Panel1_);
@@ -130,6 +143,8 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
   const int panelTop = MemoTop + memoHeight + 10;
   const int windowHeight = panelTop + PanelHeight + 20;
   setWindowTitle(Title);
+  // F1 leads to the page of the question's context, or of the box itself.
+  setProperty("helpContext", HelpContextID > 0 ? HelpContextID : 1);
   btnOK_->hide();
   btnHelp_->hide();
 
@@ -142,14 +157,14 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
   int x = (MessageWindowWidth - w) / 2 - ButtonSpace;  // integer division toward zero
   const int margin = x;
 
-  if (yes) btnYes_ = MakeButton(QStringLiteral("&Yes"), QStringLiteral("Yes"), x += ButtonSpace);
+  if (yes) btnYes_ = MakeButton(yesCaption_, QStringLiteral("Yes"), x += ButtonSpace);
   if (ok) {
     btnOK_->move(x += ButtonSpace, 0);
     btnOK_->resize(ButtonWidth, ButtonHeight);
     btnOK_->show();
   }
-  if (cancel) btnCancel_ = MakeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), x += ButtonSpace);
-  if (no) btnNo_ = MakeButton(QStringLiteral("&No"), QStringLiteral("No"), x += ButtonSpace);
+  if (cancel) btnCancel_ = MakeButton(cancelCaption_, QStringLiteral("Cancel"), x += ButtonSpace);
+  if (no) btnNo_ = MakeButton(noCaption_, QStringLiteral("No"), x += ButtonSpace);
   if (help) {
     btnHelp_->move(x += ButtonSpace, 0);
     btnHelp_->resize(ButtonWidth, ButtonHeight);
@@ -210,6 +225,7 @@ void TMyMessageDlg::PrepareInput(const QString& ACaption, const QString& APrompt
   const int panelTop = FieldTop + fieldHeight + 15;
   Panel1_->setGeometry(0, panelTop, windowWidth - 2, PanelHeight);
   helpContext_ = HelpContextID;
+  setProperty("helpContext", HelpContextID > 0 ? HelpContextID : 1);
   setWindowTitle(ACaption);
   btnOK_->show();
   btnHelp_->show();

@@ -66,6 +66,8 @@ class TMyMessageDlg : public QDialog {
 
  private:
   QPushButton* MakeButton(const QString& caption, const QString& result, int left);
+  // The button captions of section "MyMessageDlg" of the language file.
+  void ApplyLanguage();
   void Finish(const QString& result);
   void btnHelpClick();
 
@@ -78,6 +80,8 @@ class TMyMessageDlg : public QDialog {
   QLabel *prompt_ = nullptr, *unit_ = nullptr;
   QString result_;
   int helpContext_ = 1;
+  QString yesCaption_ = QStringLiteral("&Yes"), noCaption_ = QStringLiteral("&No"),
+          cancelCaption_ = QStringLiteral("&Cancel");
 };
 
 // The lines a memo `width` pixels wide shows for `text` in the widget's

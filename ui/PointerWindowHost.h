@@ -33,8 +33,8 @@ class PointerWindowHost : public PointerHost {
   void ListLegends() override;
   void SetHelpContext(int context) override;
   bool SlideShowMode() const override;
-  void AdvanceSlide(int step) override {}
-  void LeaveSlideShow() override {}
+  void AdvanceSlide(int step) override;
+  void LeaveSlideShow() override;
   void ExitProgram() override;
 
  private:

@@ -9,7 +9,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 foreach(f bin/quillplot share/quillplot/Default.qpf share/quillplot/Samples/Spline.qpf
-          share/quillplot/Samples/Spline.txt share/applications/quillplot.desktop
+          share/quillplot/Samples/Spline.txt share/quillplot/Help/Contents.txt share/quillplot/Help/Index.txt
+          share/quillplot/Help/HelpContextID.txt share/quillplot/Help/introduction.htm
+          share/quillplot/Help/bookshut.bmp share/quillplot/quillplot-German.lng share/applications/quillplot.desktop
           share/icons/hicolor/scalable/apps/quillplot.svg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")

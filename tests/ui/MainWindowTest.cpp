@@ -123,10 +123,8 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmOpenSlide", "mmFrame", "mmXbaxis", "mmXtaxis",
-        "mmYlaxis", "mmYraxis", "mmNewLegend", "mmDraw", "mmLinearFitting",
-        "mmNonlinearFitting", "mmSetGlobalParameters", "mmSlideList",
-        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
+       {"mmFrame", "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis", "mmNewLegend", "mmDraw", "mmLinearFitting",
+        "mmNonlinearFitting", "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
@@ -134,7 +132,8 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
                            "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmEdit_or_Delete",
-                           "mmDrawNewArrow", "tbNewArrow"})
+                           "mmDrawNewArrow", "tbNewArrow", "mmOpenSlide", "mmSlideList", "mmSlideShow", "puSlideShow",
+                           "mmContents", "mmIndex"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 

@@ -1,0 +1,178 @@
+// The German language file shipped with the program, loaded as the
+// program's language file: every caption, hint, tab, button and message of
+// the main window and of each dialog takes the file's text, none is left
+// empty and none stays in English, except words that are the same in both.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
+#include <map>
+
+#include "model/IniFile.h"
+#include "model/MessageTable.h"
+#include "model/UserQuestions.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/AboutBox.h"
+#include "ui/FontSelector.h"
+#include "ui/HelpSearch.h"
+#include "ui/HelpTreeView.h"
+#include "ui/SlideProgram.h"
+#include "ui/TitleEditor.h"
+
+namespace {
+
+// Texts that read the same in German, and texts that are no language at
+// all (numbers, names of programs).
+bool SameInGerman(const QString& text) {
+  const QString plain = QString(text).remove(QLatin1Char('&'));
+  static const QStringList same = {QStringLiteral("Integral"), QStringLiteral("Browser"), QStringLiteral("OK"),
+                                   QStringLiteral("O K")};
+  static const QStringList names = {QStringLiteral("Konqueror"), QStringLiteral("Mozilla"), QStringLiteral("Netscape"),
+                                    QStringLiteral("Firefox")};
+  bool number = false;
+  plain.toInt(&number);
+  // The window titles name the program and the figure file.
+  // Paths are no words either.
+  return number || same.contains(plain) || names.contains(plain) || plain.startsWith(QLatin1String("Quillplot")) ||
+         plain.startsWith(QLatin1Char('/')) ||
+         plain.size() <= 2;
+}
+
+// Every text a person reads in `root`, by the name of what shows it.
+std::map<QString, QString> Texts(QWidget* root) {
+  std::map<QString, QString> texts;
+  texts[QStringLiteral("window title")] = root->windowTitle();
+  for (QAction* a : root->findChildren<QAction*>()) {
+    if (a->objectName().isEmpty() || a->isSeparator()) continue;
+    // Recent files and legends show file names and figure texts.
+    if (a->objectName().startsWith(QLatin1String("RecentFile")) || a->objectName().startsWith(QLatin1String("PURF")) ||
+        a->objectName().startsWith(QLatin1String("Legend")) || a->objectName().startsWith(QLatin1String("slide")))
+      continue;
+    texts[a->objectName() + QStringLiteral(" caption")] = a->text();
+    if (a->toolTip() != a->text() && !a->toolTip().isEmpty())
+      texts[a->objectName() + QStringLiteral(" hint")] = a->toolTip();
+  }
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+    if (!b->objectName().isEmpty()) texts[b->objectName() + QStringLiteral(" button")] = b->text();
+  for (QToolButton* b : root->findChildren<QToolButton*>())
+    if (!b->objectName().isEmpty() && !b->toolTip().isEmpty())
+      texts[b->objectName() + QStringLiteral(" hint")] = b->toolTip();
+  for (QLabel* l : root->findChildren<QLabel*>())
+    if (!l->objectName().isEmpty() && !l->text().startsWith(QLatin1Char('[')))
+      texts[l->objectName() + QStringLiteral(" label")] = l->text();
+  for (QTabBar* tabs : root->findChildren<QTabBar*>())
+    for (int k = 0; k < tabs->count(); ++k) texts[tabs->objectName() + QStringLiteral(" tab %1").arg(k)] = tabs->tabText(k);
+  return texts;
+}
+
+}  // namespace
+
+class GermanLanguageTest : public QObject, protected WindowFixture {
+  Q_OBJECT
+ private slots:
+  void init() { Init(); }
+  void cleanup() {
+    qputenv("QUILLPLOT_HOME", kept_);
+    Cleanup();
+  }
+
+  void MainWindowTakesEveryCaptionAndHint();
+  void EveryDialogTakesItsTexts();
+  void EveryMessageOfTheMainWindowIsGerman();
+
+ private:
+  // A program folder whose language file is the German example.
+  void UseGerman() {
+    const QString folder = home_->path() + QStringLiteral("/program");
+    QDir().mkpath(folder);
+    QFile::copy(Source(QStringLiteral("Default.qpf")), folder + QStringLiteral("/Default.qpf"));
+    QFile::link(Source(QStringLiteral("Help")), folder + QStringLiteral("/Help"));
+    QVERIFY(QFile::copy(Source(QStringLiteral("quillplot-German.lng")),
+                        folder + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".lng")));
+    qputenv("QUILLPLOT_HOME", folder.toUtf8());
+  }
+  // Each English text of `english` is in `german`, not empty, and changed.
+  static void Compare(const std::map<QString, QString>& english, const std::map<QString, QString>& german) {
+    QStringList faults;
+    for (const auto& [name, text] : english) {
+      if (text.isEmpty() || SameInGerman(text)) continue;
+      const auto it = german.find(name);
+      if (it == german.end() || it->second.isEmpty()) faults << name + QStringLiteral(" empty");
+      else if (it->second == text) faults << name + QStringLiteral(" still '") + text + QLatin1Char('\'');
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+  }
+  // Every window and dialog of the program, its texts by name.
+  std::map<QString, std::map<QString, QString>> AllTexts() {
+    std::map<QString, std::map<QString, QString>> all;
+    ScriptedQuestions ui;
+    TSlideProgram slides("/talk/talk.fgs", {"a.qpf"}, ui, {});
+    all[QStringLiteral("slide list")] = Texts(&slides);
+    THelpSearch help;
+    all[QStringLiteral("help window")] = Texts(&help);
+    all[QStringLiteral("help messages")] = {{QStringLiteral("1"), help.HelpTreeView()->MsgNoContents},
+                                            {QStringLiteral("2"), help.HelpTreeView()->MsgNoIndex},
+                                            {QStringLiteral("3"), help.HelpTreeView()->MsgNotOpened}};
+    TTitleEditor editor;
+    editor.FrameEnter();
+    all[QStringLiteral("title editor")] = Texts(&editor);
+    TAboutBox about(QStringLiteral("/help"));
+    all[QStringLiteral("about box")] = Texts(&about);
+    TMyMessageDlg box;
+    box.PrepareMessage(QStringLiteral("?"), QStringLiteral("Quillplot"), QStringLiteral("YesNoCancelHelp"), 1);
+    all[QStringLiteral("message box")] = Texts(&box);
+    box.PrepareMessage(QStringLiteral("?"), QStringLiteral("Quillplot"), QStringLiteral("OK"), 1);
+    all[QStringLiteral("message box OK")] = Texts(&box);
+    THyperText renderer;
+    TFontSelector fonts(renderer, {"Arial"});
+    all[QStringLiteral("font selector")] = Texts(&fonts);
+    return all;
+  }
+
+  QByteArray kept_ = qgetenv("QUILLPLOT_HOME");
+};
+
+void GermanLanguageTest::MainWindowTakesEveryCaptionAndHint() {
+  Start();
+  const std::map<QString, QString> english = Texts(w_.get());
+  Cleanup();
+  Init();
+  UseGerman();
+  Start();
+  const std::map<QString, QString> german = Texts(w_.get());
+  Compare(english, german);
+  // The texts are the file's, as they stand.
+  IniFile lng;
+  QVERIFY(lng.Load(Source(QStringLiteral("quillplot-German.lng")).toStdString()));
+  QCOMPARE(A("mmFile")->text(), QString::fromStdString(lng.ReadString("Main", "mmFile.Caption", "")));
+  QCOMPARE(A("tbZoomIn")->toolTip(), QString::fromStdString(lng.ReadString("Main", "tbZoomIn.Hint", "")));
+  QCOMPARE(A("mmExit")->text(), QStringLiteral("&Beenden"));
+}
+
+void GermanLanguageTest::EveryDialogTakesItsTexts() {
+  const auto english = AllTexts();
+  UseGerman();
+  const auto german = AllTexts();
+  for (const auto& [window, texts] : english) {
+    qInfo("%s: %d texts", qPrintable(window), int(texts.size()));
+    Compare(texts, german.at(window));
+  }
+}
+
+void GermanLanguageTest::EveryMessageOfTheMainWindowIsGerman() {
+  const MessageTable english;
+  MessageTable german;
+  german.SetLanguage(Source(QStringLiteral("quillplot-German.lng")).toStdString());
+  for (int k = 1; k <= 57; ++k) {
+    if (english[k].empty()) continue;
+    QVERIFY2(!german[k].empty(), qPrintable(QString::number(k)));
+    // The sample figures' names are file names; "." is no word.
+    const bool fileName = k >= 29 && k <= 39;
+    if (!fileName && k != 47) QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
+  }
+  QCOMPARE(german.LANG, 1);
+}
+
+QTEST_MAIN(GermanLanguageTest)
+#include "GermanLanguageTest.moc"
