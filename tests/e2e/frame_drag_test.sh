@@ -43,14 +43,7 @@ wait_until 5 "the frame drawn at its new place" moved
 
 # File > Save; the file exists, so the program asks before overwriting it.
 BEFORE=$(stat -c %Y.%s "$FIGURE")
-open_menu alt+f
-KNOWN=$(program_windows)
-press s
-QUESTION=$(wait_new_window "$KNOWN" 5)
-log "question: '$(xdotool getwindowname "$QUESTION")'"
-focus_window "$QUESTION"
-press alt+y
-wait_until 5 "the question to close" window_gone "$QUESTION"
+save_by_menu
 saved() { [ "$(stat -c %Y.%s "$FIGURE")" != "$BEFORE" ] || [ "$(frame_field 3)" != 30 ]; }
 wait_until 5 "the figure file to be written" saved
 expect_figure_file "$FIGURE"

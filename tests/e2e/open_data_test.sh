@@ -26,14 +26,8 @@ answer_file_dialog "$KNOWN" "Open" "$DATA"
 confirm_series_dialog
 focus_window "$MAIN_WINDOW"
 
-open_menu alt+f
-KNOWN=$(program_windows)
-press s
 # Saving over the figure's own file asks first.
-QUESTION=$(wait_new_window "$KNOWN" 5)
-log "question: '$(xdotool getwindowname "$QUESTION")'"
-focus_window "$QUESTION"
-press alt+y
+save_by_menu
 saved() { grep -q 'points\.txt' "$FIGS/Legend.qpf"; }
 wait_until 10 "the figure to be saved with the new series" saved
 expect_figure_file "$FIGS/Legend.qpf"
