@@ -597,6 +597,8 @@ void SeriesDialogTest::LanguageFileGivesTheTexts() {
   QVERIFY(d.windowTitle().startsWith(QStringLiteral("Eigenschaften - s1.txt")));
   QCOMPARE(d.chkSpline->text(), QStringLiteral("Glatt"));
   QCOMPARE(d.cbLineStyle->itemText(5), QStringLiteral("SPP"));
+  // The line break a "<br>" stands for belongs to no item.
+  QCOMPARE(d.cbLineStyle->itemText(0), QStringLiteral("Keine"));
   QCOMPARE(d.cbReadEnd->itemText(0), QStringLiteral("Ende"));
   // A key the file lacks keeps the built-in text.
   QCOMPARE(d.chkPaintBelow->text(), QStringLiteral("&Paint Below"));
