@@ -101,6 +101,7 @@ void TDataSeriesDialogForContour::FormShow() {
   Panel4->SetColor(m_.MarkColor[i]);
   cbLineStyle->setCurrentIndex(ShownLineStyle(m_.LineStyle[i], m_.NewDataSeries, Preview().Preview().LineCount()));
   loading_ = false;
+  ChoicesShown();
   ShowChoiceColors();
   // A new series has no range of its own yet: it starts with its data's.
   if (m_.NewDataSeries) RereadZ();

@@ -339,6 +339,8 @@ void SeriesDialogTest::ContourGradingFromTheData() {
   m.Zdivision[1] = 3;
   TDataSeriesDialogForContour d(m, ui, msg);
   d.FormShow();
+  // The stored z column is coloured as soon as the dialog shows.
+  QCOMPARE(d.cbZ->property("highlight").toInt(), kZColumnColor);
   QCOMPARE(d.cbYl->count(), 79);  // no row number for y
   QCOMPARE(d.cbXb->count(), 80);
   d.cbZ->setCurrentIndex(3);
