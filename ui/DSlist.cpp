@@ -93,6 +93,7 @@ class SeriesRowDelegate : public QStyledItemDelegate {
 TDSlist::TDSlist(FigureModel& m, UserQuestions& ui, std::function<void()> editSeries, QWidget* parent)
     : QDialog(parent), m_(m), ui_(ui), editSeries_(std::move(editSeries)) {
   setObjectName(QStringLiteral("DSlist"));
+  setProperty("helpContext", kHelpContext);
   setModal(true);
   Msg[1] = "Please select the target data series.";
   Msg[2] = "Select";

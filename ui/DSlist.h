@@ -23,6 +23,7 @@ class TDSlist : public QDialog {
 
   // The code handed back when the user asked to read a series' values.
   static constexpr int kReadValue = 219210;
+  static constexpr int kHelpContext = 10;
 
   bool ObjectSelecting = false;  // picking the object series of a fit
   bool ForIntegral = false;      // the pick is for the integral: no dialog afterwards

@@ -21,6 +21,7 @@ constexpr int kMaxLabelSize = 50;
 
 TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const MessageTable& msg, QWidget* parent)
     : TSeriesDialogBase(m, ui, msg, "DataSeriesDialog", parent) {
+  setProperty("helpContext", kHelpContext);
   cbXt = ColumnCombo("cbXt", true);
   cbYr = ColumnCombo("cbYr", true);
   axisCombo_[AxisXt] = cbXt;

@@ -12,6 +12,7 @@ class TDataSeriesDialog : public TSeriesDialogBase {
   Q_OBJECT
  public:
   TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const MessageTable& msg, QWidget* parent = nullptr);
+  static constexpr int kHelpContext = 6;
 
   QComboBox *cbXt = nullptr, *cbYr = nullptr;
   QSpinBox* seSkip = nullptr;

@@ -35,6 +35,7 @@ bool Compiles(const std::string& formula) {
 TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQuestions& ui, const MessageTable& msg,
                                                          QWidget* parent)
     : TSeriesDialogBase(m, ui, msg, "DataSeriesDialogForContour", parent) {
+  setProperty("helpContext", kHelpContext);
   // Only the x list ends with the row number.
   cbYl->removeItem(kRowNumberColumn);
   cbZ = ColumnCombo("cbZ", false);
@@ -50,6 +51,8 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
   auto* conv = static_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("GroupBoxConverters"))->layout());
   conv->addWidget(chkZconvert, 2, 0);
   conv->addWidget(edZconverter, 2, 1);
+  chkZconvert->setProperty("helpContext", kConverterHelp);
+  edZconverter->setProperty("helpContext", kConverterHelp);
   connect(chkZconvert, &QCheckBox::toggled, edZconverter, &QWidget::setEnabled);
   // The data are read again once the formula is complete, not at every key.
   connect(edZconverter, &QLineEdit::editingFinished, this, &TDataSeriesDialogForContour::edZconverterChange);
@@ -98,6 +101,7 @@ void TDataSeriesDialogForContour::FormShow() {
   Panel4->SetColor(m_.MarkColor[i]);
   cbLineStyle->setCurrentIndex(ShownLineStyle(m_.LineStyle[i], m_.NewDataSeries, Preview().Preview().LineCount()));
   loading_ = false;
+  ChoicesShown();
   ShowChoiceColors();
   // A new series has no range of its own yet: it starts with its data's.
   if (m_.NewDataSeries) RereadZ();

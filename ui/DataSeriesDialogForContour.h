@@ -15,6 +15,7 @@ class TDataSeriesDialogForContour : public TSeriesDialogBase {
   Q_OBJECT
  public:
   TDataSeriesDialogForContour(FigureModel& m, UserQuestions& ui, const MessageTable& msg, QWidget* parent = nullptr);
+  static constexpr int kHelpContext = 40;
 
   QComboBox* cbZ = nullptr;
   QCheckBox* chkZconvert = nullptr;

@@ -10,11 +10,19 @@
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
 #include "ui/DialogQuestions.h"
+#include "ui/HelpSearch.h"
+#include "ui/HelpTreeView.h"
 #include "ui/MainWindow.h"
 
 namespace {
 constexpr const char* kDataFilter = "Text File|*.dat; *.txt; *.xy; *.in; *.out; *.prn; *.csv";
+
+// The Help button of a series dialog opens the dialog's own page, as F1
+// does: the help window would not take input while the dialog holds it.
+void HelpFromPages(TSeriesDialogBase& dialog, THelpSearch* help) {
+  dialog.HelpClick = [&dialog, help] { help->HelpTreeView()->AppHelp(&dialog); };
 }
+}  // namespace
 
 void TMain::CreateSeriesList() {
   if (dataFilter_.empty()) dataFilter_ = kDataFilter;
@@ -27,10 +35,12 @@ void TMain::EditDataSeries() {
   int result = QDialog::Rejected;
   if (!m.Scatter) {
     TDataSeriesDialogForContour dialog(m, *questions_, msg_, this);
+    HelpFromPages(dialog, HelpSearch_);
     dialog.FormShow();
     result = dialog.exec();
   } else if (FileExists(m.DataSeries[m.DS])) {
     TDataSeriesDialog dialog(m, *questions_, msg_, this);
+    HelpFromPages(dialog, HelpSearch_);
     dialog.FormShow();
     result = dialog.exec();
   } else {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <cmath>
 
@@ -128,6 +129,10 @@ void TSeriesDialogBase::BuildShared() {
   edYconverter = Named<QLineEdit>("edYconverter", this);
   edXconverter->setMinimumWidth(140);
   edYconverter->setMinimumWidth(140);
+  // The converter boxes lead to the page on formulas.
+  for (QWidget* w : {static_cast<QWidget*>(chkXconvert), static_cast<QWidget*>(chkYconvert),
+                     static_cast<QWidget*>(edXconverter), static_cast<QWidget*>(edYconverter)})
+    w->setProperty("helpContext", kConverterHelp);
   connect(chkXconvert, &QCheckBox::toggled, edXconverter, &QWidget::setEnabled);
   connect(chkYconvert, &QCheckBox::toggled, edYconverter, &QWidget::setEnabled);
   cbLineStyle = Named<QComboBox>("cbLineStyle", this);
@@ -158,8 +163,10 @@ void TSeriesDialogBase::BuildShared() {
   OKButton->setDefault(true);
   CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("Cancel"), this);
   HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
-  // The help viewer is not part of the program yet.
-  HelpButton->setEnabled(false);
+  HelpButton->setAutoDefault(false);
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
+    if (HelpClick) HelpClick();
+  });
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   buttons->addWidget(HelpButton);
@@ -242,7 +249,8 @@ void TSeriesDialogBase::ApplyLanguage(const std::vector<QComboBox*>& itemLists) 
     for (int k = 0; k < combo->count(); ++k) old << combo->itemText(k);
     const std::string text =
         ReadLanguageText(lng, section_, combo->objectName().toStdString() + ".Items.Text", old.join('\n').toStdString(), true);
-    const QStringList items = Q(text).split(QLatin1Char('\n'));
+    // "<br>" became CR LF: neither character belongs to an item.
+    const QStringList items = Q(text).split(QRegularExpression(QStringLiteral("\r?\n")));
     for (int k = 0; k < combo->count() && k < items.size(); ++k) combo->setItemText(k, items[k]);
   }
   cbReadEnd->setItemText(0, Q(Text(lng, "cbReadEnd.Items.Strings[0]", cbReadEnd->itemText(0).toStdString())));

@@ -49,6 +49,11 @@ class TSeriesDialogBase : public QDialog {
 
   DataPreviewModel& Preview() const { return *preview_; }
 
+  // Run by the Help button; the main window points it at the help pages.
+  std::function<void()> HelpClick;
+  // Help contexts: the converter boxes lead to the formulas of a converter.
+  static constexpr int kConverterHelp = 12;
+
  protected:
   // `section`: the dialog's section of the language file.
   TSeriesDialogBase(FigureModel& m, UserQuestions& ui, const MessageTable& msg, const char* section,

@@ -1,19 +1,27 @@
 // The German language file shipped with the program, loaded as the
-// program's language file: every caption, hint, tab, button and message of
-// the main window and of each dialog takes the file's text, none is left
-// empty and none stays in English, except words that are the same in both.
+// program's language file: every caption, hint, tab, button, group title,
+// item list and message of the main window and of each dialog takes the
+// file's text, none is left empty and none stays in English, except words
+// that are the same in both.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
+#include "model/Platform.h"
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
+#include "ui/DSlist.h"
+#include "ui/DataSeriesDialog.h"
+#include "ui/DataSeriesDialogForContour.h"
 #include "ui/FontSelector.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
@@ -32,9 +40,11 @@ bool SameInGerman(const QString& text) {
                                     QStringLiteral("Firefox")};
   bool number = false;
   plain.toInt(&number);
+  // Signs with one letter at most ("x =", "3-D") are no words either.
+  const auto letters = std::count_if(plain.begin(), plain.end(), [](QChar c) { return c.isLetter(); });
   // The window titles name the program and the figure file.
   // Paths are no words either.
-  return number || same.contains(plain) || names.contains(plain) || plain.startsWith(QLatin1String("Quillplot")) ||
+  return number || letters <= 1 || same.contains(plain) || names.contains(plain) || plain.startsWith(QLatin1String("Quillplot")) ||
          plain.startsWith(QLatin1Char('/')) ||
          plain.size() <= 2;
 }
@@ -63,7 +73,26 @@ std::map<QString, QString> Texts(QWidget* root) {
       texts[l->objectName() + QStringLiteral(" label")] = l->text();
   for (QTabBar* tabs : root->findChildren<QTabBar*>())
     for (int k = 0; k < tabs->count(); ++k) texts[tabs->objectName() + QStringLiteral(" tab %1").arg(k)] = tabs->tabText(k);
+  for (QGroupBox* box : root->findChildren<QGroupBox*>())
+    if (!box->objectName().isEmpty()) texts[box->objectName() + QStringLiteral(" title")] = box->title();
   return texts;
+}
+
+// The items of combo boxes whose lists are words (not column names or fonts).
+void AddItems(std::map<QString, QString>& texts, std::initializer_list<const QComboBox*> combos) {
+  for (const QComboBox* combo : combos)
+    for (int k = 0; k < combo->count(); ++k)
+      texts[combo->objectName() + QStringLiteral(" item %1").arg(k)] = combo->itemText(k);
+}
+
+// Texts of `list` in its editing and its picking mode.
+void AddSeriesList(std::map<QString, std::map<QString, QString>>& all, TDSlist& list) {
+  for (bool picking : {false, true}) {
+    list.ObjectSelecting = picking;
+    WhenModal([&](QWidget*) { list.reject(); });
+    list.Run();
+    all[picking ? QStringLiteral("series list picking") : QStringLiteral("series list")] = Texts(&list);
+  }
 }
 
 }  // namespace
@@ -100,6 +129,10 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
       const auto it = german.find(name);
       if (it == german.end() || it->second.isEmpty()) faults << name + QStringLiteral(" empty");
       else if (it->second == text) faults << name + QStringLiteral(" still '") + text + QLatin1Char('\'');
+      // An item list is split at its line breaks: no item keeps a part of one.
+      else if (name.contains(QLatin1String(" item ")) &&
+               (it->second.contains(QLatin1Char('\r')) || it->second.contains(QLatin1Char('\n'))))
+        faults << name + QStringLiteral(" holds a line break");
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
@@ -127,7 +160,37 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     THyperText renderer;
     TFontSelector fonts(renderer, {"Arial"});
     all[QStringLiteral("font selector")] = Texts(&fonts);
+    AddSeriesWindows(all);
     return all;
+  }
+  // The two data series dialogs on a series of a small file, and the list.
+  void AddSeriesWindows(std::map<QString, std::map<QString, QString>>& all) {
+    FigureModel m;
+    m.SetInitialParameters();
+    m.AppPath = FindAppPath();
+    m.FigFileName[0] = (home_->path() + QStringLiteral("/figure.qpf")).toStdString();
+    const QString data = home_->path() + QStringLiteral("/s1.txt");
+    QFile f(data);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("1 2 3\n2 4 5\n3 6 7\n");
+    f.close();
+    m.NumDataSeries = 1;
+    m.DS = 1;
+    m.DataSeries[1] = data.toStdString();
+    ScriptedQuestions ui;
+    const MessageTable msg;
+    TDataSeriesDialog series(m, ui, msg);
+    series.FormShow();
+    auto& seriesTexts = all[QStringLiteral("data series dialog")] = Texts(&series);
+    AddItems(seriesTexts, {series.cbLineStyle, series.cbMarkStyle, series.cbReadEnd});
+    m.Scatter = false;
+    TDataSeriesDialogForContour contour(m, ui, msg);
+    contour.FormShow();
+    auto& contourTexts = all[QStringLiteral("contour series dialog")] = Texts(&contour);
+    AddItems(contourTexts, {contour.cbLineStyle, contour.cbReadEnd});
+    m.Scatter = true;
+    TDSlist list(m, ui, nullptr);
+    AddSeriesList(all, list);
   }
 
   QByteArray kept_ = qgetenv("QUILLPLOT_HOME");

@@ -9,8 +9,12 @@
 
 #include "model/HelpFiles.h"
 #include "model/IniFile.h"
+#include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/DSlist.h"
+#include "ui/DataSeriesDialog.h"
+#include "ui/DataSeriesDialogForContour.h"
 #include "ui/FontSelector.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
@@ -37,6 +41,7 @@ class HelpWindowTest : public QObject, protected WindowFixture {
   void SearchListsThePagesHoldingTheText();
   void F1OpensThePageOfTheFocusedWindow();
   void EveryWindowsHelpContextHasAPage();
+  void SeriesWindowsLeadToTheirPages();
   void APageNoApplicationOpensIsNamedWithoutBlocking();
   void MissingContentsIsReportedAndTheTreeKept();
 
@@ -159,6 +164,8 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
   ScriptedQuestions ui;
   TSlideProgram slides("/talk/talk.fgs", {}, ui, {}, w_.get());
   TTitleEditor editor;
+  TDataSeriesDialog series(w_->Model(), ui, MessageTable());
+  TDataSeriesDialogForContour contour(w_->Model(), ui, MessageTable());
   std::set<int> contexts;
   for (QWidget* widget : QApplication::allWidgets())
     if (HelpContextOf(widget) > 0) contexts.insert(HelpContextOf(widget));
@@ -169,7 +176,7 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
     contexts.insert(HelpContextOf(w_->HelpSearch()));
   }
   for (int context : {1, 3, 7, 15, 23, 24, 30, 32, 36}) contexts.insert(context);
-  for (int context : {3, 4, 5, 7, 33}) QVERIFY2(contexts.count(context), qPrintable(QString::number(context)));
+  for (int context : {3, 4, 5, 6, 7, 10, 12, 33, 40}) QVERIFY2(contexts.count(context), qPrintable(QString::number(context)));
 
   IniFile map;
   QVERIFY(map.Load((w_->HelpSearch()->HelpTreeView()->HelpDirectory() + QStringLiteral("HelpContextID.txt")).toStdString()));
@@ -178,6 +185,35 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
     const QString page = QString::fromStdString(HelpPageForContext(map, context)) + QStringLiteral(".htm");
     QVERIFY2(QFile::exists(w_->HelpSearch()->HelpTreeView()->HelpDirectory() + page), qPrintable(page));
   }
+}
+
+// The Help button of each series dialog opens the dialog's page; the
+// converter boxes lead to the formulas and the series list to its own page.
+void HelpWindowTest::SeriesWindowsLeadToTheirPages() {
+  for (const QString& sample : {QStringLiteral("Spline"), QStringLiteral("ContourMap")}) {
+    Start(CopySample(home_->path(), sample));
+    w_->Model().DS = 1;
+    opened_.clear();
+    WhenModal([&](QWidget* w) {
+      auto* d = qobject_cast<TSeriesDialogBase*>(w);
+      if (d != nullptr) {
+        QVERIFY(d->HelpButton->isEnabled());
+        QTest::mouseClick(d->HelpButton, Qt::LeftButton);
+        w_->HelpSearch()->HelpTreeView()->AppHelp(d->edYconverter);
+      }
+      w->close();
+    });
+    w_->EditDataSeries();
+    const QString page = sample == QLatin1String("Spline") ? QStringLiteral("dataseries.htm")
+                                                           : QStringLiteral("contourseries.htm");
+    QCOMPARE(opened_, (QStringList{page, QStringLiteral("curve.htm")}));
+    Cleanup();
+    Init();
+  }
+  Start();
+  opened_.clear();
+  w_->HelpSearch()->HelpTreeView()->AppHelp(w_->DSlist());
+  QCOMPARE(opened_, QStringList{QStringLiteral("serieslist.htm")});
 }
 
 void HelpWindowTest::APageNoApplicationOpensIsNamedWithoutBlocking() {

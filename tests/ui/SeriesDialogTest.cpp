@@ -339,6 +339,8 @@ void SeriesDialogTest::ContourGradingFromTheData() {
   m.Zdivision[1] = 3;
   TDataSeriesDialogForContour d(m, ui, msg);
   d.FormShow();
+  // The stored z column is coloured as soon as the dialog shows.
+  QCOMPARE(d.cbZ->property("highlight").toInt(), kZColumnColor);
   QCOMPARE(d.cbYl->count(), 79);  // no row number for y
   QCOMPARE(d.cbXb->count(), 80);
   d.cbZ->setCurrentIndex(3);
@@ -597,6 +599,8 @@ void SeriesDialogTest::LanguageFileGivesTheTexts() {
   QVERIFY(d.windowTitle().startsWith(QStringLiteral("Eigenschaften - s1.txt")));
   QCOMPARE(d.chkSpline->text(), QStringLiteral("Glatt"));
   QCOMPARE(d.cbLineStyle->itemText(5), QStringLiteral("SPP"));
+  // The line break a "<br>" stands for belongs to no item.
+  QCOMPARE(d.cbLineStyle->itemText(0), QStringLiteral("Keine"));
   QCOMPARE(d.cbReadEnd->itemText(0), QStringLiteral("Ende"));
   // A key the file lacks keeps the built-in text.
   QCOMPARE(d.chkPaintBelow->text(), QStringLiteral("&Paint Below"));
