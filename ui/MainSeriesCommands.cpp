@@ -6,6 +6,7 @@
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
 #include "model/SeriesSlots.h"
+#include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
@@ -34,8 +35,9 @@ void TMain::EditDataSeries() {
     dialog.FormShow();
     result = dialog.exec();
   } else {
-    // A formula curve: its own dialog is not part of the program yet.
-    return;
+    TCurveDialog dialog(m, *questions_, settingsPath_, this);
+    dialog.FormShow();
+    result = dialog.exec();
   }
   if (result != QDialog::Accepted) {
     // A series added for this dialog and not confirmed is not kept.

@@ -108,6 +108,12 @@ class TMain : public QMainWindow, public DocumentHost {
   void mmDataClick();
   void EditDataSeries();
   TDSlist* DSlist() const { return DSlist_; }
+  // Curves and the numerical tools.
+  void mmDrawClick();
+  void mmNonlinearFittingClick();  // both fitting items, told apart by the sender
+  void mmIntegralClick();
+  void mmYvalueClick();  // both look-up items, told apart by the sender
+  void mmSetGlobalParametersClick();
 
   // ---- Steps the commands share ----
   void GraphImageMouseDown(QMouseEvent* event);
@@ -160,6 +166,8 @@ class TMain : public QMainWindow, public DocumentHost {
   void PaintWholeImage();
   void ShowRedrawResult(const struct RedrawResult& result);
   void AddDroppedDataFile();
+  bool AddCurveSlot(int curveMode);
+  void ForgetUnusedCurveSlot();
   std::optional<double> AskFloat(const std::string& prompt, const std::string& unit, double value,
                                  int helpContext);
 
