@@ -69,6 +69,16 @@ TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string&
     connect(c, &QCheckBox::clicked, this, [this, c] { ReferChanged(c); });
   for (int k = 1; k <= 7; ++k) connect(chkFixed[k], &QCheckBox::clicked, this, [this, k] { FixedClicked(k); });
   connect(StringGrid, &QTableWidget::cellChanged, this, &TCurveDialog::GridCellChanged);
+  // Leaving the formula or the replacement box for another control of the
+  // dialog (the combo box passes its focus to its own edit line and back).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    auto inFormula = [this](QWidget* w) {
+      return w != nullptr && (w == cbExpression || cbExpression->isAncestorOf(w) || w == edReplace);
+    };
+    if (isVisible() && inFormula(old) && now != nullptr && now != old && isAncestorOf(now) &&
+        !(cbExpression->isAncestorOf(now) || now == cbExpression))
+      cbExpressionExit();
+  });
   connect(edFrom, &QLineEdit::textEdited, this, [this] { defaultRange_ = false; });
   connect(edTo, &QLineEdit::textEdited, this, [this] { defaultRange_ = false; });
 }
@@ -110,7 +120,8 @@ void TCurveDialog::AssignParameters(int i) {
   chkPaint->setChecked(m_.PaintBelow[i]);
   chkPaint->setEnabled(!chkXt->isChecked());
 
-  const std::string target = Msg[2] + " " + std::to_string(m_.ObjDataSeries[i]) + " - [" +
+  // The message ends in a blank already: one blank before the number.
+  const std::string target = TrimBlanksAndControls(Msg[2]) + " " + std::to_string(m_.ObjDataSeries[i]) + " - [" +
                              FileNameOf(m_.DataSeries[std::clamp<int>(m_.ObjDataSeries[i], 0, NDS)]) + "].";
   const bool fit = mode != 0;
   lblFixed->setVisible(mode == 2);
@@ -334,9 +345,6 @@ bool TCurveDialog::eventFilter(QObject* watched, QEvent* event) {
     if (!cbExpressionKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
   } else if (watched == cbExpression && event->type() == QEvent::KeyRelease) {
     cbExpressionKeyUp(static_cast<QKeyEvent*>(event)->key());
-  } else if ((watched == cbExpression || watched == edReplace) && event->type() == QEvent::FocusOut) {
-    // A box closed by the dialog's own end has nothing left to fix.
-    if (isVisible()) cbExpressionExit();
   }
   return QDialog::eventFilter(watched, event);
 }

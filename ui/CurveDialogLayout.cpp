@@ -53,6 +53,9 @@ void TCurveDialog::BuildControls() {
   cbExpression->setFont(SerifFont(cbExpression->font()));
   cbExpression->setMinimumWidth(420);
   cbExpression->setMaxCount(100);
+  // No completion from the list: a formula typed as the start of a listed
+  // one ('a*x' of 'a*x+b') must stay as typed.
+  cbExpression->setCompleter(nullptr);
   top->addWidget(Panel5, 0, 0);
   top->addWidget(cbExpression, 0, 1, 1, 4);
   top->addWidget(NamedLabel(this, "lblReplace", QStringLiteral(" Replace :    ")), 1, 0);
