@@ -96,11 +96,15 @@ void TCurveDialog::FormShow() {
   EqModified = false;
   cbExpressionClick();
   SetVariables();
+  // Typing starts in the formula; a Tab or two later, in the first value.
+  StringGrid->setCurrentCell(0, 1);
+  cbExpression->setFocus();
 }
 
 void TCurveDialog::AssignParameters(int i) {
   loading_ = true;
   slot_ = i;
+  autoFixed_ = {};
   ReplaceAll(m_.DataSeries[i], "\\", "/");
   const std::string& text = m_.DataSeries[i];
   const int mode = m_.CurveMode[i];
@@ -206,6 +210,12 @@ void TCurveDialog::GetParameters(int i) {
   m_.DataSeries[i] = CurveDefinitionText(Curve.Caption, item);
   Curve.UsersEquation = item.formula;
   Curve.Settler = "(" + item.replacement + ")";
+  // The parameter names of the formula as stored, whatever the boxes showed
+  // last: the points and the range formulas are computed with them.
+  std::string parsed = item.formula;
+  ReplaceAll(parsed, "#", Curve.Settler);
+  Curve.Parser.DetectVariables(parsed, "x,y");
+  Curve.Parser.VName[8] = "x";
   auto noBlanks = [](QString s) { return s.remove(QLatin1Char(' ')).toStdString(); };
   m_.CXmin[i] = noBlanks(edFrom->text());
   m_.CXmax[i] = noBlanks(edTo->text());
@@ -261,13 +271,16 @@ void TCurveDialog::SetVariables() {
   loading_ = was;
 }
 
+void TCurveDialog::Fix(int k) {
+  if (!m_.Pfix[ds_][k]) autoFixed_[k] = true;
+  m_.Pfix[ds_][k] = true;
+  chkFixed[k]->setChecked(true);
+}
+
 void TCurveDialog::FixNoName() {
   const ParameterNames names = CurveParameterNames(Formula(), edReplace->text().toStdString());
   for (int k = 1; k <= 7; ++k)
-    if (names[k].empty() || TrimBlanksAndControls(Formula()).empty()) {
-      chkFixed[k]->setChecked(true);
-      m_.Pfix[ds_][k] = true;
-    }
+    if (names[k].empty() || TrimBlanksAndControls(Formula()).empty()) Fix(k);
 }
 
 void TCurveDialog::cbExpressionExit() {
@@ -277,13 +290,23 @@ void TCurveDialog::cbExpressionExit() {
   const ParameterNames names = CurveParameterNames(Formula(), replacement);
   const std::array<bool, 8> unused = UnusedParameters(Formula(), replacement, names);
   for (int k = 1; k <= 7; ++k) {
-    if (unused[k]) m_.Pfix[ds_][k] = true;
-    chkFixed[k]->setChecked(m_.Pfix[ds_][k]);
+    if (unused[k]) {
+      Fix(k);
+    } else if (autoFixed_[k]) {
+      // Fixed only because the formula did not use it: now that it does,
+      // the parameter is free again. A box the user checked stays.
+      autoFixed_[k] = false;
+      m_.Pfix[ds_][k] = false;
+      chkFixed[k]->setChecked(false);
+    }
   }
   FixNoName();
 }
 
-void TCurveDialog::FixedClicked(int k) { m_.Pfix[ds_][k] = chkFixed[k]->isChecked(); }
+void TCurveDialog::FixedClicked(int k) {
+  autoFixed_[k] = false;
+  m_.Pfix[ds_][k] = chkFixed[k]->isChecked();
+}
 
 void TCurveDialog::GridCellChanged(int row, int column) {
   if (loading_ || column != 1 || row >= 6 || Mode() == 1) return;

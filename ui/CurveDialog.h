@@ -86,6 +86,8 @@ class TCurveDialog : public QDialog {
   void GridCellChanged(int row, int column);
   void ReferChanged(QCheckBox* changed);
   void FixedClicked(int k);
+  // Checks fixed box k; remembered as set by the dialog when it was not set.
+  void Fix(int k);
   bool StoreAndRange();
   void SaveHistory();
 
@@ -98,4 +100,6 @@ class TCurveDialog : public QDialog {
   // The range boxes show the default range of the axis of the independent
   // variable; it follows when the caption changes.
   bool defaultRange_ = false;
+  // Parameters the dialog fixed because the formula did not use them.
+  std::array<bool, 8> autoFixed_{};
 };

@@ -67,6 +67,7 @@ class CurveDialogTest : public QObject, protected WindowFixture {
 
   void YInTheFormulaMakesItXOfY();
   void LeavingTheFormulaFixesAnUnusedParameter();
+  void ParametersOfANewFitAreFreeOnceNamed();
   void LinearModeRefusesTypingAndFits();
   void NonlinearFitReplacesTheInitialValues();
   void CopyButtonDisabledAtTwentySeries();
@@ -171,6 +172,29 @@ void CurveDialogTest::LeavingTheFormulaFixesAnUnusedParameter() {
   QVERIFY(m.Pfix[ds][2]);
   QVERIFY(!d.chkFixed[1]->isChecked());
   QVERIFY(!m.Pfix[ds][1]);
+}
+
+void CurveDialogTest::ParametersOfANewFitAreFreeOnceNamed() {
+  DataSeries(m, {{0, 1}, {1, 3}, {2, 5}});
+  const int ds = NewCurve(m, 2, "");
+  TCurveDialog d(m, ui, "");
+  d.FormShow();
+  d.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  // Without a formula no parameter has a name: all are fixed.
+  for (int k = 1; k <= 7; ++k) QVERIFY(d.chkFixed[k]->isChecked());
+  // The user fixes the third parameter by hand before it has a name.
+  d.chkFixed[3]->click();
+  d.chkFixed[3]->click();
+  d.cbExpression->setFocus();
+  QTest::keyClicks(d.cbExpression, QStringLiteral("a*x+b+c"));
+  d.edName->setFocus();
+  QTRY_VERIFY(!d.chkFixed[1]->isChecked());
+  QVERIFY(!d.chkFixed[2]->isChecked());
+  QVERIFY(!m.Pfix[ds][1] && !m.Pfix[ds][2]);
+  QVERIFY(d.chkFixed[3]->isChecked());
+  QVERIFY(m.Pfix[ds][3]);
+  for (int k = 4; k <= 7; ++k) QVERIFY(d.chkFixed[k]->isChecked());
 }
 
 void CurveDialogTest::LinearModeRefusesTypingAndFits() {
