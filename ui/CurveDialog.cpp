@@ -136,6 +136,8 @@ void TCurveDialog::AssignParameters(int i) {
                      static_cast<QWidget*>(edDivision), static_cast<QWidget*>(lblDivision)})
     w->setVisible(mode != 1);
   for (int r = 3; r < StringGrid->rowCount(); ++r) StringGrid->setRowHidden(r, mode == 1);
+  const int shownRows = mode == 1 ? 3 : StringGrid->rowCount();
+  StringGrid->setFixedHeight(shownRows * StringGrid->rowHeight(0) + 2 * StringGrid->frameWidth());
   AutoFix = mode == 2;
 
   cbExpression->setCurrentIndex(-1);
@@ -176,6 +178,8 @@ void TCurveDialog::AssignParameters(int i) {
   SetVariables();
   if (mode == 2) FixNoName();
 
+  // The window fits the controls this mode shows.
+  adjustSize();
   edDivision->setText(NumberText(m_.Precision[i]));
   defaultRange_ = m_.CXmin[i] == "0" && m_.CXmax[i] == "0";
   try {
@@ -365,7 +369,10 @@ void TCurveDialog::cbExpressionClick() {
 
 bool TCurveDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cbExpression && event->type() == QEvent::KeyPress) {
-    if (!cbExpressionKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Shortcuts of the dialog's buttons (Alt+E) pass by a list of forms.
+    const bool shortcut = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (!(shortcut && Mode() == 1) && !cbExpressionKeyDown(key->key())) return true;
   } else if (watched == cbExpression && event->type() == QEvent::KeyRelease) {
     cbExpressionKeyUp(static_cast<QKeyEvent*>(event)->key());
   }
@@ -375,7 +382,14 @@ bool TCurveDialog::eventFilter(QObject* watched, QEvent* event) {
 // False when the key is used up here.
 bool TCurveDialog::cbExpressionKeyDown(int key) {
   if (Mode() == 1) {
-    if (key == Qt::Key_Home) return true;
+    // Keys that move through the forms or the dialog edit nothing.
+    switch (key) {
+      case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp:
+      case Qt::Key_PageDown: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Shift: case Qt::Key_Control:
+      case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_Escape:
+        return true;
+      default: break;
+    }
     ui_.Tell(Msg[11], "Quillplot", MessageKind::Warning);
     OK->setFocus();
     return false;
