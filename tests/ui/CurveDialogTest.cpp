@@ -3,6 +3,7 @@
 // commands.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTextStream>
@@ -15,6 +16,7 @@
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CurveDialog.h"
+#include "ui/DSlist.h"
 #include "ui/GlobalVariablesDialog.h"
 #include "ui/IntegralDialog.h"
 
@@ -76,8 +78,11 @@ class CurveDialogTest : public QObject, protected WindowFixture {
   void EnterRegistersTheFormula();
   void CommonValueCannotBeChangedInTheGrid();
   void TextThatDoesNotConvertKeepsTheDialogOpen();
+  void MovingInTheListAsksAboutAnEditedFormula();
+  void CommonValueThatDoesNotConvertKeepsTheDialogOpen();
 
   void HistorySurvivesARestart();
+  void LinearFitPicksItsTargetInTheList();
   void IntegralPaintsItsRegion();
   void LookUpAddsLegendAndTwoArrows();
   void CommonParameterDrivesACurve();
@@ -351,7 +356,110 @@ void CurveDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
   QCOMPARE(m.DataSeries[ds], std::string(" y = a*x  <>  ?"));
 }
 
+void CurveDialogTest::MovingInTheListAsksAboutAnEditedFormula() {
+  NewCurve(m, 0, " y = a*x  <>  ?");
+  TCurveDialog d(m, ui, "");
+  d.FormShow();
+  QCOMPARE(d.cbExpression->itemText(1), QStringLiteral("a * x + b"));
+  QTest::keyClicks(d.cbExpression, QStringLiteral("+c"));
+  QVERIFY(d.EqModified);
+  // Cancel keeps the edited formula where it is.
+  ui.QueueAnswer(Answer::Cancel);
+  QTest::keyClick(d.cbExpression, Qt::Key_Down);
+  QCOMPARE(d.cbExpression->currentText(), QStringLiteral("a*x+c"));
+  QCOMPARE(ui.Count("ask"), 1);
+  // Yes copies it, then the next formula of the list is taken.
+  ui.QueueAnswer(Answer::Yes);
+  QTest::keyClick(d.cbExpression, Qt::Key_Down);
+  QCOMPARE(ui.Clipboard(), std::string("a*x+c"));
+  QCOMPARE(d.cbExpression->currentText(), QStringLiteral("a * x + b"));
+  QVERIFY(!d.EqModified);
+  // Unchanged, moving asks nothing.
+  QTest::keyClick(d.cbExpression, Qt::Key_Up);
+  QCOMPARE(ui.Count("ask"), 2);
+}
+
+void CurveDialogTest::CommonValueThatDoesNotConvertKeepsTheDialogOpen() {
+  TGlobalVariablesDialog d(m, ui);
+  d.FormShow();
+  d.Table->item(1, 0)->setText(QStringLiteral(" k "));
+  d.Table->item(1, 1)->setText(QStringLiteral("2.5"));
+  d.Table->item(2, 0)->setText(QStringLiteral("K"));
+  d.Table->item(2, 1)->setText(QStringLiteral("lots"));
+  QTest::mouseClick(d.OK, Qt::LeftButton);
+  QCOMPARE(d.result(), 0);
+  QCOMPARE(ui.Count("tell"), 1);
+  // The rows before the bad one are taken over.
+  QCOMPARE(m.gvName[1], std::string("k"));
+  QCOMPARE(m.gvValue[1], 2.5);
+}
+
 // ---- Through the main window ----
+
+void CurveDialogTest::LinearFitPicksItsTargetInTheList() {
+  Start();
+  FigureModel& wm = w_->Model();
+  DataSeries(wm, {{0, 0}, {1, 1}});
+  // A second series on a line y = 3x - 1.
+  wm.NumDataSeries = 2;
+  wm.DataSeries[2] = WritePoints(dir, QStringLiteral("line.txt"), {{1, 2}, {2, 5}, {3, 8}}).toStdString();
+  wm.Xb[2] = 1;
+  wm.Yl[2] = 2;
+  ScriptedQuestions quiet;
+  LoadDataSeries(wm, quiet, msg);
+
+  // Answers every window the command opens, in whatever order they come.
+  // Each answer runs after the pilot's tick has returned, since the windows
+  // it opens run their own loops in which the pilot must tick again.
+  QStringList seen;
+  bool executed = false, busy = false;
+  QTimer pilot;
+  pilot.setInterval(20);
+  auto later = [&](std::function<void()> f) {
+    busy = true;
+    QTimer::singleShot(0, [&busy, f] {
+      busy = false;
+      f();
+    });
+  };
+  connect(&pilot, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (busy || w == nullptr || !w->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen << box->text();
+      QAbstractButton* no = box->button(QMessageBox::No);
+      later([box, no] { (no != nullptr ? no : box->button(QMessageBox::Ok))->click(); });
+    } else if (auto* list = qobject_cast<TDSlist*>(w)) {
+      seen << list->windowTitle() + QStringLiteral(" rows ") + QString::number(list->ListBox->count());
+      list->ListBox->setCurrentRow(1);
+      later([list] { list->btnEdit->click(); });
+    } else if (auto* d = qobject_cast<TCurveDialog*>(w)) {
+      if (!executed) {
+        executed = true;
+        seen << d->windowTitle();
+        later([d] { d->OK->click(); });
+      } else {
+        later([d] { d->CancelButton->click(); });
+      }
+    }
+  });
+  pilot.start();
+  A("mmLinearFitting")->trigger();
+  pilot.stop();
+  QVERIFY2(seen.size() >= 4, qPrintable(seen.join(QLatin1Char('|'))));
+  QCOMPARE(seen[0], QStringLiteral("Please select data series you want to fit."));
+  // The new curve is not offered as its own target.
+  QCOMPARE(seen[1], QStringLiteral("Please select the target data series. rows 2"));
+  QCOMPARE(seen[2], QStringLiteral("Target data series is 2 - [line.txt]."));
+  QVERIFY(seen[3].startsWith(QStringLiteral("y = a * x + b")));
+  QCOMPARE(wm.StoredSeriesCount(), 3);
+  QCOMPARE(wm.CurveMode[3], 1);
+  QCOMPARE(wm.ObjDataSeries[3], 2);
+  QCOMPARE(wm.DataSeries[3], std::string("a * x + b"));
+  QCOMPARE(wm.p[3][1], 3.0);
+  QCOMPARE(wm.p[3][2], -1.0);
+  QCOMPARE(wm.MarkStyle[3], 0);
+}
 
 void CurveDialogTest::HistorySurvivesARestart() {
   Start();
