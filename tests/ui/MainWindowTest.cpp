@@ -124,16 +124,16 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
        {"mmOpenSlide", "mmFrame", "mmXbaxis", "mmXtaxis",
-        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDraw", "mmLinearFitting",
-        "mmNonlinearFitting", "mmSetGlobalParameters", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
-        "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
+        "mmYlaxis", "mmYraxis", "mmEdit_or_Delete", "mmNewLegend", "mmDrawNewArrow", "tbNewArrow", "mmSlideList",
+        "mmSlideShow", "puSlideShow", "mmContents", "mmIndex"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
   }
   for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
-                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp"})
+                           "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmDraw", "mmLinearFitting",
+                           "mmNonlinearFitting", "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
