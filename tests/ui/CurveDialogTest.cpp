@@ -84,7 +84,9 @@ class CurveDialogTest : public QObject, protected WindowFixture {
   void HistorySurvivesARestart();
   void LinearFitPicksItsTargetInTheList();
   void IntegralPaintsItsRegion();
+  void ContourIntegralOverARectangle();
   void LookUpAddsLegendAndTwoArrows();
+  void MissingDataFileKeepsTheSeriesDialog();
   void CommonParameterDrivesACurve();
 
  private:
@@ -541,6 +543,47 @@ void CurveDialogTest::IntegralPaintsItsRegion() {
   });
   A("mmIntegral")->trigger();
   QCOMPARE(wm.Target_of_integral, 0);
+}
+
+void CurveDialogTest::ContourIntegralOverARectangle() {
+  Start(CopySample(home_->path(), QStringLiteral("ContourMap")));
+  FigureModel& wm = w_->Model();
+  QVERIFY(!wm.Scatter);
+  QString result;
+  bool paintEnabled = true, yEnabled = false;
+  WhenModal([&](QWidget* w) {
+    auto* d = qobject_cast<TIntegralDialog*>(w);
+    if (d == nullptr) {
+      w->close();
+      return;
+    }
+    paintEnabled = d->chkPaint->isEnabled();
+    yEnabled = d->edLBY->isEnabled() && d->edUBY->isEnabled();
+    QTest::mouseClick(d->CalcButton, Qt::LeftButton);
+    result = d->edResult->text();
+    QTest::mouseClick(d->OK, Qt::LeftButton);
+  });
+  A("mmIntegral")->trigger();
+  QVERIFY(!paintEnabled);
+  QVERIFY(yEnabled);
+  bool number = false;
+  result.toDouble(&number);
+  QVERIFY2(number, qPrintable(result));
+}
+
+void CurveDialogTest::MissingDataFileKeepsTheSeriesDialog() {
+  Start();
+  FigureModel& wm = w_->Model();
+  wm.NumDataSeries = 1;
+  wm.DataSeries[1] = (dir + QStringLiteral("/gone.txt")).toStdString();
+  wm.DS = 1;
+  QString kind;
+  WhenModal([&](QWidget* w) {
+    kind = QString::fromLatin1(w->metaObject()->className());
+    w->close();
+  });
+  w_->EditDataSeries();
+  QCOMPARE(kind, QStringLiteral("TDataSeriesDialog"));
 }
 
 void CurveDialogTest::LookUpAddsLegendAndTwoArrows() {
