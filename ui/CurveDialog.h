@@ -91,6 +91,11 @@ class TCurveDialog : public QDialog {
   bool StoreAndRange();
   void SaveHistory();
 
+  // The formula part of a definition is cut to these lengths when shown.
+  static constexpr std::size_t kDrawnFormulaLength = 500;
+  static constexpr std::size_t kFittedFormulaLength = 10000;
+  static constexpr int kHistoryItems = 10;  // formulas the list keeps
+
   FigureModel& m_;
   UserQuestions& ui_;
   std::string settingsPath_;
