@@ -19,6 +19,7 @@
 namespace {
 
 const char* const kTooManySeries = "Number of dataseries must be less than 21";
+const char* const kNothingToFit = "The figure has no data series to fit a curve to.";
 
 }  // namespace
 
@@ -56,6 +57,10 @@ void TMain::mmDrawClick() {
 
 void TMain::mmNonlinearFittingClick() {
   const bool linear = sender() == Action(QStringLiteral("mmLinearFitting"));
+  if (m_->StoredSeriesCount() < 1) {
+    questions_->Tell(kNothingToFit, "Quillplot", MessageKind::Plain);
+    return;
+  }
   if (!AddCurveSlot(linear ? 1 : 2)) return;
   FigureModel& m = *m_;
   DSlist_->ObjectSelecting = true;

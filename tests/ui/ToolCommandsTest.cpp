@@ -15,12 +15,25 @@ class ToolCommandsTest : public QObject, protected CurveFixture {
 
   void HistorySurvivesARestart();
   void LinearFitPicksItsTargetInTheList();
+  void FitWithoutDataSeriesSaysSo();
   void IntegralPaintsItsRegion();
   void ContourIntegralOverARectangle();
   void LookUpAddsLegendAndTwoArrows();
   void MissingDataFileKeepsTheSeriesDialog();
   void CommonParameterDrivesACurve();
 };
+
+void ToolCommandsTest::FitWithoutDataSeriesSaysSo() {
+  Start();
+  QString text;
+  WhenModal([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) text = box->text();
+    w->close();
+  });
+  A("mmNonlinearFitting")->trigger();
+  QCOMPARE(text, QStringLiteral("The figure has no data series to fit a curve to."));
+  QCOMPARE(int(w_->Model().NumDataSeries), 0);
+}
 
 void ToolCommandsTest::LinearFitPicksItsTargetInTheList() {
   Start();
