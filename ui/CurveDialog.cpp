@@ -41,6 +41,7 @@ class WaitCursor {
 TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string& settingsPath, QWidget* parent)
     : QDialog(parent), m_(m), ui_(ui), settingsPath_(settingsPath), ds_(std::clamp<int>(m.DS, 1, NDS)) {
   setObjectName(QStringLiteral("CurveDialog"));
+  newSlot_ = TextAfterEquals(m.DataSeries[ds_], kFittedFormulaLength).empty();
   setModal(true);
   Curve.ReferSyntaxQuestion = Msg[21];
   BuildControls();
@@ -365,6 +366,7 @@ void TCurveDialog::OKClick() {
     }
   }
   if (!Curve.MakeDots(m_, Curve.UsersEquation, ds_, ui_)) return;
+  drawn_ = true;
   m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1;
   if (mode != 1) {
     const int index = cbExpression->currentIndex();
@@ -394,6 +396,7 @@ void TCurveDialog::CancelButtonClick() {
   if (caption == Msg[5]) {
     if (!StoreAndRange()) return;
     if (!Curve.MakeDots(m_, Curve.UsersEquation, ds_, ui_)) return;
+    drawn_ = true;
     m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1;
     accept();
   } else if (caption == Msg[6]) {
@@ -453,9 +456,10 @@ void TCurveDialog::SaveHistory() {
 
 void TCurveDialog::done(int result) {
   const int mode = Mode();
-  if (result != Accepted && TextAfterEquals(m_.DataSeries[ds_], kFittedFormulaLength).empty() &&
-      ds_ == m_.StoredSeriesCount()) {
-    // A new curve closed without a formula is given up.
+  const bool noFormula = TextAfterEquals(m_.DataSeries[ds_], kFittedFormulaLength).empty();
+  if (result != Accepted && (noFormula || (newSlot_ && !drawn_)) && ds_ == m_.StoredSeriesCount()) {
+    // A new curve closed without a formula, or before any of its points
+    // were drawn (a fit that was refused), is given up.
     const std::int8_t modified = m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)];
     RemoveDataSeries(m_, ds_);
     m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = modified;

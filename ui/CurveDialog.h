@@ -105,6 +105,8 @@ class TCurveDialog : public QDialog {
   // The range boxes show the default range of the axis of the independent
   // variable; it follows when the caption changes.
   bool defaultRange_ = false;
+  bool newSlot_ = false;  // the slot had no formula when the dialog opened
+  bool drawn_ = false;    // points were computed from the dialog
   // Parameters the dialog fixed because the formula did not use them.
   std::array<bool, 8> autoFixed_{};
 };

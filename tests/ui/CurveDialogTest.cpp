@@ -17,6 +17,7 @@ class CurveDialogTest : public QObject, protected CurveFixture {
   void CopyButtonDisabledAtTwentySeries();
   void CopyAndPasteCarryTheCurve();
   void NewCurveWithoutFormulaIsGivenUp();
+  void RefusedFitOfANewCurveIsGivenUp();
   void EnterRegistersTheFormula();
   void CommonValueCannotBeChangedInTheGrid();
   void TextThatDoesNotConvertKeepsTheDialogOpen();
@@ -196,6 +197,20 @@ void CurveDialogTest::NewCurveWithoutFormulaIsGivenUp() {
   TCurveDialog d(m, ui, "");
   d.FormShow();
   d.cbExpression->setEditText(QString());
+  QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+  QCOMPARE(d.result(), int(QDialog::Rejected));
+  QCOMPARE(int(m.NumDataSeries), 1);
+}
+
+void CurveDialogTest::RefusedFitOfANewCurveIsGivenUp() {
+  DataSeries(m, {{0, 1}, {1, 2}});
+  const int ds = NewCurve(m, 1, "");
+  m.ReadEnd[ds] = 2;  // a * ln(x) + b, which x = 0 refuses
+  TCurveDialog d(m, ui, "");
+  d.FormShow();
+  QCOMPARE(d.cbExpression->currentText(), QStringLiteral("a * ln(x) + b"));
+  QTest::mouseClick(d.OK, Qt::LeftButton);
+  QVERIFY(Told(ui, d.Msg[8]));
   QTest::mouseClick(d.CancelButton, Qt::LeftButton);
   QCOMPARE(d.result(), int(QDialog::Rejected));
   QCOMPARE(int(m.NumDataSeries), 1);
