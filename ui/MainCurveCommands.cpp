@@ -1,4 +1,4 @@
-// The main window's curve and tool commands: a new formula curve, a new
+// The main window's Insert and Tools menu commands: a new formula curve, a new
 // regression or nonlinear fit, the definite integral, the value look-up and
 // the common parameters.
 #include <QAction>

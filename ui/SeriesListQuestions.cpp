@@ -10,7 +10,7 @@ std::optional<int> SeriesListQuestions::PickRow(const std::string&, const std::v
   if (rows.empty()) return std::nullopt;
   // The list writes its choice into the object of the last series and leaves
   // out a fitted curve there; both are put back afterwards, so that picking a
-  // series for a tool changes no curve.
+  // series for the integral or the look-up changes no curve.
   const std::int8_t oldDS = m_.DS;
   const int slot = std::clamp<int>(m_.StoredSeriesCount(), 1, NDS);
   const std::int32_t oldMode = m_.CurveMode[slot], oldObject = m_.ObjDataSeries[slot];

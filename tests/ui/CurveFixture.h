@@ -1,7 +1,8 @@
 #pragma once
-// What the tests of the curve dialog and the tool commands share: a figure
-// model with axes 0..10 (the left one -5..5), a data series on a file of
-// points, new curve slots, and answers to the windows they open.
+// What the tests of the curve dialog and of the Insert and Tools menu
+// commands share: a figure model with axes 0..10 (the left one -5..5), a data
+// series on a file of points, new curve slots, and answers to the windows
+// they open.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-// The main window's curve and tool commands: a new curve and its formula
+// The main window's Insert and Tools menu commands: a new curve and its formula
 // list across a restart, a fit that picks its target in the series list, the
 // integral with its painted region, the value look-up and the common
 // parameters.
