@@ -125,10 +125,10 @@ void TMain::BuildMenus() {
   QMenu* insert = AddMenu(nullptr, "mmInsert", QStringLiteral("&Insert"));
   AddItem(insert, "mmNewLegend", QStringLiteral("&Legend"));
   QMenu* curve = AddMenu(insert, "mmCurve", QStringLiteral("&Curve"));
-  AddItem(curve, "mmDraw", QStringLiteral("&Draw"));
-  AddItem(curve, "mmLinearFitting", QStringLiteral("&Linear Fitting"));
-  AddItem(curve, "mmNonlinearFitting", QStringLiteral("&Nonlinear Fitting"));
-  AddItem(insert, "mmSetGlobalParameters", QStringLiteral("&Set Common Parameters"));
+  AddItem(curve, "mmDraw", QStringLiteral("&Draw"), &TMain::mmDrawClick);
+  AddItem(curve, "mmLinearFitting", QStringLiteral("&Linear Fitting"), &TMain::mmNonlinearFittingClick);
+  AddItem(curve, "mmNonlinearFitting", QStringLiteral("&Nonlinear Fitting"), &TMain::mmNonlinearFittingClick);
+  AddItem(insert, "mmSetGlobalParameters", QStringLiteral("&Set Common Parameters"), &TMain::mmSetGlobalParametersClick);
   AddItem(insert, "mmDrawNewArrow", QStringLiteral("&Arrow"));
   AddItem(insert, "mmBGI", QStringLiteral("Background Image"), &TMain::mmBGIClick);
 
@@ -139,9 +139,9 @@ void TMain::BuildMenus() {
 
   // ---- Tools ----
   QMenu* tools = AddMenu(nullptr, "mmTools", QStringLiteral("&Tools"));
-  AddItem(tools, "mmIntegral", QStringLiteral("&Integral"));
-  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at given x"));
-  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at given y"));
+  AddItem(tools, "mmIntegral", QStringLiteral("&Integral"), &TMain::mmIntegralClick);
+  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at given x"), &TMain::mmYvalueClick);
+  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at given y"), &TMain::mmYvalueClick);
 
   // ---- Options ----
   QMenu* options = AddMenu(nullptr, "mmOptions", QStringLiteral("&Options"));

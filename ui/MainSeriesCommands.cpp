@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QDialog>
 
+#include "maths/CurvePoints.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
 #include "model/SeriesSlots.h"
+#include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
@@ -29,6 +31,17 @@ void TMain::CreateSeriesList() {
   DSlist_ = new TDSlist(*m_, *questions_, [this] { EditDataSeries(); }, this);
 }
 
+namespace {
+
+// A slot the curve dialog edits: a new one without a file, a fit, or a
+// formula curve. A data file that has gone missing stays with the data
+// series dialog, which shows that it is missing.
+bool IsCurveSlot(const FigureModel& m, int i) {
+  return m.DataSeries[i].empty() || m.CurveMode[i] != 0 || (!FileExists(m.DataSeries[i]) && IsFormulaCurve(m, i));
+}
+
+}  // namespace
+
 void TMain::EditDataSeries() {
   FigureModel& m = *m_;
   if (m.DS < 1 || m.DS > m.StoredSeriesCount()) return;
@@ -38,14 +51,15 @@ void TMain::EditDataSeries() {
     HelpFromPages(dialog, HelpSearch_);
     dialog.FormShow();
     result = dialog.exec();
-  } else if (FileExists(m.DataSeries[m.DS])) {
+  } else if (!IsCurveSlot(m, m.DS)) {
     TDataSeriesDialog dialog(m, *questions_, msg_, this);
     HelpFromPages(dialog, HelpSearch_);
     dialog.FormShow();
     result = dialog.exec();
   } else {
-    // A formula curve: its own dialog is not part of the program yet.
-    return;
+    TCurveDialog dialog(m, *questions_, settingsPath_, this);
+    dialog.FormShow();
+    result = dialog.exec();
   }
   if (result != QDialog::Accepted) {
     // A series added for this dialog and not confirmed is not kept.

@@ -125,6 +125,12 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   void mmDataClick();
   void EditDataSeries();
   TDSlist* DSlist() const { return DSlist_; }
+  // Curves and the numerical tools.
+  void mmDrawClick();
+  void mmNonlinearFittingClick();  // both fitting items, told apart by the sender
+  void mmIntegralClick();
+  void mmYvalueClick();  // both look-up items, told apart by the sender
+  void mmSetGlobalParametersClick();
 
   // ---- Pointer and keyboard editing of the figure ----
   void GraphImageMouseDown(QMouseEvent* event);
@@ -203,6 +209,8 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   void BuildSlideKeys();
   // The stored show, or the one the command line names, at the first showing.
   void ResumeStoredSlideShow();
+  bool AddCurveSlot(int curveMode);
+  void ForgetUnusedCurveSlot();
   std::optional<double> AskFloat(const std::string& prompt, const std::string& unit, double value,
                                  int helpContext);
 

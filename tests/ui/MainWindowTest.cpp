@@ -123,8 +123,7 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmFrame", "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis", "mmNewLegend", "mmDraw", "mmLinearFitting",
-        "mmNonlinearFitting", "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue"}) {
+       {"mmFrame", "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis", "mmNewLegend"}) {
     QAction* item = A(name);
     QVERIFY2(item != nullptr, name);
     QVERIFY2(!item->isEnabled(), name);
@@ -133,7 +132,8 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
                            "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmEdit_or_Delete",
                            "mmDrawNewArrow", "tbNewArrow", "mmOpenSlide", "mmSlideList", "mmSlideShow", "puSlideShow",
-                           "mmContents", "mmIndex"})
+                           "mmContents", "mmIndex", "mmDraw", "mmLinearFitting", "mmNonlinearFitting",
+                           "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 

@@ -1,0 +1,177 @@
+// The curve dialog's controls, their places and the language file's texts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "model/FigureModel.h"
+#include "model/FilePaths.h"
+#include "model/IniFile.h"
+#include "model/MessageTable.h"
+#include "model/Platform.h"
+#include "ui/ColorSwatch.h"
+#include "ui/CurveDialog.h"
+#include "ui/NamedWidget.h"
+#include "ui/SeriesDialogBase.h"
+
+namespace {
+
+constexpr int kGridRows = 7;
+constexpr int kNameColumnWidth = 50;
+constexpr int kValueColumnWidth = 100;
+constexpr int kGridRowHeight = 20;
+
+QFont SerifFont(const QFont& base) {
+  QFont f = base;
+  f.setFamily(QStringLiteral("Serif"));
+  f.setStyleHint(QFont::Serif);
+  return f;
+}
+
+}  // namespace
+
+void TCurveDialog::BuildControls() {
+  setWindowTitle(QStringLiteral("Curve"));
+  auto* whole = new QVBoxLayout(this);
+
+  // The formula, its caption, the replacement and the name.
+  auto* top = new QGridLayout;
+  Panel5 = NamedLabel(this, "Panel5", QStringLiteral(" y ="));
+  QFont italic = Panel5->font();
+  italic.setItalic(true);
+  Panel5->setFont(italic);
+  cbExpression = Named<QComboBox>("cbExpression", this);
+  cbExpression->setEditable(true);
+  cbExpression->setInsertPolicy(QComboBox::NoInsert);
+  cbExpression->setFont(SerifFont(cbExpression->font()));
+  cbExpression->setMinimumWidth(420);
+  cbExpression->setMaxCount(100);
+  // No completion from the list: a formula typed as the start of a listed
+  // one ('a*x' of 'a*x+b') must stay as typed.
+  cbExpression->setCompleter(nullptr);
+  top->addWidget(Panel5, 0, 0);
+  top->addWidget(cbExpression, 0, 1, 1, 4);
+  top->addWidget(NamedLabel(this, "lblReplace", QStringLiteral(" Replace :    ")), 1, 0);
+  top->addWidget(NamedLabel(this, "Panel6", QStringLiteral(" # =")), 1, 1);
+  edReplace = Named<QLineEdit>("edReplace", this);
+  top->addWidget(edReplace, 1, 2);
+  top->addWidget(NamedLabel(this, "lblName", QStringLiteral("Name")), 1, 3);
+  edName = Named<QLineEdit>("edName", this);
+  top->addWidget(edName, 1, 4);
+  whole->addLayout(top);
+
+  // The parameters with their fixed boxes; the range and the divisions.
+  auto* middle = new QHBoxLayout;
+  StringGrid = Named<QTableWidget>("StringGrid", kGridRows, 2, this);
+  StringGrid->horizontalHeader()->hide();
+  StringGrid->verticalHeader()->hide();
+  StringGrid->setColumnWidth(0, kNameColumnWidth);
+  StringGrid->setColumnWidth(1, kValueColumnWidth);
+  StringGrid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+  StringGrid->setFont(SerifFont(StringGrid->font()));
+  StringGrid->setFixedWidth(kNameColumnWidth + kValueColumnWidth + 6);
+  StringGrid->setFixedHeight(kGridRows * kGridRowHeight + 6);
+  StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int r = 0; r < kGridRows; ++r) {
+    auto* name = new QTableWidgetItem(QStringLiteral("     ="));
+    name->setFlags(Qt::ItemIsEnabled);
+    StringGrid->setItem(r, 0, name);
+    StringGrid->setItem(r, 1, new QTableWidgetItem(QStringLiteral("0")));
+  }
+  middle->addWidget(StringGrid);
+  auto* fixedColumn = new QVBoxLayout;
+  fixedColumn->setSpacing(0);
+  lblFixed = NamedLabel(this, "lblFixed", QStringLiteral("Fixed"));
+  fixedColumn->addWidget(lblFixed);
+  for (int k = 1; k <= 7; ++k) {
+    const QByteArray name = "chkFixed" + QByteArray::number(k);
+    chkFixed[k] = Named<QCheckBox>(name.constData(), this);
+    chkFixed[k]->setFixedHeight(kGridRowHeight);
+    fixedColumn->addWidget(chkFixed[k]);
+  }
+  fixedColumn->addStretch(1);
+  middle->addLayout(fixedColumn);
+
+  auto* range = new QGridLayout;
+  range->addWidget(NamedLabel(this, "lblFromTo", QStringLiteral("From                        To")), 0, 0, 1, 2);
+  edFrom = Named<QLineEdit>("edFrom", this);
+  edTo = Named<QLineEdit>("edTo", this);
+  range->addWidget(edFrom, 1, 0);
+  range->addWidget(edTo, 1, 1);
+  lblDivision = NamedLabel(this, "lblDivision", QStringLiteral("Division"));
+  edDivision = Named<QLineEdit>("edDivision", this);
+  range->addWidget(lblDivision, 2, 0);
+  range->addWidget(edDivision, 2, 1);
+
+  // The line and the axes.
+  cbBorderStyle = Named<QComboBox>("cbBorderStyle", this);
+  cbBorderStyle->addItems({QStringLiteral("None"), QStringLiteral("Solid"), QStringLiteral("Dash"),
+                           QStringLiteral("Dot"), QStringLiteral("DashDot"), QStringLiteral("DashDotDot")});
+  Panel1 = Named<TColorSwatch>("Panel1", this);
+  Panel1->setMinimumSize(40, 20);
+  btnColor = ColorButton(this, "btnColor");
+  edWidth = Named<QLineEdit>("edWidth", this);
+  chkPaint = Named<QCheckBox>("chkPaint", QStringLiteral("Paint Below"), this);
+  range->addWidget(cbBorderStyle, 3, 0);
+  auto* swatch = new QHBoxLayout;
+  swatch->addWidget(Panel1);
+  swatch->addWidget(btnColor);
+  range->addLayout(swatch, 3, 1);
+  range->addWidget(NamedLabel(this, "lblWidth", QStringLiteral("Width          mm")), 4, 0);
+  range->addWidget(edWidth, 4, 1);
+  range->addWidget(chkPaint, 5, 0, 1, 2);
+  auto* refer = Named<QGroupBox>("GroupBoxRefer", QStringLiteral("Refer"), this);
+  auto* referGrid = new QGridLayout(refer);
+  chkXb = Named<QCheckBox>("chkXb", QStringLiteral("Xb"), refer);
+  chkXt = Named<QCheckBox>("chkXt", QStringLiteral("Xt"), refer);
+  chkYl = Named<QCheckBox>("chkYl", QStringLiteral("Yl"), refer);
+  chkYr = Named<QCheckBox>("chkYr", QStringLiteral("Yr"), refer);
+  referGrid->addWidget(chkXb, 0, 0);
+  referGrid->addWidget(chkXt, 0, 1);
+  referGrid->addWidget(chkYl, 1, 0);
+  referGrid->addWidget(chkYr, 1, 1);
+  range->addWidget(refer, 6, 0, 1, 2);
+  middle->addLayout(range);
+  whole->addLayout(middle);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  OK = Named<QPushButton>("OK", QStringLiteral("&O K"), this);
+  OK->setDefault(true);
+  CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("&Cancel"), this);
+  CopyButton = Named<QPushButton>("CopyButton", QStringLiteral("&Copy"), this);
+  HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
+  // The help viewer is not part of the program yet.
+  HelpButton->setEnabled(false);
+  for (QPushButton* b : {OK, CancelButton, CopyButton, HelpButton}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  whole->addLayout(buttons);
+}
+
+void TCurveDialog::ApplyLanguage() {
+  IniFile lng;
+  const std::string path = LanguageFilePath(m_.AppPath);
+  if (!FileExists(path) || !lng.Load(path)) return;
+  const std::string section = "CurveDialog";
+  auto text = [&](const std::string& key, const QString& def) {
+    return QString::fromStdString(ReadLanguageText(lng, section, key, def.toStdString(), false));
+  };
+  setWindowTitle(text("Caption", windowTitle()));
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || w == Panel5) continue;
+    const std::string key = w->objectName().toStdString() + ".Caption";
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text(key, label->text()));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text(key, button->text()));
+    else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text(key, box->title()));
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The definite integral of one series between two x limits (or, in contour
+// mode, of the map over a rectangle), shown to nine significant digits, with
+// the integrated region painted on the figure when asked.
+#include <QDialog>
+#include <functional>
+
+#include "maths/IntegralTool.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TIntegralDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `reload` reads the series again (it drops inserted limit points);
+  // `changed` asks for a redraw after each calculation.
+  TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSeries reload, std::function<void()> changed,
+                  QWidget* parent = nullptr);
+
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLineEdit *edLB = nullptr, *edUB = nullptr, *edLBY = nullptr, *edUBY = nullptr, *edResult = nullptr;
+  QPushButton *btnCopy = nullptr, *OK = nullptr, *CalcButton = nullptr, *HelpButton = nullptr;
+  QCheckBox* chkPaint = nullptr;
+  IntegralCalculation Calc;
+
+  void FormShow();
+  void CalcButtonClick();
+  void btnCopyClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void ApplyLanguage();
+  FigureModel& m_;
+  UserQuestions& ui_;
+  std::function<void()> changed_;
+};
