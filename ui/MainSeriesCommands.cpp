@@ -50,6 +50,7 @@ void TMain::EditDataSeries() {
     return;
   }
   ChangePanel();
+  OpenAxesOfNewSeries();
   m.NewDataSeries = false;
   UpdateAxisItems();
   RequestRedraw();
