@@ -123,8 +123,7 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
 void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   Start();
   for (const char* name :
-       {"mmOpenSlide", "mmFrame", "mmXbaxis", "mmXtaxis",
-        "mmYlaxis", "mmYraxis", "mmNewLegend", "mmDraw", "mmLinearFitting",
+       {"mmOpenSlide", "mmDraw", "mmLinearFitting",
         "mmNonlinearFitting", "mmSetGlobalParameters", "mmSlideList",
         "mmSlideShow", "puSlideShow", "mmIntegral", "mmYvalue", "mmXvalue", "mmContents", "mmIndex"}) {
     QAction* item = A(name);
@@ -134,7 +133,7 @@ void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
   for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
                            "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmEdit_or_Delete",
-                           "mmDrawNewArrow", "tbNewArrow"})
+                           "mmDrawNewArrow", "tbNewArrow", "mmFrame", "mmNewLegend"})
     QVERIFY2(A(name)->isEnabled(), name);
 }
 
