@@ -36,13 +36,11 @@ TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newAr
   edYstart = Named<QLineEdit>("edYstart", this);
   edXdestn = Named<QLineEdit>("edXdestn", this);
   edYdestn = Named<QLineEdit>("edYdestn", this);
-  ends->addWidget(Caption(this, "Label1", QStringLiteral("Start :")), 0, 0);
-  ends->addWidget(edXstart, 0, 1);
+  AddRow(ends, 0, "Label1", QStringLiteral("Start :"), edXstart);
   ends->addWidget(Caption(this, "Label3", QStringLiteral("* width of figure")), 0, 2);
   ends->addWidget(edYstart, 0, 3);
   ends->addWidget(Caption(this, "Label4", QStringLiteral("* height of figure")), 0, 4);
-  ends->addWidget(Caption(this, "Label2", QStringLiteral("Destination :")), 1, 0);
-  ends->addWidget(edXdestn, 1, 1);
+  AddRow(ends, 1, "Label2", QStringLiteral("Destination :"), edXdestn);
   ends->addWidget(Caption(this, "Label11", QStringLiteral("* width of figure")), 1, 2);
   ends->addWidget(edYdestn, 1, 3);
   ends->addWidget(Caption(this, "Label12", QStringLiteral("* height of figure")), 1, 4);
@@ -58,14 +56,10 @@ TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newAr
   edHeadLength = Named<QLineEdit>("edHeadLength", this);
   chkPaintHead = Named<QCheckBox>("chkPaintHead", QStringLiteral("Paint head"), this);
   chkBothHead = Named<QCheckBox>("chkBothHead", QStringLiteral("Both head"), this);
-  shape->addWidget(Caption(this, "Label5", QStringLiteral("Style")), 0, 0);
-  shape->addWidget(cbStyle, 0, 1);
-  shape->addWidget(Caption(this, "Label6", QStringLiteral("Width         mm")), 1, 0);
-  shape->addWidget(edWidth, 1, 1);
-  shape->addWidget(Caption(this, "Label7", QStringLiteral("Angle of head:        degree")), 2, 0);
-  shape->addWidget(edHeadAngle, 2, 1);
-  shape->addWidget(Caption(this, "Label8", QStringLiteral("Length of head:       mm")), 3, 0);
-  shape->addWidget(edHeadLength, 3, 1);
+  AddRow(shape, 0, "Label5", QStringLiteral("Style"), cbStyle);
+  AddRow(shape, 1, "Label6", QStringLiteral("Width         mm"), edWidth);
+  AddRow(shape, 2, "Label7", QStringLiteral("Angle of head:        degree"), edHeadAngle);
+  AddRow(shape, 3, "Label8", QStringLiteral("Length of head:       mm"), edHeadLength);
   shape->addWidget(chkPaintHead, 4, 0);
   shape->addWidget(chkBothHead, 4, 1);
 

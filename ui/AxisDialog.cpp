@@ -51,10 +51,8 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   Edit3 = Named<QLineEdit>("Edit3", this);
   title->addWidget(Caption(this, "Label4", QStringLiteral("Title")), 0, 0);
   title->addWidget(TitleEditor, 1, 0, 1, 2);
-  title->addWidget(Caption(this, "Label8", QStringLiteral("Rightward shift(mm) from default position")), 2, 0);
-  title->addWidget(Edit2, 2, 1);
-  title->addWidget(Caption(this, "Label9", QStringLiteral("Downward shift(mm) from default position")), 3, 0);
-  title->addWidget(Edit3, 3, 1);
+  AddRow(title, 2, "Label8", QStringLiteral("Rightward shift(mm) from default position"), Edit2);
+  AddRow(title, 3, "Label9", QStringLiteral("Downward shift(mm) from default position"), Edit3);
   whole->addLayout(title);
 
   // Numerals.
@@ -64,10 +62,8 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   Edit9 = Named<QLineEdit>("Edit9", GroupBox1);
   CheckBox5 = Named<QCheckBox>("CheckBox5", QStringLiteral("Visible"), GroupBox1);
   chkExponential = Named<QCheckBox>("chkExponential", QStringLiteral("Exponential"), GroupBox1);
-  numerals->addWidget(Caption(GroupBox1, "Label5", QStringLiteral("Rightward shift(mm) from default position")), 0, 0);
-  numerals->addWidget(Edit8, 0, 1);
-  numerals->addWidget(Caption(GroupBox1, "Label6", QStringLiteral("Downward shift(mm) from default position")), 1, 0);
-  numerals->addWidget(Edit9, 1, 1);
+  AddRow(numerals, 0, "Label5", QStringLiteral("Rightward shift(mm) from default position"), Edit8);
+  AddRow(numerals, 1, "Label6", QStringLiteral("Downward shift(mm) from default position"), Edit9);
   numerals->addWidget(CheckBox5, 2, 0);
   numerals->addWidget(chkExponential, 2, 1);
   whole->addWidget(GroupBox1);
@@ -90,8 +86,7 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   range->addWidget(Edit4, 0, 1);
   range->addWidget(Label2, 0, 2);
   range->addWidget(Edit5, 0, 3);
-  range->addWidget(Caption(this, "Label3", QStringLiteral("Division")), 1, 0);
-  range->addWidget(SpinEdit1, 1, 1);
+  AddRow(range, 1, "Label3", QStringLiteral("Division"), SpinEdit1);
   range->addWidget(Label7, 1, 2);
   range->addWidget(SpinEdit2, 1, 3);
   range->addWidget(CheckBox3, 1, 2, 1, 2);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,16 @@ int FieldInt(const QLineEdit* edit) { return StrToInt(edit->text().trimmed().toS
 double FieldFloat(const QLineEdit* edit) { return StrToFloat(edit->text().trimmed().toStdString()); }
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text) { return Named<QLabel>(name, text, parent); }
+
+void AddRow(QGridLayout* grid, int row, const char* label, const QString& caption, QWidget* field) {
+  grid->addWidget(Caption(grid->parentWidget(), label, caption), row, 0);
+  grid->addWidget(field, row, 1);
+}
+
+QStringList BorderStyleItems() {
+  return {QStringLiteral("None"), QStringLiteral("Single"), QStringLiteral("Single with shadow"),
+          QStringLiteral("Double")};
+}
 
 std::vector<std::string> EditorLines(const TTitleEditor* editor) {
   std::vector<std::string> lines;

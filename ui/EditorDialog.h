@@ -7,6 +7,7 @@
 // reported and leaves both the model and the open dialog as they were.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ int FieldInt(const QLineEdit* edit);
 double FieldFloat(const QLineEdit* edit);
 // A caption label named `name`.
 QLabel* Caption(QWidget* parent, const char* name, const QString& text);
+class QGridLayout;
+// A row of `grid`: the caption label `label` and, beside it, `field`.
+void AddRow(QGridLayout* grid, int row, const char* label, const QString& caption, QWidget* field);
+// The border styles of a title or legend box, by their codes 0..3.
+QStringList BorderStyleItems();
 // The lines of a title editor, and its text from lines.
 std::vector<std::string> EditorLines(const TTitleEditor* editor);
 void ShowLines(TTitleEditor* editor, const std::vector<std::string>& lines);

@@ -26,11 +26,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kSmallestFontSize = 6;
 constexpr int kLargestFontSize = 20;
 
-QStringList BorderStyles() {
-  return {QStringLiteral("None"), QStringLiteral("Single"), QStringLiteral("Single with shadow"),
-          QStringLiteral("Double")};
-}
-
 }  // namespace
 
 TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer,
@@ -67,8 +62,7 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   cbFontSize = Named<QComboBox>("cbFontSize", fontBox);
   for (int size = kSmallestFontSize; size <= kLargestFontSize; ++size) cbFontSize->addItem(QString::number(size));
   fontGrid->addWidget(cbFont, 0, 0, 1, 2);
-  fontGrid->addWidget(Caption(fontBox, "Label10", QStringLiteral("Size :")), 1, 0);
-  fontGrid->addWidget(cbFontSize, 1, 1);
+  AddRow(fontGrid, 1, "Label10", QStringLiteral("Size :"), cbFontSize);
   left->addWidget(fontBox);
   CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("For Mathematics"), this);
   CheckBox2 = Named<QCheckBox>("CheckBox2", QStringLiteral("Auto O-x-y labels"), this);
@@ -87,17 +81,12 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   Edit8 = Named<QLineEdit>("Edit8", titleBox);
   Edit9 = Named<QLineEdit>("Edit9", titleBox);
   cbBorderStyle = Named<QComboBox>("cbBorderStyle", titleBox);
-  cbBorderStyle->addItems(BorderStyles());
-  title->addWidget(Caption(titleBox, "Label6", QStringLiteral("Line spacing (mm): ")), 1, 0);
-  title->addWidget(Edit6, 1, 1);
-  title->addWidget(Caption(titleBox, "Label7", QStringLiteral("Rightward shift(mm) from default position")), 2, 0);
-  title->addWidget(Edit7, 2, 1);
-  title->addWidget(Caption(titleBox, "Label8", QStringLiteral("Downward shift(mm) from default position")), 3, 0);
-  title->addWidget(Edit8, 3, 1);
-  title->addWidget(Caption(titleBox, "Label11", QStringLiteral("Border Style")), 4, 0);
-  title->addWidget(cbBorderStyle, 4, 1);
-  title->addWidget(Caption(titleBox, "Label9", QStringLiteral("Margin            mm")), 5, 0);
-  title->addWidget(Edit9, 5, 1);
+  cbBorderStyle->addItems(BorderStyleItems());
+  AddRow(title, 1, "Label6", QStringLiteral("Line spacing (mm): "), Edit6);
+  AddRow(title, 2, "Label7", QStringLiteral("Rightward shift(mm) from default position"), Edit7);
+  AddRow(title, 3, "Label8", QStringLiteral("Downward shift(mm) from default position"), Edit8);
+  AddRow(title, 4, "Label11", QStringLiteral("Border Style"), cbBorderStyle);
+  AddRow(title, 5, "Label9", QStringLiteral("Margin            mm"), Edit9);
 
   // Background picture.
   auto* picture = Named<QGroupBox>("GroupBox3", QStringLiteral(" Background Picture "), this);
@@ -108,8 +97,7 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   Edit12 = Named<QLineEdit>("Edit12", picture);
   pictureGrid->addWidget(Edit10, 0, 0, 1, 3);
   pictureGrid->addWidget(bbPicOpen, 0, 3);
-  pictureGrid->addWidget(Caption(picture, "Label12", QStringLiteral("Shift (pixels)  x:")), 1, 0);
-  pictureGrid->addWidget(Edit11, 1, 1);
+  AddRow(pictureGrid, 1, "Label12", QStringLiteral("Shift (pixels)  x:"), Edit11);
   pictureGrid->addWidget(Caption(picture, "Label13", QStringLiteral("y:")), 1, 2);
   pictureGrid->addWidget(Edit12, 1, 3);
   whole->addWidget(picture);

@@ -29,18 +29,12 @@ TLegendDialog::TLegendDialog(FigureModel& m, UserQuestions& ui, THyperText& rend
   edDshift = Named<QLineEdit>("edDshift", this);
   edMargin = Named<QLineEdit>("edMargin", this);
   cbBorderStyle = Named<QComboBox>("cbBorderStyle", this);
-  cbBorderStyle->addItems({QStringLiteral("None"), QStringLiteral("Single"), QStringLiteral("Single with shadow"),
-                           QStringLiteral("Double")});
-  grid->addWidget(Caption(this, "Label1", QStringLiteral("Line spacing (mm): ")), 0, 0);
-  grid->addWidget(edLineSpacing, 0, 1);
-  grid->addWidget(Caption(this, "Label7", QStringLiteral("Rightward shift(mm) from default position")), 1, 0);
-  grid->addWidget(edRshift, 1, 1);
-  grid->addWidget(Caption(this, "Label8", QStringLiteral("Downward shift(mm) from default position")), 2, 0);
-  grid->addWidget(edDshift, 2, 1);
-  grid->addWidget(Caption(this, "Label2", QStringLiteral("Border Style")), 3, 0);
-  grid->addWidget(cbBorderStyle, 3, 1);
-  grid->addWidget(Caption(this, "Label9", QStringLiteral("Margin       mm")), 4, 0);
-  grid->addWidget(edMargin, 4, 1);
+  cbBorderStyle->addItems(BorderStyleItems());
+  AddRow(grid, 0, "Label1", QStringLiteral("Line spacing (mm): "), edLineSpacing);
+  AddRow(grid, 1, "Label7", QStringLiteral("Rightward shift(mm) from default position"), edRshift);
+  AddRow(grid, 2, "Label8", QStringLiteral("Downward shift(mm) from default position"), edDshift);
+  AddRow(grid, 3, "Label2", QStringLiteral("Border Style"), cbBorderStyle);
+  AddRow(grid, 4, "Label9", QStringLiteral("Margin       mm"), edMargin);
   AddButtonPanel(whole, [this] { OKClick(); });
   connect(cbBorderStyle, &QComboBox::currentIndexChanged, this,
           [this](int index) { edMargin->setEnabled(index != 0); });
