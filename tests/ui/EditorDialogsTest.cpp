@@ -126,7 +126,8 @@ void EditorDialogsTest::AxisBoundOfZeroClearsTheLogarithmicBox() {
   M().logarithm[3] = 1;
   TAxisDialog* d = Axis(3);
   QVERIFY(d->CheckBox2->isChecked());
-  QVERIFY(d->CheckBox3->isVisible() || !d->isVisible());
+  QVERIFY(!d->CheckBox3->isHidden());
+  QVERIFY(d->SpinEdit2->isHidden());
   d->Edit4->setText(QStringLiteral("0"));
   QTRY_VERIFY_WITH_TIMEOUT(!d->CheckBox2->isChecked(), 3000);
   QVERIFY(!d->CheckBox2->isEnabled());
