@@ -62,6 +62,7 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   void NewArrowShowsItsDefaults();
   void ArrowCoordinatesShowThreeDecimals();
   void ArrowHeadAngleOutsideEightBitsIsRefused();
+  void LanguageFileGivesTheTexts();
   // The window.
   void MenuCommandsOpenTheirDialogs();
   void DoubleClicksOpenTheirDialogs();
@@ -385,6 +386,29 @@ void EditorDialogsTest::ArrowHeadAngleOutsideEightBitsIsRefused() {
   QCOMPARE(d.result(), int(QDialog::Accepted));
   QCOMPARE(int(M().AHangle[1]), -127);
   QCOMPARE(M().ALwidth[1], 0.7f);
+}
+
+void EditorDialogsTest::LanguageFileGivesTheTexts() {
+  QTemporaryDir folder;
+  M().AppPath = folder.path().toStdString() + "/";
+  QFile lng(folder.path() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".lng"));
+  QVERIFY(lng.open(QIODevice::WriteOnly));
+  lng.write("[AxisDialog]\nMsg3=Achse Yl\nMsg7=Von\nCheckBox1.Caption=Gitter\n"
+            "[LegendDialog]\nCaption=Legende\ncbBorderStyle.Items.Text=Kein<br>Einfach<br>Schatten<br>Doppelt\n"
+            "[ArrowProperties]\nArrowProperties.Caption=Pfeil\nchkBothHead.Caption=Zwei\n");
+  lng.close();
+  TAxisDialog* axis = Axis(3);
+  QCOMPARE(axis->windowTitle(), QStringLiteral("Achse Yl"));
+  QCOMPARE(axis->Label1->text(), QStringLiteral("Von"));
+  QCOMPARE(axis->Label2->text(), QStringLiteral("to"));  // a key the file lacks keeps the built-in text
+  QCOMPARE(axis->CheckBox1->text(), QStringLiteral("Gitter"));
+  M().target = 6;
+  TLegendDialog legend(*m_, *q_, renderer_);
+  QCOMPARE(legend.windowTitle(), QStringLiteral("Legende"));
+  QCOMPARE(legend.cbBorderStyle->itemText(3), QStringLiteral("Doppelt"));
+  TArrowProperties arrow(*m_, *q_, false);
+  QCOMPARE(arrow.windowTitle(), QStringLiteral("Pfeil"));
+  QCOMPARE(arrow.chkBothHead->text(), QStringLiteral("Zwei"));
 }
 
 void EditorDialogsTest::MenuCommandsOpenTheirDialogs() {
