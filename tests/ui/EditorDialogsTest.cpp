@@ -56,6 +56,7 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   // Frame and title dialog.
   void FrameTitleStopsAtTheFirstEmptyLine();
   void FrameControlsFollowEachOther();
+  void FrameBackgroundPictureStaysAfterCancel();
   // Legend dialog.
   void LegendKeepsInnerEmptyLinesAndDropsTheLast();
   // Arrow dialog.
@@ -316,6 +317,30 @@ void EditorDialogsTest::FrameControlsFollowEachOther() {
   QVERIFY(M().AutoOxy);
   QCOMPARE(M().FontSize, 6);
   QCOMPARE(M().lblBorderType[1], 2);
+}
+
+void EditorDialogsTest::FrameBackgroundPictureStaysAfterCancel() {
+  M().FigDir = Source(QStringLiteral("Samples")).toStdString();
+  const std::string picture = Source(QStringLiteral("Samples/Legend.png")).toStdString();
+  int chosen = 0;
+  TFrameDialog d(*m_, *q_, renderer_, [&] {
+    ++chosen;
+    M().BackgroundImage = picture;
+  });
+  d.FormShow();
+  QCOMPARE(d.Edit10->text(), QString());
+  d.bbPicOpen->click();
+  QCOMPARE(chosen, 1);
+  QCOMPARE(d.Edit10->text(), QStringLiteral("Legend.png"));
+  d.reject();
+  QCOMPARE(M().BackgroundImage, picture);
+  // Emptied and confirmed: no picture.
+  TFrameDialog again(*m_, *q_, renderer_, nullptr);
+  again.FormShow();
+  QCOMPARE(again.Edit10->text(), QStringLiteral("Legend.png"));
+  again.Edit10->clear();
+  again.OKButton->click();
+  QCOMPARE(M().BackgroundImage, std::string());
 }
 
 void EditorDialogsTest::LegendKeepsInnerEmptyLinesAndDropsTheLast() {
