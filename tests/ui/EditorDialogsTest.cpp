@@ -12,10 +12,12 @@
 #include "Components/HyperText.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "tests/ui/ColorAnswer.h"
 #include "tests/ui/DialogWatcher.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/ArrowDialog.h"
 #include "ui/AxisDialog.h"
+#include "ui/ColorSwatch.h"
 #include "ui/FrameDialog.h"
 #include "ui/LegendDialog.h"
 #include "ui/TitleEditor.h"
@@ -53,6 +55,7 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   void AxisTitleShiftsAndGridLines();
   void AxisTextThatDoesNotConvertKeepsTheDialogOpen();
   void AxisDateOriginAndStripes();
+  void AxisStripeColourIsKeptAtOnce();
   // Frame and title dialog.
   void FrameTitleStopsAtTheFirstEmptyLine();
   void FrameControlsFollowEachOther();
@@ -272,6 +275,31 @@ void EditorDialogsTest::AxisDateOriginAndStripes() {
   QVERIFY(!d->CheckBox4->isEnabled());
   QVERIFY(!d->CheckBox6->isHidden());
   QVERIFY(!d->CheckBox6->isChecked());  // white stripes are none
+}
+
+void EditorDialogsTest::AxisStripeColourIsKeptAtOnce() {
+  M().Gminordivision[3] = 4;
+  TAxisDialog* d = Axis(3);
+  ChooseInColorDialog(0xE0E0E0);
+  d->Button1->click();
+  QCOMPARE(M().StripeColor, 0xE0E0E0);
+  QVERIFY(d->CheckBox6->isChecked());
+  QCOMPARE(d->SpinEdit2->value(), 1);
+  QCOMPARE(int(M().Gminordivision[3]), 1);
+  d->reject();
+  QCOMPARE(M().StripeColor, 0xE0E0E0);  // kept after Cancel
+  // Unticked: the swatch takes the background, which OK stores as no stripes.
+  d = Axis(3);
+  QVERIFY(d->CheckBox6->isChecked());
+  d->CheckBox6->click();
+  QCOMPARE(d->Panel3->Color(), M().BGcolor);
+  d->OKButton->click();
+  QCOMPARE(M().StripeColor, M().BGcolor);
+  // The background colour chosen is no stripes either.
+  d = Axis(3);
+  ChooseInColorDialog(M().BGcolor);
+  d->Button1->click();
+  QVERIFY(!d->CheckBox6->isChecked());
 }
 
 void EditorDialogsTest::FrameTitleStopsAtTheFirstEmptyLine() {

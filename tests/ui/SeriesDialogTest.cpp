@@ -13,6 +13,7 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "render/QtCanvas.h"
+#include "tests/ui/ColorAnswer.h"
 #include "tests/ui/DialogWatcher.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/ColorSwatch.h"
@@ -32,19 +33,6 @@ QString WriteData(const QString& dir, const QString& name, int lines, double zFr
   for (int k = 1; k <= lines; ++k)
     out << k << "  " << 2 * k << "  " << zFrom + (zTo - zFrom) * (k - 1) / std::max(1, lines - 1) << "\n";
   return path;
-}
-
-// Chooses `color` (0x00BBGGRR) in the next colour dialog.
-void ChooseInColorDialog(std::int32_t color) {
-  WhenModal([color](QWidget* w) {
-    auto* dialog = qobject_cast<QColorDialog*>(w);
-    if (dialog == nullptr) {
-      w->close();
-      return;
-    }
-    dialog->setCurrentColor(ToQColor(color));
-    dialog->accept();
-  });
 }
 
 }  // namespace
