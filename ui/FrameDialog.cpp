@@ -17,6 +17,7 @@
 #include "model/FilePaths.h"
 #include "model/NumberFormat.h"
 #include "model/Platform.h"
+#include "ui/TextBoxFields.h"
 #include "ui/TitleEditor.h"
 
 namespace {
@@ -76,17 +77,15 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   columns->addWidget(titleBox);
   TitleEditor = AddTitleEditor(renderer);
   title->addWidget(TitleEditor, 0, 0, 1, 2);
-  Edit6 = Named<QLineEdit>("Edit6", titleBox);
-  Edit7 = Named<QLineEdit>("Edit7", titleBox);
-  Edit8 = Named<QLineEdit>("Edit8", titleBox);
-  Edit9 = Named<QLineEdit>("Edit9", titleBox);
-  cbBorderStyle = Named<QComboBox>("cbBorderStyle", titleBox);
-  cbBorderStyle->addItems(BorderStyleItems());
-  AddRow(title, 1, "Label6", QStringLiteral("Line spacing (mm): "), Edit6);
-  AddRow(title, 2, "Label7", QStringLiteral("Rightward shift(mm) from default position"), Edit7);
-  AddRow(title, 3, "Label8", QStringLiteral("Downward shift(mm) from default position"), Edit8);
-  AddRow(title, 4, "Label11", QStringLiteral("Border Style"), cbBorderStyle);
-  AddRow(title, 5, "Label9", QStringLiteral("Margin            mm"), Edit9);
+  box_ = std::make_unique<TextBoxFields>(
+      title, 1,
+      TextBoxFields::Names{"Edit6", "Edit7", "Edit8", "Edit9", "Label6", "Label7", "Label8", "Label11", "Label9",
+                           QStringLiteral("Margin            mm")});
+  Edit6 = box_->spacing;
+  Edit7 = box_->right;
+  Edit8 = box_->down;
+  Edit9 = box_->margin;
+  cbBorderStyle = box_->border;
 
   // Background picture.
   auto* picture = Named<QGroupBox>("GroupBox3", QStringLiteral(" Background Picture "), this);
@@ -105,13 +104,13 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   AddButtonPanel(whole, [this] { OKClick(); });
 
   connect(cbFontSize, &QComboBox::currentIndexChanged, this, &TFrameDialog::cbFontSizeChange);
-  connect(cbBorderStyle, &QComboBox::currentIndexChanged, this,
-          [this](int index) { Edit9->setEnabled(index != 0); });
   connect(CheckBox1, &QCheckBox::toggled, CheckBox2, &QWidget::setEnabled);
   connect(bbPicOpen, &QPushButton::clicked, this, &TFrameDialog::bbPicOpenClick);
 
   ApplyLanguage({cbBorderStyle}, "Caption");
 }
+
+TFrameDialog::~TFrameDialog() = default;
 
 void TFrameDialog::FormShow() {
   FigureModel& m = m_;
@@ -137,12 +136,7 @@ void TFrameDialog::FormShow() {
   // 4. Title lines.
   ShowLines(TitleEditor, TextToLines(m.Legend[1]));
   // 5, 6. Spacing, shifts, border.
-  Edit6->setText(Q(FormatOneDecimal(m.LegendLspacing[1])));
-  Edit7->setText(Q(FormatOneDecimal(m.LegendXshift[1])));
-  Edit8->setText(Q(FormatOneDecimal(m.LegendYshift[1])));
-  cbBorderStyle->setCurrentIndex(std::clamp(m.lblBorderType[1], 0, 3));
-  Edit9->setEnabled(cbBorderStyle->currentIndex() != 0);
-  Edit9->setText(Q(FormatGeneralSingle(m.lblMargin[1])));
+  box_->Show(m, 1);
   // 7. Mathematics style.
   CheckBox1->setChecked(m.For_Math);
   CheckBox2->setChecked(m.AutoOxy);
@@ -176,17 +170,15 @@ void TFrameDialog::bbPicOpenClick() {
 void TFrameDialog::OKClick() {
   FigureModel& m = m_;
   int left = 0, top = 0, width = 0, height = 0, bx = 0, by = 0;
-  double line = 0, spacing = 0, xshift = 0, yshift = 0, margin = 0;
+  double line = 0;
+  TextBoxFields::Values box;
   const bool read = Convert([&] {
     left = FieldInt(Edit1);
     top = FieldInt(Edit2);
     width = FieldInt(Edit3);
     height = FieldInt(Edit4);
     line = FieldFloat(Edit5);
-    spacing = FieldFloat(Edit6);
-    xshift = FieldFloat(Edit7);
-    yshift = FieldFloat(Edit8);
-    margin = FieldFloat(Edit9);
+    box = box_->Read();
     bx = FieldInt(Edit11);
     by = FieldInt(Edit12);
   });
@@ -202,11 +194,7 @@ void TFrameDialog::OKClick() {
   m.FontSize = cbFontSize->currentIndex() + kSmallestFontSize;
   // 3 .. 5. Title.
   m.Legend[1] = FrameTitleFromLines(EditorLines(TitleEditor));
-  m.LegendLspacing[1] = static_cast<float>(spacing);
-  m.LegendXshift[1] = static_cast<float>(xshift);
-  m.LegendYshift[1] = static_cast<float>(yshift);
-  m.lblBorderType[1] = cbBorderStyle->currentIndex();
-  m.lblMargin[1] = static_cast<float>(margin);
+  TextBoxFields::Write(m, 1, box);
   // 6. Mathematics style.
   m.For_Math = CheckBox1->isChecked();
   m.AutoOxy = CheckBox2->isChecked();

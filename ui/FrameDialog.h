@@ -5,11 +5,13 @@
 // with its shift. A background picture chosen here is loaded at once and
 // stays when the dialog is cancelled; everything else is written by OK.
 #include <functional>
+#include <memory>
 
 #include "ui/EditorDialog.h"
 
 class QCheckBox;
 class QComboBox;
+class TextBoxFields;
 
 class TFrameDialog : public TEditorDialog {
   Q_OBJECT
@@ -17,6 +19,7 @@ class TFrameDialog : public TEditorDialog {
   // `chooseBackground` runs the main window's background picture command.
   TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, std::function<void()> chooseBackground,
                QWidget* parent = nullptr);
+  ~TFrameDialog() override;
 
   QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
   QComboBox *cbFont = nullptr, *cbFontSize = nullptr;
@@ -35,6 +38,7 @@ class TFrameDialog : public TEditorDialog {
   void cbFontSizeChange();
   void bbPicOpenClick();
   void ShowBackgroundPath();
+  std::unique_ptr<TextBoxFields> box_;
   std::function<void()> chooseBackground_;
   bool loading_ = false;
 };

@@ -2,14 +2,18 @@
 // The legend dialog: the lines of one legend text slot (target, 6..20) with
 // its line spacing, shifts, border style and box margin. Everything is
 // written by OK.
+#include <memory>
+
 #include "ui/EditorDialog.h"
 
 class QComboBox;
+class TextBoxFields;
 
 class TLegendDialog : public TEditorDialog {
   Q_OBJECT
  public:
   TLegendDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent = nullptr);
+  ~TLegendDialog() override;
 
   TTitleEditor* TitleEditor = nullptr;
   QLineEdit *edLineSpacing = nullptr, *edRshift = nullptr, *edDshift = nullptr, *edMargin = nullptr;
@@ -20,4 +24,5 @@ class TLegendDialog : public TEditorDialog {
 
  private:
   int k_ = 6;
+  std::unique_ptr<TextBoxFields> box_;
 };
