@@ -32,23 +32,33 @@ void FindMaxMin(FigureModel& m, int i) {
   }
   // Without a value there is nothing to fit; the old range is still usable.
   if (!any) return;
-  // One value has no spread to round to: give it a spread of its own.
-  if (zmax == zmin) {
-    const double half = zmax != 0 ? std::fabs(zmax) * 0.1 : 1.0;
-    zmax += half;
-    zmin -= half;
-  }
+  const RoundedRange r = RoundRangeOutward(zmin, zmax);
+  if (!r.ok) return;
+  m.Zmax[i] = r.hi;
+  m.Zmin[i] = r.lo;
+  m.Zdivision[i] = static_cast<std::int8_t>(r.divisions);
+}
 
+RoundedRange RoundRangeOutward(double lo, double hi) {
+  RoundedRange r;
+  // One value has no spread to round to: give it a spread of its own.
+  if (hi == lo) {
+    const double half = hi != 0 ? std::fabs(hi) * 0.1 : 1.0;
+    hi += half;
+    lo -= half;
+  }
   // A spread beyond the double range (values near +-1e308) cannot be rounded.
-  if (!std::isfinite(zmax - zmin)) return;
-  const int k = static_cast<int>(std::floor(std::log10(zmax - zmin)));
+  if (!std::isfinite(hi - lo)) return r;
+  const int k = static_cast<int>(std::floor(std::log10(std::fabs(hi - lo))));
   const double f = std::pow(10.0, -k);
-  const double top = std::ceil(Scaled(zmax, f));
-  const double bottom = std::floor(Scaled(zmin, f));
-  m.Zmax[i] = Decimal(top, k);
-  m.Zmin[i] = Decimal(bottom, k);
+  const double top = std::ceil(Scaled(hi, f));
+  const double bottom = std::floor(Scaled(lo, f));
+  r.hi = Decimal(top, k);
+  r.lo = Decimal(bottom, k);
   int divisions = static_cast<int>(top - bottom);
   if (divisions == 8) divisions = 4;
   else if (divisions == 10) divisions = 5;
-  m.Zdivision[i] = static_cast<std::int8_t>(divisions);
+  r.divisions = divisions;
+  r.ok = true;
+  return r;
 }

@@ -13,3 +13,15 @@
 // rounding; a series with no z value keeps the range it had. The sign of
 // Zdivision (the logarithmic grading) is not kept: the caller applies it.
 void FindMaxMin(FigureModel& m, int i);
+
+// The outward rounding both the contour grading and the axis range use: the
+// bounds go out to one significant digit of their spread and the divisions
+// fall on those digits (8 and 10 halved). Equal bounds get a spread of
+// +- 10 % (+- 1 at zero) first. `ok` is false when the spread cannot be
+// rounded (not finite).
+struct RoundedRange {
+  double lo = 0, hi = 0;
+  int divisions = 0;
+  bool ok = false;
+};
+RoundedRange RoundRangeOutward(double lo, double hi);

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs the figure opens when the user double-clicks one of its
 // elements or asks for a new arrow. The main window answers with its modal
-// dialogs; tests answer with a record of the requests.
+// dialogs; the editor's own tests answer with a record of the requests.
 struct ArrowDialogResult {
   bool accepted = false;
   // "Use mouse" was checked: the arrow is placed with the pointer afterwards.
@@ -13,7 +13,8 @@ class EditorDialogs {
   virtual ~EditorDialogs() = default;
   // The data series dialog on series ds.
   virtual void EditDataSeries(int ds) = 0;
-  // The axis dialog on axis 1..4 (Xb, Xt, Yl, Yr); `redraw` asks for a redraw on OK.
+  // The axis dialog on axis 1..4 (Xb, Xt, Yl, Yr); `redraw` asks for a redraw
+  // when it closes (false also stops one that is pending).
   virtual void EditAxis(int axis, bool redraw) = 0;
   // The frame and title dialog.
   virtual void EditFrame(bool redraw) = 0;

@@ -14,7 +14,7 @@
 #include "ui/FigureView.h"
 #include "ui/MainWindow.h"
 #include "ui/PointerWindowHost.h"
-#include "ui/RecordedEditorDialogs.h"
+#include "ui/WindowEditorDialogs.h"
 
 namespace {
 
@@ -130,10 +130,7 @@ void PointerWindowHost::LeaveSlideShow() {
 // ---- The window's handlers ----
 
 void TMain::BuildPointerEditing() {
-  editorDialogs_ = std::make_unique<RecordedEditorDialogs>([this](int ds) {
-    m_->DS = static_cast<decltype(m_->DS)>(ds);
-    EditDataSeries();
-  });
+  editorDialogs_ = std::make_unique<WindowEditorDialogs>(*this);
   pointerHost_ = std::make_unique<PointerWindowHost>(*this);
   pointer_ = std::make_unique<PointerEditing>(*m_, *context_, *pointerHost_, *editorDialogs_, *questions_, msg_);
   connect(GraphImage_, &FigureView::MouseDown, this, &TMain::GraphImageMouseDown);
@@ -154,6 +151,7 @@ void TMain::BuildPointerEditing() {
     action->setEnabled(true);
     connect(action, &QAction::triggered, this, [this, command = c.command] { ((*pointer_).*command)(); });
   }
+  BindEditorDialogCommands();
 }
 
 void TMain::GraphImageMouseDown(QMouseEvent* event) {

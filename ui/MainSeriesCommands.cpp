@@ -74,6 +74,7 @@ void TMain::EditDataSeries() {
     return;
   }
   ChangePanel();
+  OpenAxesOfNewSeries();
   m.NewDataSeries = false;
   UpdateAxisItems();
   RequestRedraw();

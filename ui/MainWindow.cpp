@@ -36,7 +36,7 @@
 #include "ui/HelpSearch.h"
 #include "ui/MyMessageDlg.h"
 #include "ui/PointerWindowHost.h"
-#include "ui/RecordedEditorDialogs.h"
+#include "ui/WindowEditorDialogs.h"
 #include "ui/SplashMessage.h"
 
 namespace {
@@ -331,8 +331,8 @@ void TMain::UpdateAxisItems() {
   context_->activeAxes = ActiveAxes(*m_, context_->activeAxes);
   const char* names[] = {nullptr, "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis"};
   for (int k = 1; k <= 4; ++k) context_->textContext.AxisMenuEnabled[k] = context_->activeAxes[k];
-  // The axis dialog is not part of the program yet: the items stay disabled.
-  for (int k = 1; k <= 4; ++k) Action(QString::fromLatin1(names[k]))->setEnabled(false);
+  // An axis no series uses has nothing to edit.
+  for (int k = 1; k <= 4; ++k) Action(QString::fromLatin1(names[k]))->setEnabled(context_->activeAxes[k]);
 }
 
 void TMain::ChangePanel() {

@@ -39,7 +39,8 @@ class DialogQuestions;
 class TDSlist;
 class PointerEditing;
 class PointerWindowHost;
-class RecordedEditorDialogs;
+class WindowEditorDialogs;
+struct ArrowDialogResult;
 class QKeyEvent;
 class THelpSearch;
 
@@ -140,8 +141,6 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   void FormKeyUp(QKeyEvent* event);
   void Timer2Timer();  // one auto-repeat step of the shown point
   PointerEditing& Pointer() { return *pointer_; }
-  // The dialogs the figure asked for, in order.
-  const RecordedEditorDialogs& EditorRequests() const { return *editorDialogs_; }
   // Slide shows.
   void OpenSlideClick();
   void mmSlideListClick();
@@ -152,6 +151,20 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   void mmContentsClick();
   void mmIndexClick();
   void SetBrowser(const QString& name);  // mmKonqueror, mmMozilla, mmNetscape, mmFirefox
+
+  // ---- The axis, frame, legend and arrow dialogs ----
+  // Axis n (1 Xb, 2 Xt, 3 Yl, 4 Yr); `redraw` false also stops a pending redraw.
+  void EditAxis(int n, bool redraw);
+  void EditFrame(bool redraw);
+  // Legend text slot k (6..20); the slots are compacted afterwards.
+  void EditLegend(int k);
+  void mmNewLegendClick();
+  // Arrow slot na; a new arrow when the new-arrow tool button is down.
+  ArrowDialogResult ShowArrowDialog(int na);
+  // The axis dialogs of the axes a just confirmed series brings into use.
+  void OpenAxesOfNewSeries();
+  // Binds the menu items of these dialogs.
+  void BindEditorDialogCommands();
 
   // ---- Steps the commands share ----
   void Timer1Timer();  // the redraw cycle
@@ -225,7 +238,7 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   TFontSelector* FontSelector_ = nullptr;
   std::unique_ptr<DialogQuestions> questions_;
   std::unique_ptr<FigureDocuments> docs_;
-  std::unique_ptr<RecordedEditorDialogs> editorDialogs_;
+  std::unique_ptr<WindowEditorDialogs> editorDialogs_;
   std::unique_ptr<PointerWindowHost> pointerHost_;
   std::unique_ptr<PointerEditing> pointer_;
   std::unique_ptr<SlideShow> slides_;

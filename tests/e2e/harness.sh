@@ -341,6 +341,25 @@ confirm_series_dialog() {
   wait_until 5 "the data series dialog to close" window_gone "$dialog"
 }
 
+# Closes the axis dialog captioned $1 ("Xb axis" ..) with Escape, once it is up.
+axis_dialog_id() {
+  local id
+  for id in $(program_windows); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+has_axis_dialog() { [ -n "$(axis_dialog_id "$1")" ]; }
+close_axis_dialog() {
+  wait_until 10 "the $1 dialog" has_axis_dialog "$1"
+  local dialog
+  dialog=$(axis_dialog_id "$1")
+  focus_window "$dialog"
+  shot "axis-dialog" "$dialog"
+  press Escape
+  wait_until 5 "the $1 dialog to close" window_gone "$dialog"
+}
+
 # A figure property file was written: it exists and has the header.
 expect_figure_file() {
   [ -s "$1" ] || fail "no figure file '$1'"

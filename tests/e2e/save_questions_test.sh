@@ -18,8 +18,11 @@ SETTINGS_SUM=$(sha256sum <"$SETTINGS")
 
 start_program "$DATA"
 find_main_window
-# The data file joins the figure through its data series dialog.
+# The data file joins the figure through its data series dialog; as the
+# figure's first series it brings its axes into use, whose dialogs follow.
 confirm_series_dialog
+close_axis_dialog "Xb axis"
+close_axis_dialog "Yl axis"
 focus_window "$MAIN_WINDOW"
 frame_shown() { shot with-data "$MAIN_WINDOW" && [ "$SHOT_longest_dark_row" -ge 200 ]; }
 wait_until 20 "the default figure with the data file" frame_shown

@@ -1,6 +1,7 @@
 // The window's output and data commands through its real widgets: the
 // image beside the figure and on the clipboard, printing to a PDF file,
 // several figures side by side, pasted data and the background picture.
+#include "tests/ui/DialogWatcher.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/DSlist.h"
 
@@ -168,7 +169,8 @@ void FigureOutputTest::PastedDataBecomesASeries() {
   QCOMPARE(message, QStringLiteral("Pasted data series is saved as text file. Please name the file."));
   QCOMPARE(ReadText(file), QStringLiteral("1, 2\n2, 4\n3, 6\n"));
   // The next redraw adds the file as a series of the figure, through the
-  // series' dialog.
+  // series' dialog; the dialogs of its axes are cancelled.
+  DialogWatcher axes;
   WhenModal(
       [](QWidget* w) {
         if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("OKButton"))) QTest::mouseClick(ok, Qt::LeftButton);

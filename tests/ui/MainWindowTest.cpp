@@ -13,7 +13,7 @@ class MainWindowTest : public QObject, protected WindowFixture {
   void cleanup() { Cleanup(); }
 
   void MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts();
-  void CommandsOfLaterDialogsArePresentAndDisabled();
+  void EveryCommandIsBoundAndEnabled();
   void HiddenItemsStayHidden();
   void ToolButtonsShowTheirHints();
   void OutputTypeSwitchesCaptionAndHint();
@@ -120,21 +120,18 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
   }
 }
 
-void MainWindowTest::CommandsOfLaterDialogsArePresentAndDisabled() {
+void MainWindowTest::EveryCommandIsBoundAndEnabled() {
   Start();
-  for (const char* name :
-       {"mmFrame", "mmXbaxis", "mmXtaxis", "mmYlaxis", "mmYraxis", "mmNewLegend"}) {
-    QAction* item = A(name);
-    QVERIFY2(item != nullptr, name);
-    QVERIFY2(!item->isEnabled(), name);
-  }
   for (const char* name : {"mmNew", "mmOpen", "mmOpenData", "tbOpenData", "mmData", "mmSave", "mmSaveAs", "mmPrint", "mmCopyAsMetafile", "mmExit",
                            "mmPasteData", "mmReloadData", "mmBGI", "mmScale", "mmZoomofPrint", "mmAutoRefresh",
                            "tbZoomIn", "tbZoomOut", "mmAbout", "mmFont", "mmBackUp", "mmEdit_or_Delete",
                            "mmDrawNewArrow", "tbNewArrow", "mmOpenSlide", "mmSlideList", "mmSlideShow", "puSlideShow",
                            "mmContents", "mmIndex", "mmDraw", "mmLinearFitting", "mmNonlinearFitting",
-                           "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue"})
-    QVERIFY2(A(name)->isEnabled(), name);
+                           "mmSetGlobalParameters", "mmIntegral", "mmYvalue", "mmXvalue", "mmFrame", "mmNewLegend"}) {
+    QAction* item = A(name);
+    QVERIFY2(item != nullptr, name);
+    QVERIFY2(item->isEnabled(), name);
+  }
 }
 
 void MainWindowTest::HiddenItemsStayHidden() {

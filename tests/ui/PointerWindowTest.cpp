@@ -2,18 +2,21 @@
 // keys sent to its figure view move and resize the frame, drop legends where
 // the next drawing puts them, draw, move and delete arrows, step the shown
 // point, measure, switch figures and ask for the editing dialogs.
+#include <QCheckBox>
 #include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
 
 #include "render/PointerEditing.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/RecordedEditorDialogs.h"
+#include "tests/ui/DialogWatcher.h"
+#include "ui/ArrowDialog.h"
 
 class PointerWindowTest : public QObject, protected WindowFixture {
   Q_OBJECT
  private slots:
   void init() {
+    dialogs_->Clear();
     Init();
     Start(CopySample(home_->path(), QStringLiteral("Legend")));
   }
@@ -69,12 +72,14 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   QPoint PointPixel(int i, int j) {
     return {M().GSlmargin + M().GXs[i][j], M().GStmargin + M().GSheight - M().GYs[i][j]};
   }
-  const std::vector<std::string>& Requests() { return w_->EditorRequests().Requests(); }
+  // The dialogs the figure opened, by their names.
+  const std::vector<std::string>& Requests() { return dialogs_->Opened(); }
   void Key(Qt::Key key) {
     QTest::keyPress(View(), key);
     QTest::keyRelease(View(), key);
   }
   ulong clock_ = 1000000;
+  std::unique_ptr<DialogWatcher> dialogs_ = std::make_unique<DialogWatcher>();
 };
 
 void PointerWindowTest::FrameDragMovesTheMargins() {
@@ -155,7 +160,7 @@ void PointerWindowTest::DoubleClickTimeDecidesTheTitleDialog() {
   Click(title);
   clock_ += 800 - 20;
   Click(title);
-  QCOMPARE(Requests(), std::vector<std::string>{"EditFrame redraw"});
+  QCOMPARE(Requests(), std::vector<std::string>{"FrameDialog"});
   // The toolkit's own double-click: its second press counts as a press.
   clock_ += 2000;
   Click(title);
@@ -218,8 +223,15 @@ void PointerWindowTest::ArrowEndIsGrabbedAtFourPixelsNotFive() {
 }
 
 void PointerWindowTest::InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys() {
+  // Confirmed as it shows: a new arrow is placed with the pointer.
+  dialogs_->Answer([](QDialog* d) {
+    auto* arrow = qobject_cast<TArrowProperties*>(d);
+    QVERIFY(arrow != nullptr && arrow->chkUseMouse->isChecked());
+    arrow->OKButton->click();
+  });
   A("mmDrawNewArrow")->trigger();
-  QCOMPARE(Requests(), std::vector<std::string>{"ShowArrowDialog 2"});
+  QCOMPARE(Requests(), std::vector<std::string>{"ArrowProperties"});
+  dialogs_->Answer(nullptr);
   QCOMPARE(int(M().NumArrow), 2);
   // Placed with the pointer, as the dialog's "use mouse" asks.
   QVERIFY(A("tbNewArrow")->isChecked());
@@ -227,6 +239,10 @@ void PointerWindowTest::InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys() 
   QVERIFY(!A("tbNewArrow")->isChecked());
   QCOMPARE(int(M().NumArrow), 1);
 
+  // The offscreen platform does not hand the focus back when the dialog closes.
+  w_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+  View()->setFocus();
   A("mmEdit_or_Delete")->trigger();
   QCOMPARE(int(M().EditArrow), 1);
   QCOMPARE(w_->HelpContext(), 30);
@@ -238,7 +254,7 @@ void PointerWindowTest::InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys() 
   QVERIFY(View()->hasFocus());
   QCOMPARE(int(M().NA), 1);
   Key(Qt::Key_Return);
-  QCOMPARE(Requests().back(), std::string("ShowArrowDialog 1"));
+  QCOMPARE(Requests().back(), std::string("ArrowProperties"));
   QCOMPARE(int(M().EditArrow), 0);
   QCOMPARE(w_->HelpContext(), 3);
 }

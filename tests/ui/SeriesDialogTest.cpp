@@ -13,6 +13,8 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "render/QtCanvas.h"
+#include "tests/ui/ColorAnswer.h"
+#include "tests/ui/DialogWatcher.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/ColorSwatch.h"
 #include "ui/DSlist.h"
@@ -31,19 +33,6 @@ QString WriteData(const QString& dir, const QString& name, int lines, double zFr
   for (int k = 1; k <= lines; ++k)
     out << k << "  " << 2 * k << "  " << zFrom + (zTo - zFrom) * (k - 1) / std::max(1, lines - 1) << "\n";
   return path;
-}
-
-// Chooses `color` (0x00BBGGRR) in the next colour dialog.
-void ChooseInColorDialog(std::int32_t color) {
-  WhenModal([color](QWidget* w) {
-    auto* dialog = qobject_cast<QColorDialog*>(w);
-    if (dialog == nullptr) {
-      w->close();
-      return;
-    }
-    dialog->setCurrentColor(ToQColor(color));
-    dialog->accept();
-  });
 }
 
 }  // namespace
@@ -494,6 +483,7 @@ void SeriesDialogTest::OpenDataAddsASeriesThroughItsDialog() {
   const int before = wm.StoredSeriesCount();
   const QString file = WriteData(dir, QStringLiteral("added.txt"), 8);
   ChooseInFileDialog(file);
+  DialogWatcher axes;
   // The list opens the new series' dialog by itself; OK confirms it.
   QString caption;
   WhenModal(
@@ -545,6 +535,8 @@ void SeriesDialogTest::ContourModeOpensTheContourDialog() {
   A("mmContour")->trigger();
   const int before = wm.StoredSeriesCount();
   ChooseInFileDialog(WriteData(dir, QStringLiteral("xyz.txt"), 30, 3.2, 47.9));
+  // The axes the new series brings into use show their dialogs, cancelled here.
+  DialogWatcher axes;
   bool contour = false;
   WhenModal(
       [&](QWidget* w) {
@@ -559,6 +551,8 @@ void SeriesDialogTest::ContourModeOpensTheContourDialog() {
       w_->DSlist(), 10000);
   A("mmOpenData")->trigger();
   QVERIFY(contour);
+  // The first series of the figure opens the dialogs of both its axes.
+  QCOMPARE(axes.Opened(), (std::vector<std::string>{"AxisDialog", "AxisDialog"}));
   QCOMPARE(wm.StoredSeriesCount(), before + 1);
   QCOMPARE(wm.GZ[before + 1][30], 47.9);
   // A new series starts with the range of its own z values.

@@ -1,0 +1,172 @@
+#include "maths/AxisRange.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/TextFields.h"
+
+namespace {
+
+class AxisRange : public testing::Test {
+ protected:
+  AxisRange() {
+    SetDecimalSeparator('.');
+    m.SetInitialParameters();
+  }
+
+  // Series i on Xb and Yl with the points (x[j], y[j]).
+  void SetSeries(int i, const std::vector<double>& x, const std::vector<double>& y) {
+    const int n = static_cast<int>(x.size());
+    m.NumDataSeries = static_cast<std::int8_t>(std::max<int>(m.NumDataSeries, i));
+    m.Xb[i] = 1;
+    m.Yl[i] = 2;
+    m.ResizePoints(i, n);
+    m.NumData[i] = n;
+    for (int j = 1; j <= n; ++j) {
+      m.GX[i][j] = x[j - 1];
+      m.GY[i][j] = y[j - 1];
+    }
+  }
+
+  FigureModel m;
+};
+
+TEST_F(AxisRange, FoundFromTheDataRoundedOutwardWithHalvedDivisions) {
+  const struct {
+    std::vector<double> x;
+    double min, max;
+    int divisions;
+  } cases[] = {
+      {{0.13, 4.0, 8.7}, 0, 9, 9},
+      {{0, 80}, 0, 80, 4},   // 8 halved
+      {{0, 95}, 0, 100, 5},  // 10 halved
+      {{-3.2, 47.9}, -10, 50, 6},
+  };
+  for (const auto& c : cases) {
+    SetSeries(1, c.x, c.x);
+    m.Gminordivision[1] = 0;
+    FindAxisMaxMin(m, AxisXb);
+    EXPECT_DOUBLE_EQ(m.Gmin[1], c.min) << c.x.back();
+    EXPECT_DOUBLE_EQ(m.Gmax[1], c.max) << c.x.back();
+    EXPECT_EQ(m.Gdivision[1], c.divisions) << c.x.back();
+    EXPECT_EQ(m.Gminordivision[1], 2);
+  }
+}
+
+TEST_F(AxisRange, MissingPointsCountOnNeitherAxisAndOtherAxesAreNotRead) {
+  SetSeries(1, {1, MissingValue, 3}, {10, 900, 30});
+  // A series on the other x axis does not reach Xb.
+  SetSeries(2, {500, 600}, {1, 2});
+  m.Xb[2] = 0;
+  m.Xt[2] = 1;
+  m.NewDS = 1;
+  FindAxisMaxMin(m, AxisXb);
+  EXPECT_DOUBLE_EQ(m.Gmax[1], 3);
+  EXPECT_EQ(m.NewDS, 1);  // the y axes of the new series still come
+  FindAxisMaxMin(m, AxisYl);
+  EXPECT_DOUBLE_EQ(m.Gmin[3], 0);
+  EXPECT_DOUBLE_EQ(m.Gmax[3], 30);
+  EXPECT_EQ(m.NewDS, 0);
+}
+
+TEST_F(AxisRange, AnAxisWithoutDataKeepsItsRange) {
+  m.Gmin[2] = -1;
+  m.Gmax[2] = 7;
+  SetSeries(1, {1, 2}, {1, 2});
+  FindAxisMaxMin(m, AxisXt);
+  EXPECT_EQ(m.Gmin[2], -1);
+  EXPECT_EQ(m.Gmax[2], 7);
+}
+
+TEST_F(AxisRange, LinearProposalDividesTheRangeEvenly) {
+  const struct {
+    const char *lo, *hi;
+    int divisions, proposed;
+  } cases[] = {
+      {"0", "50", 7, 5},
+      {"0", "10", 3, 2},
+      {"0", "10", 2, 2},  // two or fewer are never changed
+      {"0", "7", 1, 1},
+      {"0", "1", 4, 4},
+      {"0", "1e6", 7, 5},
+  };
+  for (const auto& c : cases) {
+    const AxisProposal p = ProposeAxis(m, AxisXb, c.lo, c.hi, c.divisions, false);
+    EXPECT_TRUE(p.done);
+    EXPECT_EQ(p.divisions, c.proposed) << c.hi << " " << c.divisions;
+    EXPECT_EQ(m.Gdivision[1], c.proposed);
+  }
+}
+
+TEST_F(AxisRange, ExponentialNumeralsFollowTheSizeOfTheRange) {
+  m.Exponential[1] = 0;
+  EXPECT_EQ(ProposeAxis(m, AxisXb, "0", "100000", 5, false).exponential, true);
+  EXPECT_EQ(m.Exponential[1], 1);
+  EXPECT_EQ(ProposeAxis(m, AxisXb, "0", "100", 5, false).exponential, false);
+  EXPECT_EQ(m.Exponential[1], 0);
+}
+
+TEST_F(AxisRange, LogarithmicProposalWidensToDecades) {
+  AxisProposal p = ProposeAxis(m, AxisYl, "0.5", "2000", 3, true);
+  EXPECT_EQ(p.loText, "0.1");
+  EXPECT_EQ(p.hiText, "10000");
+  EXPECT_EQ(p.divisions, 5);
+  EXPECT_FALSE(p.clearDecadeTicks);
+  // Twice as many decades as divisions: the divisions stay.
+  p = ProposeAxis(m, AxisYl, "1", "10000", 2, true);
+  EXPECT_EQ(p.divisions, 2);
+  EXPECT_TRUE(p.clearDecadeTicks);
+}
+
+TEST_F(AxisRange, ABoundOfZeroOrLessClearsTheLogarithmicScale) {
+  m.logarithm[3] = 1;
+  const AxisProposal p = ProposeAxis(m, AxisYl, "0", "100", 4, true);
+  EXPECT_TRUE(p.done);
+  EXPECT_FALSE(p.logAllowed);
+  EXPECT_EQ(m.logarithm[3], 0);
+  EXPECT_FALSE(p.loText.has_value());  // proposed as a linear axis
+  EXPECT_TRUE(ProposeAxis(m, AxisYl, "1", "100", 4, true).logAllowed);
+}
+
+TEST_F(AxisRange, UnfinishedBoundsEndThePassWithoutChange) {
+  m.Gdivision[1] = 7;
+  m.Exponential[1] = 0;
+  for (const char* typed : {"", "-", "1E", "1e", "2E-", "1E0", "5e+"}) {
+    const AxisProposal p = ProposeAxis(m, AxisXb, "0", typed, 7, false);
+    EXPECT_FALSE(p.done) << typed;
+    EXPECT_EQ(m.Gdivision[1], 7) << typed;
+  }
+  EXPECT_FALSE(ProposeAxis(m, AxisXb, "3", "3", 7, false).done);
+  // A finished exponent is a bound like any other.
+  EXPECT_TRUE(ProposeAxis(m, AxisXb, "0", "1E5", 7, false).done);
+}
+
+TEST_F(AxisRange, ATextThatIsNotANumberCountsAsZeroAndGivesNoExponentialAdvice) {
+  m.Exponential[1] = 0;
+  const AxisProposal p = ProposeAxis(m, AxisXb, "abc", "50", 7, false);
+  EXPECT_TRUE(p.done);
+  EXPECT_EQ(p.divisions, 5);
+  EXPECT_EQ(ProposeAxis(m, AxisXb, "abc", "x", 7, false).done, false);
+}
+
+TEST_F(AxisRange, ConfirmedBounds) {
+  const struct {
+    double lo, hi;
+    bool log;
+    double min, max;
+    bool refused;
+  } cases[] = {
+      {5, 5, false, 0, 5, false},       {0, 0, false, 0, 100, false},    {0.5, 2000, true, 0.1, 10000, false},
+      {1, 1000, true, 1, 1000, false},  {0, 1000, true, -7, 7, true},    {-2, 10, true, -7, 7, true},
+      {-4, 3, false, -4, 3, false},
+  };
+  for (const auto& c : cases) {
+    const ConfirmedRange r = ConfirmAxisRange(c.lo, c.hi, c.log, -7, 7);
+    EXPECT_DOUBLE_EQ(r.min, c.min) << c.lo << " " << c.hi;
+    EXPECT_DOUBLE_EQ(r.max, c.max) << c.lo << " " << c.hi;
+    EXPECT_EQ(r.refused, c.refused) << c.lo << " " << c.hi;
+  }
+}
+
+}  // namespace
