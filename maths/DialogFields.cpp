@@ -4,21 +4,31 @@
 #include <cmath>
 #include <cctype>
 #include <ctime>
+#include <string_view>
 
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
+
+namespace {
+
+// Stored titles and legends end each line with the two characters
+// backslash and n, never with a line-feed character, which would break the
+// figure file's one-value-per-line layout.
+constexpr std::string_view kLineEnd = "\\n";
+
+}  // namespace
 
 std::vector<std::string> TextToLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t from = 0;
   while (from < text.size()) {
-    const std::size_t end = text.find('\n', from);
+    const std::size_t end = text.find(kLineEnd, from);
     if (end == std::string::npos) {
       lines.push_back(text.substr(from));
       break;
     }
     lines.push_back(text.substr(from, end - from));
-    from = end + 1;
+    from = end + kLineEnd.size();
   }
   return lines;
 }
@@ -27,7 +37,8 @@ std::string FrameTitleFromLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
     if (line.empty()) break;
-    text += line + "\n";
+    text += line;
+    text += kLineEnd;
   }
   return text;
 }
@@ -36,17 +47,18 @@ std::string LegendFromLines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (k + 1 == lines.size() && lines[k].empty()) break;
-    text += lines[k] + "\n";
+    text += lines[k];
+    text += kLineEnd;
   }
   return text;
 }
 
-std::string AxisTitleShown(const std::string& stored) { return stored.substr(0, stored.find('\n')); }
+std::string AxisTitleShown(const std::string& stored) { return stored.substr(0, stored.find(kLineEnd)); }
 
 std::string AxisTitleStored(const std::string& edited) {
   std::string title = edited.substr(0, edited.find('\n'));
   if (title.empty()) title = "   ";
-  return title + "\n";
+  return title + std::string(kLineEnd);
 }
 
 std::string FormatUpToDecimals(double v, int decimals) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 // ---- Titles and legends ----
+// Stored texts end their lines with the two characters backslash and n;
+// editor texts and lines use line-feed characters.
 // A stored text as editor lines: one line per "\n"-ended line; a last part
 // without "\n" is a line of its own, so a title saved without a line end
 // shows as one line. The empty text gives no line.
@@ -20,7 +22,7 @@ std::string LegendFromLines(const std::vector<std::string>& lines);
 // An axis title as its one-line editor shows it: the text before the first
 // "\n" (the whole text when it has none).
 std::string AxisTitleShown(const std::string& stored);
-// The axis title stored from the editor's text: its first line followed by
+// The axis title stored from the editor's text (line feeds): its first line followed by
 // "\n"; an empty title is three blanks, so that its box keeps a size.
 std::string AxisTitleStored(const std::string& edited);
 

@@ -9,28 +9,32 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(DialogFields, StoredTextsAsEditorLines) {
-  EXPECT_EQ(TextToLines("A\n\nB\n"), (Lines{"A", "", "B"}));
+  // Stored line ends are backslash and n; a line feed is no line end there.
+  EXPECT_EQ(TextToLines(R"(A\n\nB\n)"), (Lines{"A", "", "B"}));
   EXPECT_EQ(TextToLines("Title"), (Lines{"Title"}));  // saved without a line end
-  EXPECT_EQ(TextToLines("A\nB"), (Lines{"A", "B"}));
+  EXPECT_EQ(TextToLines(R"(A\nB)"), (Lines{"A", "B"}));
   EXPECT_EQ(TextToLines(""), Lines{});
-  EXPECT_EQ(TextToLines(std::string(800, 'x') + "\n").front().size(), 800u);  // nothing cut
+  EXPECT_EQ(TextToLines(std::string(800, 'x') + R"(\n)").front().size(), 800u);  // nothing cut
+  EXPECT_EQ(TextToLines(R"([3]Time  [i]t[ ] / s\n)"), (Lines{"[3]Time  [i]t[ ] / s"}));
 }
 
 TEST(DialogFields, TitleStopsAtTheFirstEmptyLineLegendKeepsIt) {
-  EXPECT_EQ(FrameTitleFromLines({"First", "", "Third"}), "First\n");
+  EXPECT_EQ(FrameTitleFromLines({"First", "", "Third"}), R"(First\n)");
   EXPECT_EQ(FrameTitleFromLines({"", "Second"}), "");
-  EXPECT_EQ(FrameTitleFromLines({"A", "B"}), "A\nB\n");
-  EXPECT_EQ(LegendFromLines({"A", "", "B"}), "A\n\nB\n");
-  EXPECT_EQ(LegendFromLines({"A", "B", ""}), "A\nB\n");
+  EXPECT_EQ(FrameTitleFromLines({"A", "B"}), R"(A\nB\n)");
+  EXPECT_EQ(LegendFromLines({"A", "", "B"}), R"(A\n\nB\n)");
+  EXPECT_EQ(LegendFromLines({"A", "B", ""}), R"(A\nB\n)");
   EXPECT_EQ(LegendFromLines({""}), "");
   EXPECT_EQ(LegendFromLines({}), "");
+  // No line feed ever reaches a stored text.
+  EXPECT_EQ(LegendFromLines({"A", "B"}).find('\n'), std::string::npos);
 }
 
 TEST(DialogFields, AxisTitleIsOneLine) {
-  EXPECT_EQ(AxisTitleShown("Time (s)\n"), "Time (s)");
+  EXPECT_EQ(AxisTitleShown(R"(Time (s)\n)"), "Time (s)");
   EXPECT_EQ(AxisTitleShown("Time (s)"), "Time (s)");
-  EXPECT_EQ(AxisTitleStored(""), "   \n");
-  EXPECT_EQ(AxisTitleStored("x\ny"), "x\n");
+  EXPECT_EQ(AxisTitleStored(""), R"(   \n)");
+  EXPECT_EQ(AxisTitleStored("x\ny"), R"(x\n)");  // the editor's text has line feeds
 }
 
 TEST(DialogFields, NumberTexts) {

@@ -214,7 +214,7 @@ void EditorDialogsTest::AxisRangeOfANewSeriesFoundFromItsData() {
 }
 
 void EditorDialogsTest::AxisTitleShiftsAndGridLines() {
-  M().Legend[3] = "[i]t[ ] / s\nleft over\n";
+  M().Legend[3] = R"([i]t[ ] / s\nleft over\n)";
   M().Legend[5] = "Depth";  // saved without a line end
   M().LegendXshift[5] = 1;
   M().LegendYshift[5] = -2;
@@ -224,7 +224,7 @@ void EditorDialogsTest::AxisTitleShiftsAndGridLines() {
   d->CheckBox1->setChecked(true);
   d->TitleEditor->SetText("");
   d->OKButton->click();
-  QCOMPARE(M().Legend[3], std::string("   \n"));
+  QCOMPARE(M().Legend[3], std::string(R"(   \n)"));
   QCOMPARE(int(M().GridLine[1]), 1);  // the Xt box switches the Xb grid too
   QCOMPARE(int(M().GridLine[2]), 1);
   // The y axes show the downward shift first.
@@ -235,11 +235,11 @@ void EditorDialogsTest::AxisTitleShiftsAndGridLines() {
   d->Edit2->setText(QStringLiteral("3"));
   d->OKButton->click();
   QCOMPARE(M().LegendYshift[5], 3.0f);
-  QCOMPARE(M().Legend[5], std::string("Depth\n"));
+  QCOMPARE(M().Legend[5], std::string(R"(Depth\n)"));
 }
 
 void EditorDialogsTest::AxisTextThatDoesNotConvertKeepsTheDialogOpen() {
-  M().Legend[2] = "x\n";
+  M().Legend[2] = R"(x\n)";
   M().Gmax[1] = 12;
   TAxisDialog* d = Axis(1);
   d->TitleEditor->SetText("changed");
@@ -247,7 +247,7 @@ void EditorDialogsTest::AxisTextThatDoesNotConvertKeepsTheDialogOpen() {
   d->OKButton->click();
   QVERIFY(d->result() != int(QDialog::Accepted));
   QVERIFY(Told(*q_, "1,5x"));
-  QCOMPARE(M().Legend[2], std::string("x\n"));  // nothing written
+  QCOMPARE(M().Legend[2], std::string(R"(x\n)"));  // nothing written
 }
 
 void EditorDialogsTest::AxisDateOriginAndStripes() {
@@ -310,7 +310,7 @@ void EditorDialogsTest::FrameTitleStopsAtTheFirstEmptyLine() {
   d.TitleEditor->SetText("First\n\nThird");
   d.OKButton->click();
   QCOMPARE(d.result(), int(QDialog::Accepted));
-  QCOMPARE(M().Legend[1], std::string("First\n"));
+  QCOMPARE(M().Legend[1], std::string(R"(First\n)"));
 }
 
 void EditorDialogsTest::FrameControlsFollowEachOther() {
@@ -373,7 +373,7 @@ void EditorDialogsTest::FrameBackgroundPictureStaysAfterCancel() {
 
 void EditorDialogsTest::LegendKeepsInnerEmptyLinesAndDropsTheLast() {
   M().target = 6;
-  M().Legend[6] = "%1Site A\n\nSite B\n";
+  M().Legend[6] = R"(%1Site A\n\nSite B\n)";
   TLegendDialog d(*m_, *q_, renderer_);
   d.FormShow();
   QCOMPARE(d.TitleEditor->Memo()->toPlainText(), QStringLiteral("%1Site A\n\nSite B"));
@@ -381,7 +381,7 @@ void EditorDialogsTest::LegendKeepsInnerEmptyLinesAndDropsTheLast() {
   d.cbBorderStyle->setCurrentIndex(0);
   QVERIFY(!d.edMargin->isEnabled());
   d.OKButton->click();
-  QCOMPARE(M().Legend[6], std::string("A\n\nB\n"));
+  QCOMPARE(M().Legend[6], std::string(R"(A\n\nB\n)"));
   QCOMPARE(M().lblBorderType[6], 0);
 }
 
@@ -547,7 +547,7 @@ void EditorDialogsTest::NewLegendCancelledDisappears() {
   });
   A("mmNewLegend")->trigger();
   QCOMPARE(m.NumLegend, legends + 1);
-  QCOMPARE(m.Legend[legends + 1], std::string("New one\n"));
+  QCOMPARE(m.Legend[legends + 1], std::string(R"(New one\n)"));
   QVERIFY(A(QStringLiteral("Legend%1").arg(legends + 1 - 5).toLatin1().constData())->isVisible());
 }
 
