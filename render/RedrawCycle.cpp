@@ -56,7 +56,13 @@ RedrawResult RunRedrawCycle(FigureModel& m, Canvas& screen, DrawContext& context
     m.VirtualFigFile[m.NumFigure] = WriteFigureText(m, FolderOf(m.FigFileName[m.NumFigure]));
   }
   m.AllowSave = true;
-  if (!options.autoRefresh) ClearCanvas(screen, m, WholeImage(m, options));
+  // The whole picture is cleared under auto refresh as well. Left in place,
+  // everything outside the frames is drawn over itself at every refresh:
+  // smoothed text grows darker and wider with each pass, and a text there
+  // that changed (a value from the message file) is drawn over the old one.
+  // The picture is drawn off screen and shown whole, so clearing it never
+  // shows a blank.
+  ClearCanvas(screen, m, WholeImage(m, options));
 
   for (int f = 0; f <= m.NumFigure; ++f) {
     if (Several(m)) LoadFigFile(m, f, true, context.ui, context.msg);

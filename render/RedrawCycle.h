@@ -20,7 +20,7 @@ class UserQuestions;
 inline constexpr std::int32_t CurrentFigureOutline = 0x00FF00;
 
 struct RedrawOptions {
-  bool autoRefresh = false;   // "&Auto Refresh" is on: the image is not cleared, the flag file is made
+  bool autoRefresh = false;   // "&Auto Refresh" is on: the flag file is made after the passes
   bool slideShow = false;     // the pop-up "SlideShow" is checked
   // The screen image's size now: what is cleared in a slide show and when
   // there is no paper (Pwidth 0); also the window size a slide show fills.

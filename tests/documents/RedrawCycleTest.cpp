@@ -102,7 +102,9 @@ TEST_F(RedrawCycle, SwitchingFiguresWithUnchangedFilesParsesNothing) {
   EXPECT_EQ(m.NumData[1], 1);
 }
 
-TEST_F(RedrawCycle, AutoRefreshKeepsThePictureAndMakesTheFlagAgain) {
+// The picture is cleared under auto refresh too: drawn over itself at every
+// refresh, the smoothed text outside the frame would grow darker each time.
+TEST_F(RedrawCycle, AutoRefreshClearsThePictureAndMakesTheFlagAgain) {
   docs.OpenFigure(WriteFigure("run/R.qpf", "R"));
   docs.ToggleAutoRefresh();
   docs.Poll();
@@ -113,7 +115,7 @@ TEST_F(RedrawCycle, AutoRefreshKeepsThePictureAndMakesTheFlagAgain) {
   EXPECT_FALSE(fs::exists(flag));
   Run(true);
   EXPECT_TRUE(fs::exists(flag));
-  EXPECT_EQ(Count("fill -1,-1"), 0);
+  EXPECT_EQ(Count("fill -1,-1"), 1);
   EXPECT_FALSE(docs.Poll());
 }
 
