@@ -249,6 +249,8 @@ program_running || fail "the program ended during the soak"
 END_KB=$(rss_kb)
 echo "$((SECONDS - START)),$END_KB" >>"$OUT/rss.csv"
 log "producer: $REWRITES rewrites, $SHOWN of them acknowledged by the flag"
+RATIO=$(awk -v a="$FIRST_KB" -v b="$END_KB" 'BEGIN { printf "%.3f", b / a }')
+log "resident memory at the end: $END_KB kB, $RATIO times the first figure"
 
 # --- The last data ---------------------------------------------------------
 # A careful producer: the flag of the last round first, then the data, then
@@ -268,10 +270,11 @@ open_three_figures
 wait_until 10 "the last data in a fresh start" shows_final reference
 DIFFERING=$(differing_pixels "$OUT/final.png" "$OUT/reference.png")
 log "pixels differing from a fresh start: $DIFFERING"
+# None should differ; a stale picture under the refreshed one differs by
+# thousands (text drawn over itself at every refresh thickens).
 [ "$DIFFERING" -le 20 ] || fail "the window after the soak differs from a fresh start by $DIFFERING pixels"
 
 # --- Figures -----------------------------------------------------------------
-RATIO=$(awk -v a="$FIRST_KB" -v b="$END_KB" 'BEGIN { printf "%.3f", b / a }')
 {
   echo "soak of auto refresh: $DURATION s, three figures, load $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "  rewrites $REWRITES (every 100 ms), acknowledged by Ready.flg $SHOWN"
