@@ -41,6 +41,7 @@ class WaitCursor {
 TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string& settingsPath, QWidget* parent)
     : QDialog(parent), m_(m), ui_(ui), settingsPath_(settingsPath), ds_(std::clamp<int>(m.DS, 1, NDS)) {
   setObjectName(QStringLiteral("CurveDialog"));
+  setProperty("helpContext", kHelpContext);
   newSlot_ = TextAfterEquals(m.DataSeries[ds_], kFittedFormulaLength).empty();
   setModal(true);
   Curve.ReferSyntaxQuestion = Msg[21];
@@ -137,6 +138,8 @@ void TCurveDialog::AssignParameters(int i) {
   StringGrid->setFixedHeight(shownRows * StringGrid->rowHeight(0) + 2 * StringGrid->frameWidth());
   AutoFix = mode == 2;
 
+  // A drawn curve has the page of curves, a fit the page of fitting.
+  setProperty("helpContext", fit ? kFitHelpContext : kHelpContext);
   cbExpression->setCurrentIndex(-1);
   if (mode == 1) {
     setWindowTitle(Q(target));
@@ -151,7 +154,7 @@ void TCurveDialog::AssignParameters(int i) {
       if (m_.Precision[i] < 5) m_.Precision[i] = 50;
       OK->setText(QStringLiteral("&O K"));
       CancelButton->setText(Q(Msg[7]));
-      lblDivision->setText(QStringLiteral("Division"));
+      lblDivision->setText(divisionCaption_);
     } else {
       setWindowTitle(Q(target));
       lblDivision->setText(Q(Msg[4]));

@@ -13,18 +13,27 @@
 #include <algorithm>
 #include <map>
 
+#include "maths/InterfaceLanguage.h"
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 #include "model/Platform.h"
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
+#include "ui/ArrowDialog.h"
+#include "ui/AxisDialog.h"
+#include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
 #include "ui/FontSelector.h"
+#include "ui/FrameDialog.h"
+#include "ui/GlobalVariablesDialog.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
+#include "ui/IntegralDialog.h"
+#include "ui/LegendDialog.h"
+#include "ui/MyMessageDlg.h"
 #include "ui/SlideProgram.h"
 #include "ui/TitleEditor.h"
 
@@ -109,6 +118,7 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
   void MainWindowTakesEveryCaptionAndHint();
   void EveryDialogTakesItsTexts();
   void EveryMessageOfTheMainWindowIsGerman();
+  void ValueLookupAsksInGerman();
 
  private:
   // A program folder whose language file is the German example.
@@ -161,7 +171,70 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     TFontSelector fonts(renderer, {"Arial"});
     all[QStringLiteral("font selector")] = Texts(&fonts);
     AddSeriesWindows(all);
+    AddCurveAndToolDialogs(all);
+    AddEditorDialogs(all);
     return all;
+  }
+  // A model whose program folder is the one the language file is looked up in.
+  static FigureModel Model() {
+    FigureModel m;
+    m.SetInitialParameters();
+    m.AppPath = FindAppPath();
+    return m;
+  }
+  // The curve dialog drawing a curve and fitting one, the integral and the
+  // common parameters. The curve dialog's messages are loaded at start-up.
+  void AddCurveAndToolDialogs(std::map<QString, std::map<QString, QString>>& all) {
+    MessageTable main;
+    LoadInterfaceLanguage(LanguageFilePath(FindAppPath()), main);
+    FigureModel m = Model();
+    ScriptedQuestions ui;
+    m.NumDataSeries = 2;
+    m.DS = 1;
+    TCurveDialog drawn(m, ui, "");
+    drawn.FormShow();
+    auto& drawnTexts = all[QStringLiteral("curve dialog")] = Texts(&drawn);
+    AddItems(drawnTexts, {drawn.cbBorderStyle});
+    m.DS = 2;
+    m.CurveMode[2] = 2;
+    m.ObjDataSeries[2] = 1;
+    m.DataSeries[2] = " y = a*x+b  <>  ?";
+    TCurveDialog fit(m, ui, "");
+    fit.FormShow();
+    all[QStringLiteral("curve dialog fitting")] = Texts(&fit);
+    TIntegralDialog integral(m, ui, nullptr, nullptr);
+    integral.FormShow();
+    all[QStringLiteral("integral")] = Texts(&integral);
+    TGlobalVariablesDialog common(m, ui);
+    common.FormShow();
+    auto& commonTexts = all[QStringLiteral("common parameters")] = Texts(&common);
+    for (int c = 0; c < 2; ++c) commonTexts[QStringLiteral("header %1").arg(c)] = common.Table->item(0, c)->text();
+  }
+  // The axis dialog on an x and a y axis, the frame, a legend and an arrow.
+  void AddEditorDialogs(std::map<QString, std::map<QString, QString>>& all) {
+    FigureModel m = Model();
+    ScriptedQuestions ui;
+    THyperText renderer;
+    for (int axis : {1, 3}) {
+      m.AxisMode = static_cast<std::int8_t>(axis);
+      TAxisDialog dialog(m, ui, renderer);
+      dialog.FormShow();
+      all[QStringLiteral("axis dialog %1").arg(axis)] = Texts(&dialog);
+    }
+    TFrameDialog frame(m, ui, renderer, nullptr);
+    frame.FormShow();
+    auto& frameTexts = all[QStringLiteral("frame dialog")] = Texts(&frame);
+    AddItems(frameTexts, {frame.cbBorderStyle});
+    m.target = 6;
+    TLegendDialog legend(m, ui, renderer);
+    legend.FormShow();
+    auto& legendTexts = all[QStringLiteral("legend dialog")] = Texts(&legend);
+    AddItems(legendTexts, {legend.cbBorderStyle});
+    m.NA = 1;
+    TArrowProperties arrow(m, ui, true);
+    arrow.FormShow();
+    auto& arrowTexts = all[QStringLiteral("arrow dialog")] = Texts(&arrow);
+    AddItems(arrowTexts, {arrow.cbStyle});
   }
   // The two data series dialogs on a series of a small file, and the list.
   void AddSeriesWindows(std::map<QString, std::map<QString, QString>>& all) {
@@ -235,6 +308,49 @@ void GermanLanguageTest::EveryMessageOfTheMainWindowIsGerman() {
     if (!fileName && k != 47) QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
   }
   QCOMPARE(german.LANG, 1);
+}
+
+// The look-up's question and its title come from section "ValueLookup";
+// its input box leads to the look-up's page.
+void GermanLanguageTest::ValueLookupAsksInGerman() {
+  UseGerman();
+  Start();
+  FigureModel& wm = w_->Model();
+  const QString data = home_->path() + QStringLiteral("/line.txt");
+  QFile f(data);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("0 0\n1 2\n2 4\n");
+  f.close();
+  wm.NumDataSeries = 1;
+  wm.DataSeries[1] = data.toStdString();
+  wm.Xb[1] = 1;
+  wm.Yl[1] = 2;
+  w_->mmReloadDataClick();
+  int inputContext = 0;
+  QString report, title;
+  WhenModal([&](QWidget* w) {
+    auto* input = qobject_cast<TMyMessageDlg*>(w);
+    if (input == nullptr) {
+      w->close();
+      return;
+    }
+    inputContext = HelpContextOf(input);
+    WhenModal(
+        [&](QWidget* box) {
+          report = qobject_cast<QMessageBox*>(box) != nullptr ? qobject_cast<QMessageBox*>(box)->text() : QString();
+          title = box->windowTitle();
+          box->close();
+        },
+        input);
+    input->InputField()->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(input->btnOK(), Qt::LeftButton);
+  });
+  A("mmYvalue")->trigger();
+  IniFile lng;
+  QVERIFY(lng.Load(Source(QStringLiteral("quillplot-German.lng")).toStdString()));
+  QCOMPARE(report, QStringLiteral("y = 1") + QString::fromStdString(lng.ReadString("ValueLookup", "Msg1", "")));
+  QCOMPARE(title, QString::fromStdString(lng.ReadString("ValueLookup", "Msg2", "")));
+  QCOMPARE(inputContext, 39);
 }
 
 QTEST_MAIN(GermanLanguageTest)
