@@ -27,8 +27,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-const char* const kGlobalValueMessage = "You cannot change value of a global variable here.";
-
 // The cursor of a long fit, back to normal however the fit ends.
 class WaitCursor {
  public:
@@ -321,7 +319,7 @@ void TCurveDialog::GridCellChanged(int row, int column) {
   loading_ = true;
   StringGrid->item(row, 1)->setText(NumberText(*common));
   loading_ = false;
-  ui_.Tell(kGlobalValueMessage, "Quillplot", MessageKind::Warning);
+  ui_.Tell(Msg[23], "Quillplot", MessageKind::Warning);
 }
 
 // ---- Buttons ----
@@ -419,7 +417,7 @@ void TCurveDialog::CopyButtonClick() {
     }
     m_.IsCurvePastingReady = true;
     CopyButton->setText(Q(Msg[19]));
-    ui_.Tell("The curve has been copyed.", "Quillplot", MessageKind::Information);
+    ui_.Tell(Msg[24], "Quillplot", MessageKind::Information);
     return;
   }
   m_.ObjDataSeries[NDS] = m_.ObjDataSeries[ds_];

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
 
+#include "maths/CurveDialogMessages.h"
 #include "maths/InterfaceLanguage.h"
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
@@ -118,6 +120,7 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
   void MainWindowTakesEveryCaptionAndHint();
   void EveryDialogTakesItsTexts();
   void EveryMessageOfTheMainWindowIsGerman();
+  void EveryMessageOfTheCurveDialogIsGerman();
   void ValueLookupAsksInGerman();
 
  private:
@@ -182,6 +185,15 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     m.AppPath = FindAppPath();
     return m;
   }
+  // The texts of `dialog` once shown, with the items of `combos`; a title
+  // editor's texts come as the focus comes into it.
+  template <class Dialog>
+  static void AddShown(std::map<QString, std::map<QString, QString>>& all, const QString& name, Dialog& dialog,
+                       std::initializer_list<const QComboBox*> combos = {}) {
+    dialog.FormShow();
+    if constexpr (requires { dialog.TitleEditor; }) dialog.TitleEditor->FrameEnter();
+    AddItems(all[name] = Texts(&dialog), combos);
+  }
   // The curve dialog drawing a curve and fitting one, the integral and the
   // common parameters. The curve dialog's messages are loaded at start-up.
   void AddCurveAndToolDialogs(std::map<QString, std::map<QString, QString>>& all) {
@@ -192,23 +204,19 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     m.NumDataSeries = 2;
     m.DS = 1;
     TCurveDialog drawn(m, ui, "");
-    drawn.FormShow();
-    auto& drawnTexts = all[QStringLiteral("curve dialog")] = Texts(&drawn);
-    AddItems(drawnTexts, {drawn.cbBorderStyle});
+    AddShown(all, QStringLiteral("curve dialog"), drawn, {drawn.cbBorderStyle});
     m.DS = 2;
     m.CurveMode[2] = 2;
     m.ObjDataSeries[2] = 1;
     m.DataSeries[2] = " y = a*x+b  <>  ?";
     TCurveDialog fit(m, ui, "");
-    fit.FormShow();
-    all[QStringLiteral("curve dialog fitting")] = Texts(&fit);
+    AddShown(all, QStringLiteral("curve dialog fitting"), fit);
     TIntegralDialog integral(m, ui, nullptr, nullptr);
-    integral.FormShow();
-    all[QStringLiteral("integral")] = Texts(&integral);
+    AddShown(all, QStringLiteral("integral"), integral);
     TGlobalVariablesDialog common(m, ui);
-    common.FormShow();
-    auto& commonTexts = all[QStringLiteral("common parameters")] = Texts(&common);
-    for (int c = 0; c < 2; ++c) commonTexts[QStringLiteral("header %1").arg(c)] = common.Table->item(0, c)->text();
+    AddShown(all, QStringLiteral("common parameters"), common);
+    for (int c = 0; c < 2; ++c)
+      all[QStringLiteral("common parameters")][QStringLiteral("header %1").arg(c)] = common.Table->item(0, c)->text();
   }
   // The axis dialog on an x and a y axis, the frame, a legend and an arrow.
   void AddEditorDialogs(std::map<QString, std::map<QString, QString>>& all) {
@@ -218,23 +226,16 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     for (int axis : {1, 3}) {
       m.AxisMode = static_cast<std::int8_t>(axis);
       TAxisDialog dialog(m, ui, renderer);
-      dialog.FormShow();
-      all[QStringLiteral("axis dialog %1").arg(axis)] = Texts(&dialog);
+      AddShown(all, QStringLiteral("axis dialog %1").arg(axis), dialog);
     }
     TFrameDialog frame(m, ui, renderer, nullptr);
-    frame.FormShow();
-    auto& frameTexts = all[QStringLiteral("frame dialog")] = Texts(&frame);
-    AddItems(frameTexts, {frame.cbBorderStyle});
+    AddShown(all, QStringLiteral("frame dialog"), frame, {frame.cbBorderStyle});
     m.target = 6;
     TLegendDialog legend(m, ui, renderer);
-    legend.FormShow();
-    auto& legendTexts = all[QStringLiteral("legend dialog")] = Texts(&legend);
-    AddItems(legendTexts, {legend.cbBorderStyle});
+    AddShown(all, QStringLiteral("legend dialog"), legend, {legend.cbBorderStyle});
     m.NA = 1;
     TArrowProperties arrow(m, ui, true);
-    arrow.FormShow();
-    auto& arrowTexts = all[QStringLiteral("arrow dialog")] = Texts(&arrow);
-    AddItems(arrowTexts, {arrow.cbStyle});
+    AddShown(all, QStringLiteral("arrow dialog"), arrow, {arrow.cbStyle});
   }
   // The two data series dialogs on a series of a small file, and the list.
   void AddSeriesWindows(std::map<QString, std::map<QString, QString>>& all) {
@@ -308,6 +309,19 @@ void GermanLanguageTest::EveryMessageOfTheMainWindowIsGerman() {
     if (!fileName && k != 47) QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
   }
   QCOMPARE(german.LANG, 1);
+}
+
+void GermanLanguageTest::EveryMessageOfTheCurveDialogIsGerman() {
+  const CurveDialogMessages english = CurveDialogMessages::BuiltIn();
+  IniFile lng;
+  QVERIFY(lng.Load(Source(QStringLiteral("quillplot-German.lng")).toStdString()));
+  CurveDialogMessages german = CurveDialogMessages::BuiltIn();
+  german.SetLanguage(lng);
+  for (int k = 1; k < static_cast<int>(english.Msg.size()); ++k) {
+    QVERIFY2(!german[k].empty(), qPrintable(QString::number(k)));
+    if (!SameInGerman(QString::fromStdString(english[k])))
+      QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
+  }
 }
 
 // The look-up's question and its title come from section "ValueLookup";

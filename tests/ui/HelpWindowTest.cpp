@@ -4,6 +4,7 @@
 // context a window of the program sets.
 #include <QListWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <set>
 
