@@ -20,6 +20,7 @@
 #include "model/MessageTable.h"
 #include "model/Platform.h"
 #include "model/UserQuestions.h"
+#include "tests/ui/CurveFixture.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/ArrowDialog.h"
@@ -330,13 +331,8 @@ void GermanLanguageTest::ValueLookupAsksInGerman() {
   UseGerman();
   Start();
   FigureModel& wm = w_->Model();
-  const QString data = home_->path() + QStringLiteral("/line.txt");
-  QFile f(data);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write("0 0\n1 2\n2 4\n");
-  f.close();
   wm.NumDataSeries = 1;
-  wm.DataSeries[1] = data.toStdString();
+  wm.DataSeries[1] = WritePoints(home_->path(), QStringLiteral("line.txt"), {{0, 0}, {1, 2}, {2, 4}}).toStdString();
   wm.Xb[1] = 1;
   wm.Yl[1] = 2;
   w_->mmReloadDataClick();
