@@ -53,6 +53,8 @@ CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[20] = "&Copy";
   Msg[21] = "Would you like to refer syntax of expression?";
   Msg[22] = "undefined (all y-values are equal)";
+  Msg[23] = "You cannot change value of a global variable here.";
+  Msg[24] = "The curve has been copyed.";
 }
 
 void CurveDialogMessages::SetLanguage(const IniFile& lng) {

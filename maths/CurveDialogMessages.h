@@ -24,8 +24,9 @@ class CurveDialogMessages {
   const std::string& operator[](int k) const;
 
   // 1..21 as the dialog has always had them; 22 is the linear fit's r line
-  // for data whose y-values are all equal.
-  std::array<std::string, 23> Msg;
+  // for data whose y-values are all equal; 23 refuses to change a common
+  // parameter in the grid and 24 tells that Copy has kept the curve.
+  std::array<std::string, 25> Msg;
 
  private:
   struct BuiltInTexts {};

@@ -19,9 +19,10 @@ constexpr int HelpContextLookup = 39;
 constexpr int MaxArrowsBeforeLookup = 18;  // the two new arrows must stay within the 19 user slots
 
 // Asks for the value; nothing when the user cancels or the text is not a number.
-std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& ui) {
+std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& ui, const LookupTexts& texts) {
   const std::string prompt = kind == LookupKind::YAtX ? "            X = " : "            Y = ";
-  const auto text = ui.ReceiveString("Quillplot", prompt, std::string(21, ' '), FormatGeneralSingle(m.QueryValue));
+  const auto text = ui.ReceiveString("Quillplot", prompt, std::string(21, ' '), FormatGeneralSingle(m.QueryValue),
+                                     HelpContextLookup);
   if (!text) return std::nullopt;
   double entered = 0;
   try {
@@ -32,7 +33,9 @@ std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& u
   }
   const float stored = static_cast<float>(entered);
   if (!std::isfinite(stored)) {
-    ui.Tell("The value " + *text + " is out of range.", "Quillplot", MessageKind::Error);
+    std::string message = texts.outOfRange;
+    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, *text);
+    ui.Tell(message, "Quillplot", MessageKind::Error);
     return std::nullopt;
   }
   m.QueryValue = stored;
@@ -93,11 +96,11 @@ void AddArrows(FigureModel& m, int s, LookupKind kind, int slot, double fx, doub
 }
 
 // Writes the result onto the figure; false when no legend slot is left.
-bool PlaceResult(FigureModel& m, int s, LookupKind kind, double x, double y, UserQuestions& ui) {
+bool PlaceResult(FigureModel& m, int s, LookupKind kind, double x, double y, UserQuestions& ui,
+                 const LookupTexts& texts) {
   const int slot = std::max<int>(m.NumLegend, 5) + 1;
   if (slot > NL) {
-    ui.Tell("The result cannot be added to the figure: all 15 legends are in use.", "Quillplot",
-            MessageKind::Warning);
+    ui.Tell(texts.legendsFull, "Quillplot", MessageKind::Warning);
     return false;
   }
   const double result = kind == LookupKind::YAtX ? y : x;
@@ -132,7 +135,8 @@ std::optional<double> LookUpValue(const FigureModel& m, int s, LookupKind kind, 
   return std::nullopt;
 }
 
-bool RunValueLookup(FigureModel& m, LookupKind kind, UserQuestions& ui, const MessageTable& msg) {
+bool RunValueLookup(FigureModel& m, LookupKind kind, UserQuestions& ui, const MessageTable& msg,
+                    const LookupTexts& texts) {
   const int stored = m.StoredSeriesCount();
   m.DS = static_cast<std::int8_t>(stored);
   int s = 1;
@@ -144,12 +148,11 @@ bool RunValueLookup(FigureModel& m, LookupKind kind, UserQuestions& ui, const Me
   // A series drawn as a spline is searched along its spline curve.
   const int searched = SplineCurveOrSeries(m, s);
   if (m.NumData[searched] < 2) {
-    ui.Tell("The data series has fewer than two points: no value can be read off it.", "Quillplot",
-            MessageKind::Warning);
+    ui.Tell(texts.tooFewPoints, "Quillplot", MessageKind::Warning);
     return false;
   }
 
-  const auto entered = AskValue(m, kind, ui);
+  const auto entered = AskValue(m, kind, ui, texts);
   if (!entered) return false;
   const auto found = LookUpValue(m, searched, kind, *entered);
   if (!found) return false;
@@ -157,9 +160,8 @@ bool RunValueLookup(FigureModel& m, LookupKind kind, UserQuestions& ui, const Me
   const double y = kind == LookupKind::YAtX ? *found : *entered;
 
   const std::string text = kind == LookupKind::YAtX ? "y = " + FormatGeneral(y) : "x = " + FormatGeneral(x);
-  const Answer answer = ui.Ask(text + "   Do you want the legend and arrow?",
-                               "You can select the number with mouse and can copy it.", Buttons::YesNo,
+  const Answer answer = ui.Ask(text + texts.question, texts.questionTitle, Buttons::YesNo,
                                MessageKind::Confirmation, HelpContextLookup);
   if (answer != Answer::Yes) return false;
-  return PlaceResult(m, s, kind, x, y, ui);
+  return PlaceResult(m, s, kind, x, y, ui, texts);
 }

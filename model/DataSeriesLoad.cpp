@@ -112,7 +112,7 @@ class DeferredMessages : public UserQuestions {
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> ReceiveString(const std::string&, const std::string&, const std::string&,
-                                           const std::string&) override {
+                                           const std::string&, int) override {
     return std::nullopt;
   }
   std::optional<int> PickRow(const std::string&, const std::vector<std::string>&) override { return std::nullopt; }

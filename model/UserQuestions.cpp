@@ -76,7 +76,8 @@ std::optional<std::string> ScriptedQuestions::ChooseSaveFile(const FileDialogReq
 }
 
 std::optional<std::string> ScriptedQuestions::ReceiveString(const std::string& caption, const std::string& prompt,
-                                                            const std::string&, const std::string& defaultText) {
+                                                            const std::string&, const std::string& defaultText,
+                                                            int) {
   Note("input", prompt, caption);
   if (nextInput_ < inputs_.size()) return inputs_[nextInput_++];
   return defaultText;

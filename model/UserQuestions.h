@@ -36,8 +36,10 @@ class UserQuestions {
   virtual std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) = 0;
   // One value typed by the user; nothing when the text is not accepted.
+  // `helpContext`: the page F1 opens in the box (0: the box's own).
   virtual std::optional<std::string> ReceiveString(const std::string& caption, const std::string& prompt,
-                                                   const std::string& unit, const std::string& defaultText) = 0;
+                                                   const std::string& unit, const std::string& defaultText,
+                                                   int helpContext = 0) = 0;
   // Picks one of `rows` (series list in picking mode); nothing when none is selected.
   virtual std::optional<int> PickRow(const std::string& prompt, const std::vector<std::string>& rows) = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
@@ -72,7 +74,8 @@ class ScriptedQuestions : public UserQuestions {
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> ReceiveString(const std::string& caption, const std::string& prompt,
-                                           const std::string& unit, const std::string& defaultText) override;
+                                           const std::string& unit, const std::string& defaultText,
+                                           int helpContext = 0) override;
   std::optional<int> PickRow(const std::string& prompt, const std::vector<std::string>& rows) override;
   void SetClipboardText(const std::string& text) override;
 

@@ -25,7 +25,7 @@ QString Fraction(float v) { return Q(FormatUpToDecimals(v, 3)); }
 }  // namespace
 
 TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newArrow, QWidget* parent)
-    : TEditorDialog(m, ui, "ArrowProperties", parent),
+    : TEditorDialog(m, ui, "ArrowProperties", kHelpContext, parent),
       na_(std::clamp<int>(m.NA, 1, MaxNA + 2)),
       newArrow_(newArrow) {
   setWindowTitle(QStringLiteral("Properties of an Arrow"));
@@ -66,6 +66,7 @@ TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newAr
   AddButtonPanel(whole, [this] { OKClick(); });
   connect(chkUseMouse, &QCheckBox::toggled, this, &TArrowProperties::chkUseMouseClick);
   ApplyLanguage({cbStyle}, "ArrowProperties.Caption");
+  headAngleMessage_ = LanguageMessage("Msg1", kHeadAngleMessage);
 }
 
 void TArrowProperties::FormShow() {
@@ -125,7 +126,7 @@ void TArrowProperties::OKClick() {
   if (!read) return;
   // The model keeps the angle in eight bits: a larger one would turn into another.
   if (!angle) {
-    ui_.Tell(kHeadAngleMessage, "Quillplot", MessageKind::Error);
+    ui_.Tell(headAngleMessage_, "Quillplot", MessageKind::Error);
     edHeadAngle->setFocus();
     return;
   }

@@ -12,6 +12,7 @@ class QComboBox;
 class TArrowProperties : public TEditorDialog {
   Q_OBJECT
  public:
+  static constexpr int kHelpContext = 29;
   // `newArrow`: the new-arrow tool button is down.
   TArrowProperties(FigureModel& m, UserQuestions& ui, bool newArrow, QWidget* parent = nullptr);
 
@@ -26,5 +27,6 @@ class TArrowProperties : public TEditorDialog {
  private:
   void chkUseMouseClick();
   int na_ = 1;
+  std::string headAngleMessage_;  // an angle out of range; "Msg1" of the language file
   bool newArrow_ = false;
 };

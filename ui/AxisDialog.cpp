@@ -38,8 +38,8 @@ int ToSerial(const QDate& d) { return DateSerial({d.year(), d.month(), d.day()})
 }  // namespace
 
 TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent)
-    : TEditorDialog(m, ui, "AxisDialog", parent),
-      Msg{"", "Xb axis", "Xt axis", "Yl axis", "Yr axis", "From", "to", "From", "to", "", ""} {
+    : TEditorDialog(m, ui, "AxisDialog", kHelpContext, parent),
+      Msg{"", "Xb axis", "Xt axis", "Yl axis", "Yr axis", "From", "to", "From", "to", "", "", kLogarithmicBoundMessage} {
   n_ = std::clamp<int>(m.AxisMode, 1, 4);
   auto* whole = new QVBoxLayout(this);
 
@@ -136,7 +136,7 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   connect(Panel3, &TColorSwatch::Clicked, this, &TAxisDialog::Button1Click);
 
   ApplyLanguage({}, nullptr);
-  for (int k = 1; k <= 10; ++k) Msg[k] = LanguageMessage("Msg" + std::to_string(k), Msg[k]);
+  for (int k = 1; k < static_cast<int>(Msg.size()); ++k) Msg[k] = LanguageMessage("Msg" + std::to_string(k), Msg[k]);
 }
 
 void TAxisDialog::FormShow() {
@@ -324,7 +324,7 @@ void TAxisDialog::OKClick() {
   m.Exponential[n] = chkExponential->isChecked() ? 1 : 0;
   m.Modified[m.NumFigure] = 1;
   m.DateFormat = edDateFormat->text().toStdString();
-  if (range.refused) ui_.Tell(kLogarithmicBoundMessage, "Quillplot", MessageKind::Warning);
+  if (range.refused) ui_.Tell(Msg[11], "Quillplot", MessageKind::Warning);
   accept();
 }
 

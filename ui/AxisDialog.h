@@ -22,6 +22,7 @@ class TColorSwatch;
 class TAxisDialog : public TEditorDialog {
   Q_OBJECT
  public:
+  static constexpr int kHelpContext = 8;
   TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent = nullptr);
 
   TTitleEditor* TitleEditor = nullptr;
@@ -58,6 +59,7 @@ class TAxisDialog : public TEditorDialog {
   void CheckBox6Click();
   int n_ = 1;
   bool ChangeAllowed = false;
-  // Caption and range labels for axes 1..4 (entries 1..8), then two font names.
-  std::array<std::string, 11> Msg;
+  // Caption and range labels for axes 1..4 (entries 1..8), two font names,
+  // and the warning that a logarithmic axis needs positive bounds (11).
+  std::array<std::string, 12> Msg;
 };

@@ -27,8 +27,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-const char* const kGlobalValueMessage = "You cannot change value of a global variable here.";
-
 // The cursor of a long fit, back to normal however the fit ends.
 class WaitCursor {
  public:
@@ -41,6 +39,7 @@ class WaitCursor {
 TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string& settingsPath, QWidget* parent)
     : QDialog(parent), m_(m), ui_(ui), settingsPath_(settingsPath), ds_(std::clamp<int>(m.DS, 1, NDS)) {
   setObjectName(QStringLiteral("CurveDialog"));
+  setProperty("helpContext", kHelpContext);
   newSlot_ = TextAfterEquals(m.DataSeries[ds_], kFittedFormulaLength).empty();
   setModal(true);
   Curve.ReferSyntaxQuestion = Msg[21];
@@ -137,6 +136,8 @@ void TCurveDialog::AssignParameters(int i) {
   StringGrid->setFixedHeight(shownRows * StringGrid->rowHeight(0) + 2 * StringGrid->frameWidth());
   AutoFix = mode == 2;
 
+  // A drawn curve has the page of curves, a fit the page of fitting.
+  setProperty("helpContext", fit ? kFitHelpContext : kHelpContext);
   cbExpression->setCurrentIndex(-1);
   if (mode == 1) {
     setWindowTitle(Q(target));
@@ -151,7 +152,7 @@ void TCurveDialog::AssignParameters(int i) {
       if (m_.Precision[i] < 5) m_.Precision[i] = 50;
       OK->setText(QStringLiteral("&O K"));
       CancelButton->setText(Q(Msg[7]));
-      lblDivision->setText(QStringLiteral("Division"));
+      lblDivision->setText(divisionCaption_);
     } else {
       setWindowTitle(Q(target));
       lblDivision->setText(Q(Msg[4]));
@@ -318,7 +319,7 @@ void TCurveDialog::GridCellChanged(int row, int column) {
   loading_ = true;
   StringGrid->item(row, 1)->setText(NumberText(*common));
   loading_ = false;
-  ui_.Tell(kGlobalValueMessage, "Quillplot", MessageKind::Warning);
+  ui_.Tell(Msg[23], "Quillplot", MessageKind::Warning);
 }
 
 // ---- Buttons ----
@@ -416,7 +417,7 @@ void TCurveDialog::CopyButtonClick() {
     }
     m_.IsCurvePastingReady = true;
     CopyButton->setText(Q(Msg[19]));
-    ui_.Tell("The curve has been copyed.", "Quillplot", MessageKind::Information);
+    ui_.Tell(Msg[24], "Quillplot", MessageKind::Information);
     return;
   }
   m_.ObjDataSeries[NDS] = m_.ObjDataSeries[ds_];

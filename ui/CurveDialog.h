@@ -5,7 +5,9 @@
 // fixed, the range, the line and the axes. A drawn curve closes on OK; a
 // fit stays open after each "Execute" until it is closed.
 #include <QDialog>
+#include <QString>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "maths/CurveDialogMessages.h"
@@ -42,6 +44,11 @@ class TCurveDialog : public QDialog {
   QPushButton* btnColor = nullptr;
   QCheckBox *chkPaint = nullptr, *chkXb = nullptr, *chkXt = nullptr, *chkYl = nullptr, *chkYr = nullptr;
   QPushButton *OK = nullptr, *CancelButton = nullptr, *CopyButton = nullptr, *HelpButton = nullptr;
+
+  // Run by the Help button; the main window points it at the help pages.
+  std::function<void()> HelpClick;
+  static constexpr int kHelpContext = 12;
+  static constexpr int kFitHelpContext = 11;
 
   CurveDialogMessages Msg;
   CurveGenerator Curve;  // the parsers, UsersEquation, Settler, caption and range
@@ -102,6 +109,7 @@ class TCurveDialog : public QDialog {
   int ds_ = 1;
   int slot_ = 1;  // the slot the controls show (20 after a paste)
   bool loading_ = false;
+  QString divisionCaption_;  // "Division" of a drawn curve, as the language file has it
   // The range boxes show the default range of the axis of the independent
   // variable; it follows when the caption changes.
   bool defaultRange_ = false;

@@ -12,12 +12,9 @@
 #include <QVBoxLayout>
 
 #include "model/FigureModel.h"
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
 #include "ui/ColorSwatch.h"
 #include "ui/CurveDialog.h"
+#include "ui/LanguageSection.h"
 #include "ui/NamedWidget.h"
 #include "ui/SeriesDialogBase.h"
 
@@ -149,8 +146,9 @@ void TCurveDialog::BuildControls() {
   CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("&Cancel"), this);
   CopyButton = Named<QPushButton>("CopyButton", QStringLiteral("&Copy"), this);
   HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
-  // The help viewer is not part of the program yet.
-  HelpButton->setEnabled(false);
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
+    if (HelpClick) HelpClick();
+  });
   for (QPushButton* b : {OK, CancelButton, CopyButton, HelpButton}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -159,19 +157,14 @@ void TCurveDialog::BuildControls() {
 }
 
 void TCurveDialog::ApplyLanguage() {
-  IniFile lng;
-  const std::string path = LanguageFilePath(m_.AppPath);
-  if (!FileExists(path) || !lng.Load(path)) return;
-  const std::string section = "CurveDialog";
-  auto text = [&](const std::string& key, const QString& def) {
-    return QString::fromStdString(ReadLanguageText(lng, section, key, def.toStdString(), false));
-  };
-  setWindowTitle(text("Caption", windowTitle()));
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w == Panel5) continue;
-    const std::string key = w->objectName().toStdString() + ".Caption";
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text(key, label->text()));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text(key, button->text()));
-    else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text(key, box->title()));
+  // Section "CurveDialog": the caption, every named label, button and box
+  // but the " y =" sign, and the line styles. The messages are read with
+  // the program's other texts at start-up.
+  const LanguageSection lng(objectName().toStdString(), m_.AppPath);
+  if (lng.Exists()) {
+    setWindowTitle(lng.Text("Caption", windowTitle()));
+    lng.ApplyCaptions(this, {Panel5});
+    lng.ApplyItems(cbBorderStyle);
   }
+  divisionCaption_ = lblDivision->text();
 }

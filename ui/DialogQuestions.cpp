@@ -101,9 +101,9 @@ std::optional<std::string> DialogQuestions::ChooseSaveFile(const FileDialogReque
 
 std::optional<std::string> DialogQuestions::ReceiveString(const std::string& caption, const std::string& prompt,
                                                           const std::string& unit,
-                                                          const std::string& defaultText) {
+                                                          const std::string& defaultText, int helpContext) {
   constexpr int FieldWidth = 40;
-  return box_.ReceiveString(Q(caption), Q(prompt), Q(unit), Q(defaultText), FieldWidth, 0).toStdString();
+  return box_.ReceiveString(Q(caption), Q(prompt), Q(unit), Q(defaultText), FieldWidth, helpContext).toStdString();
 }
 
 std::optional<int> DialogQuestions::PickRow(const std::string& prompt, const std::vector<std::string>& rows) {

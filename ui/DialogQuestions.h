@@ -22,7 +22,8 @@ class DialogQuestions : public UserQuestions {
   std::optional<std::string> ChooseOpenFile(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> ReceiveString(const std::string& caption, const std::string& prompt,
-                                           const std::string& unit, const std::string& defaultText) override;
+                                           const std::string& unit, const std::string& defaultText,
+                                           int helpContext = 0) override;
   std::optional<int> PickRow(const std::string& prompt, const std::vector<std::string>& rows) override;
   void SetClipboardText(const std::string& text) override;
 

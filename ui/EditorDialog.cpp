@@ -1,21 +1,18 @@
 #include "ui/EditorDialog.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
 #include "model/Platform.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "ui/LanguageSection.h"
 #include "ui/TitleEditor.h"
 
 namespace {
@@ -59,9 +56,11 @@ void ShowLines(TTitleEditor* editor, const std::vector<std::string>& lines) {
   editor->SetText(text);
 }
 
-TEditorDialog::TEditorDialog(FigureModel& m, UserQuestions& ui, const char* section, QWidget* parent)
+TEditorDialog::TEditorDialog(FigureModel& m, UserQuestions& ui, const char* section, int helpContext,
+                             QWidget* parent)
     : QDialog(parent), m_(m), ui_(ui), section_(section) {
   setObjectName(QString::fromLatin1(section));
+  setProperty("helpContext", helpContext);
   setModal(true);
 }
 
@@ -73,8 +72,6 @@ void TEditorDialog::AddButtonPanel(QBoxLayout* layout, const std::function<void(
   OKButton->setDefault(true);
   CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("Cancel"), Panel1);
   HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), Panel1);
-  // The help viewer is not part of the program yet.
-  HelpButton->setEnabled(false);
   buttons->addStretch();
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
@@ -82,6 +79,9 @@ void TEditorDialog::AddButtonPanel(QBoxLayout* layout, const std::function<void(
   layout->addWidget(Panel1);
   connect(OKButton, &QPushButton::clicked, this, ok);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
+    if (HelpClick) HelpClick();
+  });
 }
 
 TTitleEditor* TEditorDialog::AddTitleEditor(THyperText& renderer) {
@@ -106,39 +106,17 @@ TTitleEditor* TEditorDialog::AddTitleEditor(THyperText& renderer) {
   return editor;
 }
 
-bool TEditorDialog::LoadLanguage(IniFile& lng) const {
-  const std::string path = LanguageFilePath(m_.AppPath);
-  return FileExists(path) && lng.Load(path);
-}
-
 void TEditorDialog::ApplyLanguage(const std::vector<QComboBox*>& itemLists, const char* captionKey) {
-  IniFile lng;
-  if (!LoadLanguage(lng)) return;
-  const auto text = [&](const std::string& key, const QString& def) {
-    return Q(ReadLanguageText(lng, section_, key, def.toStdString(), false));
-  };
-  if (captionKey != nullptr) setWindowTitle(text(captionKey, windowTitle()));
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName() == QLatin1String("OKButton")) continue;
-    const std::string key = w->objectName().toStdString() + ".Caption";
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text(key, label->text()));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text(key, button->text()));
-    else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text(key, box->title()));
-  }
-  for (QComboBox* combo : itemLists) {
-    QStringList old;
-    for (int k = 0; k < combo->count(); ++k) old << combo->itemText(k);
-    const std::string items = ReadLanguageText(lng, section_, combo->objectName().toStdString() + ".Items.Text",
-                                               old.join('\n').toStdString(), true);
-    const QStringList list = Q(items).split(QLatin1Char('\n'));
-    for (int k = 0; k < combo->count() && k < list.size(); ++k) combo->setItemText(k, list[k]);
-  }
+  const LanguageSection lng(section_, m_.AppPath);
+  if (!lng.Exists()) return;
+  if (captionKey != nullptr) setWindowTitle(lng.Text(captionKey, windowTitle()));
+  // The confirm button keeps its caption.
+  lng.ApplyCaptions(this, {OKButton});
+  for (QComboBox* combo : itemLists) lng.ApplyItems(combo);
 }
 
 std::string TEditorDialog::LanguageMessage(const std::string& key, const std::string& def) const {
-  IniFile lng;
-  if (!LoadLanguage(lng)) return def;
-  return ReadLanguageText(lng, section_, key, def, true);
+  return LanguageSection(section_, m_.AppPath).Text(key, Q(def), true).toStdString();
 }
 
 bool TEditorDialog::Convert(const std::function<void()>& read) {

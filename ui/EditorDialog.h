@@ -19,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class IniFile;
 class THyperText;
 class TTitleEditor;
 class UserQuestions;
@@ -30,10 +29,13 @@ class TEditorDialog : public QDialog {
  public:
   QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
   QWidget* Panel1 = nullptr;  // the button panel
+  // Run by the Help button; the main window points it at the help pages.
+  std::function<void()> HelpClick;
 
  protected:
-  // `section`: the dialog's section of the language file and its object name.
-  TEditorDialog(FigureModel& m, UserQuestions& ui, const char* section, QWidget* parent);
+  // `section`: the dialog's section of the language file and its object name;
+  // `helpContext`: the page of the dialog, for its Help button and F1.
+  TEditorDialog(FigureModel& m, UserQuestions& ui, const char* section, int helpContext, QWidget* parent);
 
   // The button panel at the bottom of `layout`; OK runs `ok`.
   void AddButtonPanel(QBoxLayout* layout, const std::function<void()>& ok);
@@ -54,9 +56,6 @@ class TEditorDialog : public QDialog {
   FigureModel& m_;
   UserQuestions& ui_;
   const std::string section_;
-
- private:
-  bool LoadLanguage(IniFile& lng) const;
 };
 
 // Number fields as the run time reads them; throw ConversionError.

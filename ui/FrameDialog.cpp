@@ -31,7 +31,7 @@ constexpr int kLargestFontSize = 20;
 
 TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer,
                            std::function<void()> chooseBackground, QWidget* parent)
-    : TEditorDialog(m, ui, "FrameDialog", parent), chooseBackground_(std::move(chooseBackground)) {
+    : TEditorDialog(m, ui, "FrameDialog", kHelpContext, parent), chooseBackground_(std::move(chooseBackground)) {
   setWindowTitle(QStringLiteral("Setting of Title & Frame"));
   auto* whole = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
@@ -107,7 +107,7 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   connect(CheckBox1, &QCheckBox::toggled, CheckBox2, &QWidget::setEnabled);
   connect(bbPicOpen, &QPushButton::clicked, this, &TFrameDialog::bbPicOpenClick);
 
-  ApplyLanguage({cbBorderStyle}, "Caption");
+  ApplyLanguage({cbBorderStyle}, "FrameDialog.Caption");
 }
 
 TFrameDialog::~TFrameDialog() = default;

@@ -16,6 +16,7 @@ class TextBoxFields;
 class TFrameDialog : public TEditorDialog {
   Q_OBJECT
  public:
+  static constexpr int kHelpContext = 5;
   // `chooseBackground` runs the main window's background picture command.
   TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, std::function<void()> chooseBackground,
                QWidget* parent = nullptr);

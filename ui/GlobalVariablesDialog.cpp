@@ -8,12 +8,9 @@
 
 #include "maths/CommonParameters.h"
 #include "model/FigureModel.h"
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
-#include "model/Platform.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "ui/LanguageSection.h"
 #include "ui/NamedWidget.h"
 
 namespace {
@@ -30,6 +27,7 @@ TGlobalVariablesDialog::TGlobalVariablesDialog(FigureModel& m, UserQuestions& ui
     : QDialog(parent), m_(m), ui_(ui) {
   setObjectName(QStringLiteral("GlobalVariablesDialog"));
   setWindowTitle(QStringLiteral("Common Parameters"));
+  setProperty("helpContext", kHelpContext);
   setModal(true);
   Msg[1] = "   Name";
   Msg[2] = "   Value";
@@ -57,8 +55,11 @@ TGlobalVariablesDialog::TGlobalVariablesDialog(FigureModel& m, UserQuestions& ui
   whole->addLayout(buttons);
   connect(OK, &QPushButton::clicked, this, &TGlobalVariablesDialog::OKClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpButton, &QPushButton::clicked, this,
-          [this] { ui_.Tell("Press [F1] key to invoke help", "Quillplot", MessageKind::Plain); });
+  // The page opens at once: the help window would not take input while
+  // this dialog holds it, so "press F1" would be no answer.
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
+    if (HelpClick) HelpClick();
+  });
 
   ApplyLanguage();
   for (int c = 0; c < 2; ++c) {
@@ -69,18 +70,13 @@ TGlobalVariablesDialog::TGlobalVariablesDialog(FigureModel& m, UserQuestions& ui
 }
 
 void TGlobalVariablesDialog::ApplyLanguage() {
-  IniFile lng;
-  const std::string path = LanguageFilePath(m_.AppPath);
-  if (!FileExists(path) || !lng.Load(path)) return;
-  const std::string section = "GlobalVariablesDialog";
-  // A text missing from an existing language file is empty, as the file says.
-  setWindowTitle(Q(lng.ReadString(section, "Caption", "")));
-  CancelButton->setText(Q(lng.ReadString(section, "CancelButton.Caption", "")));
-  HelpButton->setText(Q(lng.ReadString(section, "HelpButton.Caption", "")));
-  for (int k = 1; k <= 10; ++k) {
-    std::string text = lng.ReadString(section, "Msg" + std::to_string(k), "");
-    Msg[k] = ReadLanguageText(lng, section, "Msg" + std::to_string(k), text, true);
-  }
+  // Section "GlobalVariablesDialog": the caption, Cancel and Help (OK keeps
+  // its caption) and the messages, of which 1 and 2 head the columns.
+  const LanguageSection lng(objectName().toStdString(), m_.AppPath);
+  if (!lng.Exists()) return;
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  lng.ApplyCaptions(this, {OK});
+  for (int k = 1; k <= 10; ++k) Msg[k] = lng.Text("Msg" + std::to_string(k), Q(Msg[k]), true).toStdString();
 }
 
 void TGlobalVariablesDialog::FormShow() {

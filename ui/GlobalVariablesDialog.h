@@ -3,6 +3,7 @@
 // curve using a parameter of the same name takes.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 
 class QPushButton;
@@ -18,6 +19,9 @@ class TGlobalVariablesDialog : public QDialog {
   QTableWidget* Table = nullptr;  // row 0 the header; rows 1..6 name and value
   QPushButton *OK = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
   std::array<std::string, 11> Msg;  // 1..10
+  // Run by the Help button; the main window points it at the help pages.
+  std::function<void()> HelpClick;
+  static constexpr int kHelpContext = 38;
 
   void FormShow();
   // Takes the rows over; a value that is not a number is shown and keeps

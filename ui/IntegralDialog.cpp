@@ -10,12 +10,10 @@
 #include <QVBoxLayout>
 
 #include "model/FigureModel.h"
-#include "model/FilePaths.h"
-#include "model/IniFile.h"
-#include "model/MessageTable.h"
 #include "model/Platform.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "ui/LanguageSection.h"
 #include "ui/NamedWidget.h"
 #include "ui/SeriesDialogBase.h"
 
@@ -33,6 +31,7 @@ TIntegralDialog::TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSe
     : QDialog(parent), Calc(m, ui, std::move(reload)), m_(m), ui_(ui), changed_(std::move(changed)) {
   setObjectName(QStringLiteral("IntegralDialog"));
   setWindowTitle(QStringLiteral("IntegralDialog"));
+  setProperty("helpContext", kHelpContext);
   setModal(true);
   auto* whole = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -68,8 +67,6 @@ TIntegralDialog::TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSe
   OK = Named<QPushButton>("OK", QStringLiteral("&O K"), this);
   CalcButton = Named<QPushButton>("CalcButton", QStringLiteral("&Calculate"), this);
   HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
-  // The help viewer is not part of the program yet.
-  HelpButton->setEnabled(false);
   for (QPushButton* b : {OK, CalcButton, HelpButton}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -80,23 +77,20 @@ TIntegralDialog::TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSe
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(CalcButton, &QPushButton::clicked, this, &TIntegralDialog::CalcButtonClick);
   connect(btnCopy, &QPushButton::clicked, this, &TIntegralDialog::btnCopyClick);
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
+    if (HelpClick) HelpClick();
+  });
   ApplyLanguage();
 }
 
 void TIntegralDialog::ApplyLanguage() {
-  IniFile lng;
-  const std::string path = LanguageFilePath(m_.AppPath);
-  if (!FileExists(path) || !lng.Load(path)) return;
-  // Texts missing from an existing language file are empty, as the file says.
-  auto text = [&](const char* key) { return Q(lng.ReadString("IntegralDialog", key, "")); };
-  setWindowTitle(text("Caption"));
-  Label3->setText(text("Label3.Caption"));
-  Label1->setText(text("Label1.Caption"));
-  Label2->setText(text("Label2.Caption"));
-  CalcButton->setText(text("CalcButton.Caption"));
-  HelpButton->setText(text("HelpButton.Caption"));
-  btnCopy->setText(text("btnCopy.Caption"));
-  chkPaint->setText(text("chkPaint.Caption"));
+  // Section "IntegralDialog": the caption, the captions of the labels, the
+  // buttons but OK and the check box, and the message of Copy.
+  const LanguageSection lng(objectName().toStdString(), m_.AppPath);
+  if (!lng.Exists()) return;
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  lng.ApplyCaptions(this, {OK});
+  copiedMessage_ = lng.Text("Msg1", copiedMessage_, true);
 }
 
 void TIntegralDialog::FormShow() {
@@ -141,7 +135,7 @@ void TIntegralDialog::CalcButtonClick() {
 void TIntegralDialog::btnCopyClick() {
   const std::string text = edResult->text().toStdString();
   ui_.SetClipboardText(text);
-  ui_.Tell("\"" + text + "\" has been copyed to clipboard.", "Quillplot", MessageKind::Plain);
+  ui_.Tell(copiedMessage_.arg(QString::fromStdString(text)).toStdString(), "Quillplot", MessageKind::Plain);
 }
 
 void TIntegralDialog::keyPressEvent(QKeyEvent* event) {

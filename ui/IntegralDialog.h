@@ -3,6 +3,7 @@
 // mode, of the map over a rectangle), shown to nine significant digits, with
 // the integrated region painted on the figure when asked.
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 #include "maths/IntegralTool.h"
@@ -25,6 +26,9 @@ class TIntegralDialog : public QDialog {
   QPushButton *btnCopy = nullptr, *OK = nullptr, *CalcButton = nullptr, *HelpButton = nullptr;
   QCheckBox* chkPaint = nullptr;
   IntegralCalculation Calc;
+  // Run by the Help button; the main window points it at the help pages.
+  std::function<void()> HelpClick;
+  static constexpr int kHelpContext = 37;
 
   void FormShow();
   void CalcButtonClick();
@@ -36,6 +40,8 @@ class TIntegralDialog : public QDialog {
 
  private:
   void ApplyLanguage();
+  // What Copy reports, "%1" standing for the copied text.
+  QString copiedMessage_ = QStringLiteral("\"%1\" has been copyed to clipboard.");
   FigureModel& m_;
   UserQuestions& ui_;
   std::function<void()> changed_;

@@ -13,7 +13,7 @@
 #include "ui/TitleEditor.h"
 
 TLegendDialog::TLegendDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent)
-    : TEditorDialog(m, ui, "LegendDialog", parent), k_(std::clamp<int>(m.target, 1, NL)) {
+    : TEditorDialog(m, ui, "LegendDialog", kHelpContext, parent), k_(std::clamp<int>(m.target, 1, NL)) {
   setWindowTitle(QStringLiteral("Legend"));
   auto* whole = new QVBoxLayout(this);
   TitleEditor = AddTitleEditor(renderer);

@@ -12,6 +12,7 @@ class TextBoxFields;
 class TLegendDialog : public TEditorDialog {
   Q_OBJECT
  public:
+  static constexpr int kHelpContext = 9;
   TLegendDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent = nullptr);
   ~TLegendDialog() override;
 

@@ -10,9 +10,11 @@
 #include "model/FigureModel.h"
 #include "model/SeriesSlots.h"
 #include "ui/DSlist.h"
+#include "ui/DialogHelp.h"
 #include "ui/DialogQuestions.h"
 #include "ui/GlobalVariablesDialog.h"
 #include "ui/IntegralDialog.h"
+#include "ui/LanguageSection.h"
 #include "ui/MainWindow.h"
 #include "ui/SeriesListQuestions.h"
 
@@ -20,6 +22,19 @@ namespace {
 
 const char* const kTooManySeries = "Number of dataseries must be less than 21";
 const char* const kNothingToFit = "The figure has no data series to fit a curve to.";
+
+// Section "ValueLookup": the messages of the value look-up, "Msg1" ..
+// "Msg5"; a text the file lacks stays English.
+LookupTexts LookupLanguage(const std::string& appPath) {
+  LookupTexts texts;
+  const LanguageSection lng("ValueLookup", appPath);
+  if (!lng.Exists()) return texts;
+  int k = 0;
+  for (std::string* text : {&texts.question, &texts.questionTitle, &texts.outOfRange, &texts.tooFewPoints,
+                            &texts.legendsFull})
+    *text = lng.Text("Msg" + std::to_string(++k), QString::fromStdString(*text), true).toStdString();
+  return texts;
+}
 
 }  // namespace
 
@@ -107,6 +122,7 @@ void TMain::mmIntegralClick() {
     dialog.Calc.SurfaceValue = [map](double px, double py) { return map->EstimatedValue(px, py, map->NearestTriangle(px, py)); };
     dialog.Calc.Frame = context_->MapFrame;
   }
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   dialog.exec();
   RequestRedraw();
@@ -118,7 +134,7 @@ void TMain::mmYvalueClick() {
   FigureModel& m = *m_;
   if (m.StoredSeriesCount() < 1) return;
   SeriesListQuestions picker(*questions_, *DSlist_, m);
-  if (RunValueLookup(m, kind, picker, msg_)) {
+  if (RunValueLookup(m, kind, picker, msg_, LookupLanguage(m.AppPath))) {
     m.Modified[m.NumFigure] = 1;
     ListLegends();
     RequestRedraw();
@@ -128,6 +144,7 @@ void TMain::mmYvalueClick() {
 void TMain::mmSetGlobalParametersClick() {
   FigureModel& m = *m_;
   TGlobalVariablesDialog dialog(m, *questions_, this);
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) m.Modified[m.NumFigure] = 1;
   // Either way every formula curve is drawn again with the values now set.

@@ -11,6 +11,7 @@
 #include "model/FigureModel.h"
 #include "ui/ArrowDialog.h"
 #include "ui/AxisDialog.h"
+#include "ui/DialogHelp.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FrameDialog.h"
 #include "ui/LegendDialog.h"
@@ -38,6 +39,7 @@ void TMain::EditAxis(int n, bool redraw) {
   if (n < 1 || n > 4) return;
   m_->AxisMode = static_cast<std::int8_t>(n);
   TAxisDialog dialog(*m_, *questions_, HyperText, this);
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) UpdateAxisItems();
   // The proposals of the open dialog are in the model even after Cancel.
@@ -47,6 +49,7 @@ void TMain::EditAxis(int n, bool redraw) {
 
 void TMain::EditFrame(bool redraw) {
   TFrameDialog dialog(*m_, *questions_, HyperText, [this] { mmBGIClick(); }, this);
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) UpdateAxisItems();
   // A background picture chosen in the dialog stays, confirmed or not.
@@ -58,6 +61,7 @@ void TMain::EditLegend(int k) {
   if (k < 6 || k > NL) return;
   m_->target = k;
   TLegendDialog dialog(*m_, *questions_, HyperText, this);
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) RequestRedraw();
   // An emptied legend leaves its place to the next.
@@ -79,6 +83,7 @@ void TMain::mmNewLegendClick() {
 ArrowDialogResult TMain::ShowArrowDialog(int na) {
   m_->NA = static_cast<std::int8_t>(na);
   TArrowProperties dialog(*m_, *questions_, Action(QStringLiteral("tbNewArrow"))->isChecked(), this);
+  HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   ArrowDialogResult result;
   result.accepted = dialog.exec() == QDialog::Accepted;

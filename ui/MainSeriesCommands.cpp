@@ -11,19 +11,13 @@
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
+#include "ui/DialogHelp.h"
 #include "ui/DialogQuestions.h"
-#include "ui/HelpSearch.h"
-#include "ui/HelpTreeView.h"
 #include "ui/MainWindow.h"
 
 namespace {
 constexpr const char* kDataFilter = "Text File|*.dat; *.txt; *.xy; *.in; *.out; *.prn; *.csv";
 
-// The Help button of a series dialog opens the dialog's own page, as F1
-// does: the help window would not take input while the dialog holds it.
-void HelpFromPages(TSeriesDialogBase& dialog, THelpSearch* help) {
-  dialog.HelpClick = [&dialog, help] { help->HelpTreeView()->AppHelp(&dialog); };
-}
 }  // namespace
 
 void TMain::CreateSeriesList() {
@@ -58,6 +52,7 @@ void TMain::EditDataSeries() {
     result = dialog.exec();
   } else {
     TCurveDialog dialog(m, *questions_, settingsPath_, this);
+    HelpFromPages(dialog, HelpSearch_);
     dialog.FormShow();
     result = dialog.exec();
   }

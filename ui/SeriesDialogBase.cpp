@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <cmath>
 
@@ -19,7 +18,6 @@
 #include "model/DataFileReader.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
-#include "model/IniFile.h"
 #include "model/MessageTable.h"
 #include "model/NumberFormat.h"
 #include "model/Platform.h"
@@ -28,6 +26,7 @@
 #include "render/QtCanvas.h"
 #include "ui/ColorSwatch.h"
 #include "ui/DataPreviewModel.h"
+#include "ui/LanguageSection.h"
 
 namespace {
 
@@ -226,34 +225,14 @@ void TSeriesDialogBase::SetDefaultOnSwatchFocus(TColorSwatch* swatch) {
   connect(swatch, &TColorSwatch::FocusChanged, this, [this](bool in) { OKButton->setDefault(!in); });
 }
 
-std::string TSeriesDialogBase::Text(const IniFile& lng, const std::string& key, const std::string& def) const {
-  return ReadLanguageText(lng, section_, key, def, false);
-}
-
 void TSeriesDialogBase::ApplyLanguage(const std::vector<QComboBox*>& itemLists) {
-  IniFile lng;
-  const std::string path = LanguageFilePath(m_.AppPath);
-  if (!FileExists(path) || !lng.Load(path)) return;
-  setWindowTitle(Q(Text(lng, "Caption", windowTitle().toStdString())));
-  captionPrefix_ = ReadLanguageText(lng, section_, "Msg1", captionPrefix_, true);
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty()) continue;
-    const std::string key = w->objectName().toStdString() + ".Caption";
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(Q(Text(lng, key, label->text().toStdString())));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-      button->setText(Q(Text(lng, key, button->text().toStdString())));
-    else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(Q(Text(lng, key, box->title().toStdString())));
-  }
-  for (QComboBox* combo : itemLists) {
-    QStringList old;
-    for (int k = 0; k < combo->count(); ++k) old << combo->itemText(k);
-    const std::string text =
-        ReadLanguageText(lng, section_, combo->objectName().toStdString() + ".Items.Text", old.join('\n').toStdString(), true);
-    // "<br>" became CR LF: neither character belongs to an item.
-    const QStringList items = Q(text).split(QRegularExpression(QStringLiteral("\r?\n")));
-    for (int k = 0; k < combo->count() && k < items.size(); ++k) combo->setItemText(k, items[k]);
-  }
-  cbReadEnd->setItemText(0, Q(Text(lng, "cbReadEnd.Items.Strings[0]", cbReadEnd->itemText(0).toStdString())));
+  const LanguageSection lng(section_, m_.AppPath);
+  if (!lng.Exists()) return;
+  setWindowTitle(lng.Text("Caption", windowTitle()));
+  captionPrefix_ = lng.Text("Msg1", Q(captionPrefix_), true).toStdString();
+  lng.ApplyCaptions(this);
+  for (QComboBox* combo : itemLists) lng.ApplyItems(combo);
+  cbReadEnd->setItemText(0, lng.Text("cbReadEnd.Items.Strings[0]", cbReadEnd->itemText(0)));
 }
 
 void TSeriesDialogBase::LoadShared() {

@@ -20,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class DataPreviewModel;
-class IniFile;
 class MessageTable;
 class TColorSwatch;
 class UserQuestions;
@@ -116,7 +115,6 @@ class TSeriesDialogBase : public QDialog {
   // Language texts: the caption of every named label, button and group box,
   // and the item lists of `itemLists`.
   void ApplyLanguage(const std::vector<QComboBox*>& itemLists);
-  std::string Text(const IniFile& lng, const std::string& key, const std::string& def) const;
 
   // The line colour was chosen: the gradation or mark colour follows it.
   virtual void LineColorChosen(std::int32_t color);

@@ -25,8 +25,9 @@ class SeriesListQuestions : public UserQuestions {
     return inner_.ChooseSaveFile(request);
   }
   std::optional<std::string> ReceiveString(const std::string& caption, const std::string& prompt,
-                                           const std::string& unit, const std::string& defaultText) override {
-    return inner_.ReceiveString(caption, prompt, unit, defaultText);
+                                           const std::string& unit, const std::string& defaultText,
+                                           int helpContext = 0) override {
+    return inner_.ReceiveString(caption, prompt, unit, defaultText, helpContext);
   }
   void SetClipboardText(const std::string& text) override { inner_.SetClipboardText(text); }
   // Shows the list in picking mode over every stored series; the row picked

@@ -9,22 +9,34 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
 
+#include "maths/CurveDialogMessages.h"
+#include "maths/InterfaceLanguage.h"
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 #include "model/Platform.h"
 #include "model/UserQuestions.h"
+#include "tests/ui/CurveFixture.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
+#include "ui/ArrowDialog.h"
+#include "ui/AxisDialog.h"
+#include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
 #include "ui/FontSelector.h"
+#include "ui/FrameDialog.h"
+#include "ui/GlobalVariablesDialog.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
+#include "ui/IntegralDialog.h"
+#include "ui/LegendDialog.h"
+#include "ui/MyMessageDlg.h"
 #include "ui/SlideProgram.h"
 #include "ui/TitleEditor.h"
 
@@ -109,6 +121,8 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
   void MainWindowTakesEveryCaptionAndHint();
   void EveryDialogTakesItsTexts();
   void EveryMessageOfTheMainWindowIsGerman();
+  void EveryMessageOfTheCurveDialogIsGerman();
+  void ValueLookupAsksInGerman();
 
  private:
   // A program folder whose language file is the German example.
@@ -161,7 +175,68 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     TFontSelector fonts(renderer, {"Arial"});
     all[QStringLiteral("font selector")] = Texts(&fonts);
     AddSeriesWindows(all);
+    AddCurveAndToolDialogs(all);
+    AddEditorDialogs(all);
     return all;
+  }
+  // A model whose program folder is the one the language file is looked up in.
+  static FigureModel Model() {
+    FigureModel m;
+    m.SetInitialParameters();
+    m.AppPath = FindAppPath();
+    return m;
+  }
+  // The texts of `dialog` once shown, with the items of `combos`; a title
+  // editor's texts come as the focus comes into it.
+  template <class Dialog>
+  static void AddShown(std::map<QString, std::map<QString, QString>>& all, const QString& name, Dialog& dialog,
+                       std::initializer_list<const QComboBox*> combos = {}) {
+    dialog.FormShow();
+    if constexpr (requires { dialog.TitleEditor; }) dialog.TitleEditor->FrameEnter();
+    AddItems(all[name] = Texts(&dialog), combos);
+  }
+  // The curve dialog drawing a curve and fitting one, the integral and the
+  // common parameters. The curve dialog's messages are loaded at start-up.
+  void AddCurveAndToolDialogs(std::map<QString, std::map<QString, QString>>& all) {
+    MessageTable main;
+    LoadInterfaceLanguage(LanguageFilePath(FindAppPath()), main);
+    FigureModel m = Model();
+    ScriptedQuestions ui;
+    m.NumDataSeries = 2;
+    m.DS = 1;
+    TCurveDialog drawn(m, ui, "");
+    AddShown(all, QStringLiteral("curve dialog"), drawn, {drawn.cbBorderStyle});
+    m.DS = 2;
+    m.CurveMode[2] = 2;
+    m.ObjDataSeries[2] = 1;
+    m.DataSeries[2] = " y = a*x+b  <>  ?";
+    TCurveDialog fit(m, ui, "");
+    AddShown(all, QStringLiteral("curve dialog fitting"), fit);
+    TIntegralDialog integral(m, ui, nullptr, nullptr);
+    AddShown(all, QStringLiteral("integral"), integral);
+    TGlobalVariablesDialog common(m, ui);
+    AddShown(all, QStringLiteral("common parameters"), common);
+    for (int c = 0; c < 2; ++c)
+      all[QStringLiteral("common parameters")][QStringLiteral("header %1").arg(c)] = common.Table->item(0, c)->text();
+  }
+  // The axis dialog on an x and a y axis, the frame, a legend and an arrow.
+  void AddEditorDialogs(std::map<QString, std::map<QString, QString>>& all) {
+    FigureModel m = Model();
+    ScriptedQuestions ui;
+    THyperText renderer;
+    for (int axis : {1, 3}) {
+      m.AxisMode = static_cast<std::int8_t>(axis);
+      TAxisDialog dialog(m, ui, renderer);
+      AddShown(all, QStringLiteral("axis dialog %1").arg(axis), dialog);
+    }
+    TFrameDialog frame(m, ui, renderer, nullptr);
+    AddShown(all, QStringLiteral("frame dialog"), frame, {frame.cbBorderStyle});
+    m.target = 6;
+    TLegendDialog legend(m, ui, renderer);
+    AddShown(all, QStringLiteral("legend dialog"), legend, {legend.cbBorderStyle});
+    m.NA = 1;
+    TArrowProperties arrow(m, ui, true);
+    AddShown(all, QStringLiteral("arrow dialog"), arrow, {arrow.cbStyle});
   }
   // The two data series dialogs on a series of a small file, and the list.
   void AddSeriesWindows(std::map<QString, std::map<QString, QString>>& all) {
@@ -235,6 +310,57 @@ void GermanLanguageTest::EveryMessageOfTheMainWindowIsGerman() {
     if (!fileName && k != 47) QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
   }
   QCOMPARE(german.LANG, 1);
+}
+
+void GermanLanguageTest::EveryMessageOfTheCurveDialogIsGerman() {
+  const CurveDialogMessages english = CurveDialogMessages::BuiltIn();
+  IniFile lng;
+  QVERIFY(lng.Load(Source(QStringLiteral("quillplot-German.lng")).toStdString()));
+  CurveDialogMessages german = CurveDialogMessages::BuiltIn();
+  german.SetLanguage(lng);
+  for (int k = 1; k < static_cast<int>(english.Msg.size()); ++k) {
+    QVERIFY2(!german[k].empty(), qPrintable(QString::number(k)));
+    if (!SameInGerman(QString::fromStdString(english[k])))
+      QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
+  }
+}
+
+// The look-up's question and its title come from section "ValueLookup";
+// its input box leads to the look-up's page.
+void GermanLanguageTest::ValueLookupAsksInGerman() {
+  UseGerman();
+  Start();
+  FigureModel& wm = w_->Model();
+  wm.NumDataSeries = 1;
+  wm.DataSeries[1] = WritePoints(home_->path(), QStringLiteral("line.txt"), {{0, 0}, {1, 2}, {2, 4}}).toStdString();
+  wm.Xb[1] = 1;
+  wm.Yl[1] = 2;
+  w_->mmReloadDataClick();
+  int inputContext = 0;
+  QString report, title;
+  WhenModal([&](QWidget* w) {
+    auto* input = qobject_cast<TMyMessageDlg*>(w);
+    if (input == nullptr) {
+      w->close();
+      return;
+    }
+    inputContext = HelpContextOf(input);
+    WhenModal(
+        [&](QWidget* box) {
+          report = qobject_cast<QMessageBox*>(box) != nullptr ? qobject_cast<QMessageBox*>(box)->text() : QString();
+          title = box->windowTitle();
+          box->close();
+        },
+        input);
+    input->InputField()->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(input->btnOK(), Qt::LeftButton);
+  });
+  A("mmYvalue")->trigger();
+  IniFile lng;
+  QVERIFY(lng.Load(Source(QStringLiteral("quillplot-German.lng")).toStdString()));
+  QCOMPARE(report, QStringLiteral("y = 1") + QString::fromStdString(lng.ReadString("ValueLookup", "Msg1", "")));
+  QCOMPARE(title, QString::fromStdString(lng.ReadString("ValueLookup", "Msg2", "")));
+  QCOMPARE(inputContext, 39);
 }
 
 QTEST_MAIN(GermanLanguageTest)

@@ -4,6 +4,7 @@
 // context a window of the program sets.
 #include <QListWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <set>
 
@@ -12,12 +13,19 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ArrowDialog.h"
+#include "ui/AxisDialog.h"
+#include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
 #include "ui/DataSeriesDialog.h"
 #include "ui/DataSeriesDialogForContour.h"
 #include "ui/FontSelector.h"
+#include "ui/FrameDialog.h"
+#include "ui/GlobalVariablesDialog.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
+#include "ui/IntegralDialog.h"
+#include "ui/LegendDialog.h"
 #include "ui/SlideProgram.h"
 #include "ui/TitleEditor.h"
 
@@ -42,6 +50,7 @@ class HelpWindowTest : public QObject, protected WindowFixture {
   void F1OpensThePageOfTheFocusedWindow();
   void EveryWindowsHelpContextHasAPage();
   void SeriesWindowsLeadToTheirPages();
+  void EditingDialogsLeadToTheirPages();
   void APageNoApplicationOpensIsNamedWithoutBlocking();
   void MissingContentsIsReportedAndTheTreeKept();
 
@@ -166,6 +175,15 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
   TTitleEditor editor;
   TDataSeriesDialog series(w_->Model(), ui, MessageTable());
   TDataSeriesDialogForContour contour(w_->Model(), ui, MessageTable());
+  FigureModel& m = w_->Model();
+  TCurveDialog curve(m, ui, "");
+  TIntegralDialog integral(m, ui, nullptr, nullptr);
+  TGlobalVariablesDialog common(m, ui);
+  THyperText renderer;
+  TAxisDialog axis(m, ui, renderer);
+  TFrameDialog frame(m, ui, renderer, nullptr);
+  TLegendDialog legend(m, ui, renderer);
+  TArrowProperties arrow(m, ui, false);
   std::set<int> contexts;
   for (QWidget* widget : QApplication::allWidgets())
     if (HelpContextOf(widget) > 0) contexts.insert(HelpContextOf(widget));
@@ -175,8 +193,11 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
     w_->HelpSearch()->TabControl()->setCurrentIndex(tab);
     contexts.insert(HelpContextOf(w_->HelpSearch()));
   }
-  for (int context : {1, 3, 7, 15, 23, 24, 30, 32, 36}) contexts.insert(context);
-  for (int context : {3, 4, 5, 6, 7, 10, 12, 33, 40}) QVERIFY2(contexts.count(context), qPrintable(QString::number(context)));
+  // The value look-up asks and answers with its own context; a fit in the
+  // curve dialog has the page of fitting.
+  for (int context : {1, 3, 7, 15, 23, 24, 30, 32, 36, 39, TCurveDialog::kFitHelpContext}) contexts.insert(context);
+  for (int context : {3, 4, 5, 6, 7, 8, 9, 10, 12, 29, 33, 37, 38, 39, 40})
+    QVERIFY2(contexts.count(context), qPrintable(QString::number(context)));
 
   IniFile map;
   QVERIFY(map.Load((w_->HelpSearch()->HelpTreeView()->HelpDirectory() + QStringLiteral("HelpContextID.txt")).toStdString()));
@@ -214,6 +235,30 @@ void HelpWindowTest::SeriesWindowsLeadToTheirPages() {
   opened_.clear();
   w_->HelpSearch()->HelpTreeView()->AppHelp(w_->DSlist());
   QCOMPARE(opened_, QStringList{QStringLiteral("serieslist.htm")});
+}
+
+// The Help button of the axis dialog and F1 in the common parameters open
+// their pages while the dialog holds the input.
+void HelpWindowTest::EditingDialogsLeadToTheirPages() {
+  Start();
+  WhenModal([](QWidget* w) {
+    auto* d = qobject_cast<TAxisDialog*>(w);
+    if (d != nullptr) {
+      QVERIFY(d->HelpButton->isEnabled());
+      QTest::mouseClick(d->HelpButton, Qt::LeftButton);
+    }
+    w->close();
+  });
+  w_->EditAxis(1, false);
+  QCOMPARE(opened_, QStringList{QStringLiteral("axis.htm")});
+  opened_.clear();
+  WhenModal([](QWidget* w) {
+    auto* d = qobject_cast<TGlobalVariablesDialog*>(w);
+    if (d != nullptr) QTest::keyClick(d->Table, Qt::Key_F1);
+    w->close();
+  });
+  A("mmSetGlobalParameters")->trigger();
+  QCOMPARE(opened_, QStringList{QStringLiteral("commonparameters.htm")});
 }
 
 void HelpWindowTest::APageNoApplicationOpensIsNamedWithoutBlocking() {
