@@ -1,5 +1,6 @@
 #include "maths/CurveDialogMessages.h"
 
+#include <initializer_list>
 #include <tuple>
 
 #include "model/MessageTable.h"
@@ -55,6 +56,21 @@ CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[22] = "undefined (all y-values are equal)";
   Msg[23] = "You cannot change value of a global variable here.";
   Msg[24] = "The curve has been copyed.";
+  Msg[25] = "The range limit \"%1\" is out of range.";
+  Msg[26] = "The range limit \"%1\" is neither a number nor a valid formula.";
+  Msg[27] = "The range limit \"%1\" has no value with the present parameters.";
+  Msg[28] = "The data series %1 to be fitted does not exist. Nothing was fitted.";
+  Msg[29] = "No point of data series %1 lies between %2 and %3. Nothing was fitted.";
+  Msg[30] = "The fit needs at least %1 points in the range, but only %2 were found. Nothing was fitted.";
+  Msg[31] = "The fit needs at least %1 points in the range, but only %2 was found. Nothing was fitted.";
+  Msg[32] =
+      "All x-values of the data series in the range are equal, so they cannot decide the parameters. "
+      "Nothing was fitted.";
+  Msg[33] = "Every parameter is fixed, so there is nothing to fit.";
+  Msg[34] =
+      "The formula cannot be evaluated at x = %1 with the parameter values the fit reached (for example a "
+      "logarithm of a negative number, a division by zero or an overflow). The fit was stopped and no parameter "
+      "was changed.";
 }
 
 void CurveDialogMessages::SetLanguage(const IniFile& lng) {
@@ -70,33 +86,44 @@ const std::string& CurveDialogMessages::operator[](int k) const {
   return Msg[static_cast<std::size_t>(k)];
 }
 
+std::string FillPlaceHolders(std::string text, std::initializer_list<std::string> values) {
+  // Replaces %1, %2, ... in one pass, so a value that itself holds "%2" is
+  // left as it is.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '%' && k + 1 < text.size() && text[k + 1] >= '1' && text[k + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(text[k + 1] - '1');
+      if (n < values.size()) {
+        out += *(values.begin() + n);
+        ++k;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 std::string FitTargetMissingMessage(int target) {
-  return "The data series " + std::to_string(target) + " to be fitted does not exist. Nothing was fitted.";
+  return FillPlaceHolders(CurveDialogMessages()[28], {std::to_string(target)});
 }
 
 std::string FitNoPointInRangeMessage(int target, double xmin, double xmax) {
-  return "No point of data series " + std::to_string(target) + " lies between " + FormatGeneral(xmin) + " and " +
-         FormatGeneral(xmax) + ". Nothing was fitted.";
+  return FillPlaceHolders(CurveDialogMessages()[29], {std::to_string(target), FormatGeneral(xmin), FormatGeneral(xmax)});
 }
 
 std::string FitTooFewPointsMessage(int found, int needed) {
-  return "The fit needs at least " + std::to_string(needed) + " points in the range, but only " +
-         std::to_string(found) + (found == 1 ? " was" : " were") + " found. Nothing was fitted.";
+  return FillPlaceHolders(CurveDialogMessages()[found == 1 ? 31 : 30], {std::to_string(needed), std::to_string(found)});
 }
 
-std::string FitAllXEqualMessage() {
-  return "All x-values of the data series in the range are equal, so they cannot decide the parameters. "
-         "Nothing was fitted.";
-}
+std::string FitAllXEqualMessage() { return CurveDialogMessages()[32]; }
 
-std::string FitNoFreeParameterMessage() {
-  return "Every parameter is fixed, so there is nothing to fit.";
-}
+std::string FitNoFreeParameterMessage() { return CurveDialogMessages()[33]; }
 
 std::string FitEvaluationFailedMessage(double x) {
-  return "The formula cannot be evaluated at x = " + FormatGeneral(x) +
-         " with the parameter values the fit reached (for example a logarithm of a negative number, a division "
-         "by zero or an overflow). The fit was stopped and no parameter was changed.";
+  return FillPlaceHolders(CurveDialogMessages()[34], {FormatGeneral(x)});
 }
 
 void TellFitRefused(UserQuestions& ui, const std::string& text, std::string* whyNot) {

@@ -100,14 +100,14 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
     // A plain number takes either decimal mark, so that a figure written in
     // a comma locale opens in a point locale (a formula never holds a comma).
     if (TryStrToFloatU(s, v)) {
-      if (!std::isfinite(v)) throw CurveLimitError("The range limit \"" + text + "\" is out of range.");
+      if (!std::isfinite(v)) throw CurveLimitError(FillPlaceHolders(CurveDialogMessages()[25], {text}));
       return v;
     }
     try {
       LimitParser.DetectVariables(s, "x,y");
       LimitParser.SetExpression(s);
     } catch (const std::exception&) {
-      throw CurveLimitError("The range limit \"" + text + "\" is neither a number nor a valid formula.");
+      throw CurveLimitError(FillPlaceHolders(CurveDialogMessages()[26], {text}));
     }
     // Only the first six parameter names of the curve can be used in a limit;
     // any other name counts as 0.
@@ -122,7 +122,7 @@ void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
       }
     }
     if (!LimitParser.TryGetValue(v) || !std::isfinite(v))
-      throw CurveLimitError("The range limit \"" + text + "\" has no value with the present parameters.");
+      throw CurveLimitError(FillPlaceHolders(CurveDialogMessages()[27], {text}));
     return v;
   };
   double lo = limitValue(m.CXmin[i]);

@@ -11,6 +11,7 @@
 #include "maths/CurveDialogMessages.h"
 #include "maths/CurvePoints.h"
 #include "maths/MathsParser.h"
+#include "model/FigureModel.h"
 #include "model/MessageTable.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,6 +27,19 @@ std::string CompileError(const std::string& formula) {
     return e.what();
   }
   return "(compiled)";
+}
+
+// The message of a curve whose upper range limit is `limit`.
+std::string CurveLimitText(const std::string& limit) {
+  FigureModel m;
+  m.CXmin[1] = "0";
+  m.CXmax[1] = limit;
+  try {
+    CurveGenerator().GetLimitValue(m, 1);
+  } catch (const CurveLimitError& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 class InterfaceLanguage : public testing::Test {
@@ -49,7 +63,8 @@ TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
       "quillplot.lng",
       "[Main]\nMsg21=Welche Reihe integrieren?\n"
       "[MathsParser]\nMsg1=Klammern passen nicht.\nMsg2=Der Ausdruck<br>ist falsch.\n"
-      "[CurveDialog]\nMsg8=Ein x ist nicht positiv.\nMsg21=Syntax zeigen?\n");
+      "[CurveDialog]\nMsg8=Ein x ist nicht positiv.\nMsg21=Syntax zeigen?\n"
+      "Msg26=Grenze %1 falsch.\nMsg29=Reihe %1: nichts zwischen %2 und %3.\nMsg31=%2 von %1 Punkten.\n");
   const TextCase cases[] = {
       {"main table", [](const MessageTable& t) { return t[21]; },
        "Please select data series you want to integrate.", "Welche Reihe integrieren?"},
@@ -65,6 +80,12 @@ TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
        "Ein x ist nicht positiv."},
       {"curve generator", [](const MessageTable&) { return CurveGenerator().ReferSyntaxQuestion; },
        "Would you like to refer syntax of expression?", "Syntax zeigen?"},
+      {"bad range limit", [](const MessageTable&) { return CurveLimitText("1+"); },
+       "The range limit \"1+\" is neither a number nor a valid formula.", "Grenze 1+ falsch."},
+      {"fit range", [](const MessageTable&) { return FitNoPointInRangeMessage(2, 0.5, 10); },
+       "No point of data series 2 lies between 0.5 and 10. Nothing was fitted.", "Reihe 2: nichts zwischen 0.5 und 10."},
+      {"one point found", [](const MessageTable&) { return FitTooFewPointsMessage(1, 3); },
+       "The fit needs at least 3 points in the range, but only 1 was found. Nothing was fitted.", "1 von 3 Punkten."},
       {"built-in curve dialog", [](const MessageTable&) { return CurveDialogMessages::BuiltIn()[21]; },
        "Would you like to refer syntax of expression?", "Would you like to refer syntax of expression?"},
   };
