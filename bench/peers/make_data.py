@@ -5,7 +5,8 @@ from a fixed seed, with the Quillplot figures that draw them:
   xy/big/s0.txt .. s19.txt     20 series x 100000 points "x y"
   xy/small/s0.txt .. s2.txt    3 series x 1000 points
   xy/*/figure.qpf              each series with a solid line and a small circle
-  contour/grid.txt             a 100 x 100 grid "x y z", row by row
+  contour/grid.txt             a 100 x 100 grid "x y z", row by row, the
+                               rows parted by blank lines
   contour/scattered.txt        5000 scattered points "x y z"
   contour/*.qpf                shaded in ten levels from -2 to 2, contoured
   fit/exp100k.txt              100000 points of 2 exp(-0.5 x) + 0.3 with noise
@@ -118,9 +119,16 @@ def peak_and_valley(x, y):
             - 1.5 * np.exp(-((x - 7) ** 2 + (y - 3) ** 2) / 4))
 
 
-def write_contour(folder, name, x, y):
+def write_contour(folder, name, x, y, row_length=0):
+    """Rows of a grid (row_length > 0) are parted by a blank line, so that
+    gnuplot sees them as the scans of a surface."""
     os.makedirs(folder, exist_ok=True)
-    np.savetxt(os.path.join(folder, name + ".txt"), np.column_stack([x, y, peak_and_valley(x, y)]), fmt="%.6g")
+    lines = ["%.6g %.6g %.6g\n" % p for p in zip(x, y, peak_and_valley(x, y))]
+    with open(os.path.join(folder, name + ".txt"), "w") as out:
+        for k, line in enumerate(lines):
+            if row_length and k and k % row_length == 0:
+                out.write("\n")
+            out.write(line)
     with open(os.path.join(folder, name + ".qpf"), "w") as out:
         # One XYZ series, shaded red in ten levels from 2 down to -2, black lines.
         out.write(HEADER + f"0\n\n1\n\n{name}.txt\n1 2 3 1 0\n1  0.2  0 255\n"
@@ -141,7 +149,7 @@ def main(root):
     write_xy(os.path.join(root, "xy", "small"), 3, 1000, rng)
     grid = np.linspace(0.0, 10.0, 100)
     gx, gy = np.meshgrid(grid, grid)  # row by row: x runs fastest
-    write_contour(os.path.join(root, "contour"), "grid", gx.ravel(), gy.ravel())
+    write_contour(os.path.join(root, "contour"), "grid", gx.ravel(), gy.ravel(), row_length=100)
     write_contour(os.path.join(root, "contour"), "scattered", rng.uniform(0, 10, 5000), rng.uniform(0, 10, 5000))
     write_fit(os.path.join(root, "fit"), rng)
 
