@@ -9,27 +9,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "maths/MathsParser.h"
-
-#ifdef QP_HAVE_MUPARSER
-#include <muParser.h>
-#endif
+#include "BenchFormula.h"
 
 namespace {
 
-constexpr const char* kFormula = "a*exp(-b*x)+c*sin(x)^2";
-constexpr double kA = 2.5, kB = 0.3, kC = 1.2;
+using namespace bench_formula;
 
 double X(long i, long points) { return 10.0 * static_cast<double>(i) / static_cast<double>(points); }
 
 double Ours(long points) {
   TMathsParser p;
-  p.DetectVariables(kFormula, "x");
-  p.VName[8] = "x";
-  p.SetExpression(kFormula);
-  p.V[1] = kA;
-  p.V[2] = kB;
-  p.V[3] = kC;
+  CompileFormula(p);
   double sum = 0;
   for (long i = 0; i < points; ++i) {
     p.V[8] = X(i, points);
@@ -55,11 +45,7 @@ double Hand(long points) {
 double Muparser(long points) {
   double a = kA, b = kB, c = kC, x = 0;
   mu::Parser parser;
-  parser.DefineVar("a", &a);
-  parser.DefineVar("b", &b);
-  parser.DefineVar("c", &c);
-  parser.DefineVar("x", &x);
-  parser.SetExpr(kFormula);
+  CompileMuparser(parser, a, b, c, x);
   double sum = 0;
   for (long i = 0; i < points; ++i) {
     x = X(i, points);
