@@ -24,21 +24,16 @@ SEED = 20261213
 # (0x00BBGGRR): black, blue, orange, green, red.
 COLOURS = [0x000000, 0xFF0000, 0x0080FF, 0x00FF00, 0x0000FF]
 
-XY_FRAME = """
-[Frame]
-70 100 30 20 0.3 10 16777215 0 1
-Arial
 
-[X-axis]
-100  0  5  2  0  0  0  0  0  0
-[U-axis]
-100  0  5  2  0  0  0  0  0  0
-[Y-axis]
-50  -5  5  2  0  0  0  0  0
-[R-axis]
-50  -5  5  2  0  0  0  0  0
+def frame(size, x_axis, y_axis):
+    """The frame of SIZE ("height width" in mm) and its four axes: X and U
+    over X_AXIS ("max  min"), Y and R over Y_AXIS."""
+    return (f"\n[Frame]\n{size} 30 20 0.3 10 16777215 0 1\nArial\n\n"
+            f"[X-axis]\n{x_axis}  5  2  0  0  0  0  0  0\n[U-axis]\n{x_axis}  5  2  0  0  0  0  0  0\n"
+            f"[Y-axis]\n{y_axis}  5  2  0  0  0  0  0\n[R-axis]\n{y_axis}  5  2  0  0  0  0  0\n\n")
 
-[Titles & legends]
+
+XY_FRAME = frame("70 100", "100  0", "50  -5") + """[Titles & legends]
 6
 
 [3]Damped oscillation\\n
@@ -56,21 +51,7 @@ Arial
 
 """
 
-CONTOUR_FRAME = """
-[Frame]
-90 90 30 20 0.3 10 16777215 0 1
-Arial
-
-[X-axis]
-10  0  5  2  0  0  0  0  0  0
-[U-axis]
-10  0  5  2  0  0  0  0  0  0
-[Y-axis]
-10  0  5  2  0  0  0  0  0
-[R-axis]
-10  0  5  2  0  0  0  0  0
-
-[Titles & legends]
+CONTOUR_FRAME = frame("90 90", "10  0", "10  0") + """[Titles & legends]
 1
 
 [3]Contour map\\n
