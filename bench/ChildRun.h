@@ -17,10 +17,11 @@ struct ChildRun {
   double peakMB = 0;   // the child's peak resident size, from wait4
 };
 
-// Runs `program` with `words` after its name; its standard output is thrown
-// away and its messages (standard error) go to the file `messages`.
+// Runs `program` with `words` after its name; its standard output goes to
+// the file `output` (thrown away when none is given) and its messages
+// (standard error) to the file `messages`.
 inline ChildRun RunChild(const std::string& program, const std::vector<std::string>& words,
-                         const std::filesystem::path& messages) {
+                         const std::filesystem::path& messages, const std::filesystem::path& output = "/dev/null") {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
@@ -29,8 +30,8 @@ inline ChildRun RunChild(const std::string& program, const std::vector<std::stri
   const pid_t pid = fork();
   if (pid < 0) return run;
   if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 1);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) dup2(out, 1);
     const int log = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log >= 0) dup2(log, 2);
     execv(program.c_str(), argv.data());

@@ -2,7 +2,7 @@
 // screen, and its resident memory once it is idle, measured from outside the
 // program so that Quillplot and the other plotting programs are measured
 // alike: the program is started in the X server of DISPLAY (an Xvfb with a
-// white root window, started by bench/window_side_by_side.sh), the screen is
+// white root window, started by bench/run), the screen is
 // grabbed every few milliseconds until it shows the figure (a frame and, for
 // the three-series sample, its red, green and blue series; "series" waits for
 // the series alone, for a program that draws its axes in a highlight colour
@@ -13,7 +13,7 @@
 //   bench_first_figure [--runs N] [--idle S] [--wait three|frame|series] [--label NAME] -- PROGRAM ARGS...
 //
 // Prints one line per run and a closing line
-//   RESULT <label> <median s> <best s> <median idle RSS MB> <runs> <median idle CPU %>
+//   RESULT <label> <median s> <best s> <median idle RSS MB> <runs> <median idle CPU %> <median peak MB>
 // The first run warms the caches (files, fonts) and is not counted.
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,14 +113,21 @@ pid_t Start(const std::vector<std::string>& command) {
   _exit(127);
 }
 
-void Stop(pid_t pid) {
+// Stops the program's group; returns the program's peak resident size in MB
+// (from wait4, with the processes it waited for).
+double Stop(pid_t pid) {
   kill(-pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  rusage usage{};
+  bool ended = false;
+  for (int i = 0; i < 50 && !ended; ++i) {
+    ended = wait4(pid, nullptr, WNOHANG, &usage) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  kill(-pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  if (!ended) {
+    kill(-pid, SIGKILL);
+    wait4(pid, nullptr, 0, &usage);
+  }
+  return usage.ru_maxrss / 1024.0;  // ru_maxrss is in kilobytes
 }
 
 double Median(std::vector<double> v) {
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_first_figure: the screen already shows a figure before the start\n");
     return 1;
   }
-  std::vector<double> times, rss, cpu;
+  std::vector<double> times, rss, cpu, peak;
   for (int run = 0; run <= o.runs; ++run) {
     const auto start = Clock::now();
     const pid_t pid = Start(o.command);
@@ -185,22 +193,24 @@ int main(int argc, char** argv) {
     const double mb = idle.residentKB / 1024.0;
     const double cpuPercent =
         100.0 * static_cast<double>(idle.cpuTicks - shown.cpuTicks) / sysconf(_SC_CLK_TCK) / o.idleSeconds;
-    Stop(pid);
+    const double peakMB = Stop(pid);
     // The next run starts on an empty screen.
     const auto cleared = Clock::now();
     while (ShowsFigure(o, GrabScreen()) && Clock::now() - cleared < std::chrono::seconds(10))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // The time is known to within one poll of the screen.
-    std::printf("%s run %d%s: first figure %.3f s (screen checked every %.0f ms), idle RSS %.1f MB, idle CPU %.1f %%\n",
-                o.label.c_str(), run, run == 0 ? " (warm-up)" : "", seconds, 1000 * seconds / polls, mb,
-                cpuPercent);
+    std::printf(
+        "%s run %d%s: first figure %.3f s (screen checked every %.0f ms), idle RSS %.1f MB, idle CPU %.1f %%, "
+        "peak %.1f MB\n",
+        o.label.c_str(), run, run == 0 ? " (warm-up)" : "", seconds, 1000 * seconds / polls, mb, cpuPercent, peakMB);
     std::fflush(stdout);
     if (run == 0) continue;
     times.push_back(seconds);
     rss.push_back(mb);
     cpu.push_back(cpuPercent);
+    peak.push_back(peakMB);
   }
-  std::printf("RESULT %s %.3f %.3f %.1f %d %.1f\n", o.label.c_str(), Median(times),
-              *std::min_element(times.begin(), times.end()), Median(rss), o.runs, Median(cpu));
+  std::printf("RESULT %s %.3f %.3f %.1f %d %.1f %.1f\n", o.label.c_str(), Median(times),
+              *std::min_element(times.begin(), times.end()), Median(rss), o.runs, Median(cpu), Median(peak));
   return 0;
 }

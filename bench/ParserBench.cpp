@@ -5,29 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "maths/MathsParser.h"
-
-#ifdef QP_HAVE_MUPARSER
-#include <muParser.h>
-#endif
+#include "BenchFormula.h"
 
 namespace {
 
-constexpr const char* kFormula = "a*exp(-b*x)+c*sin(x)^2";
-constexpr double kA = 2.5, kB = 0.3, kC = 1.2;
+using namespace bench_formula;
 
 // x runs over a small range so that no call can be folded or hoisted.
 inline double NextX(double x) { return x < 10.0 ? x + 0.001 : 0.0; }
-
-// Compiles kFormula in x, with its constants a, b and c set.
-void CompileFormula(TMathsParser& p) {
-  p.DetectVariables(kFormula, "x");
-  p.VName[8] = "x";
-  p.SetExpression(kFormula);
-  p.V[1] = kA;
-  p.V[2] = kB;
-  p.V[3] = kC;
-}
 
 void BM_Evaluate(benchmark::State& state) {
   TMathsParser p;
@@ -74,12 +59,7 @@ BENCHMARK(BM_HandWritten);
 void BM_Muparser(benchmark::State& state) {
   double a = kA, b = kB, c = kC, x = 0.0;
   mu::Parser parser;
-  parser.DefineVar("a", &a);
-  parser.DefineVar("b", &b);
-  parser.DefineVar("c", &c);
-  parser.DefineVar("x", &x);
-  parser.SetExpr(kFormula);
-  parser.Eval();  // the first call compiles to byte code
+  CompileMuparser(parser, a, b, c, x);
   for (auto _ : state) {
     benchmark::DoNotOptimize(parser.Eval());
     x = NextX(x);
