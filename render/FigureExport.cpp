@@ -16,6 +16,7 @@
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
 #include "model/ImageFile.h"
+#include "model/UserQuestions.h"
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
@@ -51,16 +52,21 @@ void EnsureScaleFactors(FigureModel& m) {
   UseDisplayZoom(m, m.mags);
 }
 
-// Runs one pass with the program's renderer set up as the main window has it.
+// Runs one pass with the program's renderer set up as the main window has
+// it; with `layoutOnly` only its first steps, which draw nothing.
 void RunPass(FigureModel& m, Canvas& canvas, double a, bool onScreenImage, UserQuestions& ui,
-             const MessageTable& msg) {
+             const MessageTable& msg, bool layoutOnly = false) {
   THyperText hyperText;
   hyperText.BGcolor = m.BGcolor;
   hyperText.MagScreen = m.mags;
   DrawContext context{ui, msg, hyperText};
   context.onScreenImage = onScreenImage;
   context.textContext.ScreenHeightPixels = HeadlessScreenHeight;
-  DrawFigure(m, canvas, a, context);
+  if (layoutOnly) {
+    LayOutFigure(m, canvas, a, context);
+  } else {
+    DrawFigure(m, canvas, a, context);
+  }
 }
 
 }  // namespace
@@ -114,6 +120,26 @@ RasterImage TransparentPart(const QImage& image, const PixelRect& r, std::int32_
 
 namespace {
 
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+  return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
+
+// The part `area` of the screen image: the panel drawn through a whole-pixel
+// shift, which puts every pixel exactly where the whole image has it.
+QImage DrawScreenPart(FigureModel& m, const PixelRect& area, UserQuestions& ui, const MessageTable& msg) {
+  QImage image(area.x2 - area.x1, area.y2 - area.y1, QImage::Format_RGB32);
+  image.fill(ToQColor(BackgroundColor(m)));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.translate(-area.x1, -area.y1);
+  {
+    QtCanvas canvas(painter, ScreenPixelsPerInch);
+    RunPass(m, canvas, m.asc, true, ui, msg);
+  }
+  painter.end();
+  return image;
+}
+
 bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
                std::string& error) {
   const double keptZoom = m.mags;
@@ -128,15 +154,29 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
     return false;
   }
 
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(ToQColor(BackgroundColor(m)));
+  // Only the figure's part of the screen image is drawn. The first steps
+  // of the pass, measured on an image of one pixel (text metrics are those
+  // of any image), lay the titles and legends out where the pass starts
+  // them, which holds the figure as the pass leaves it.
+  PixelRect part{0, 0, width, height};
   {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
     QtCanvas canvas(painter, ScreenPixelsPerInch);
-    RunPass(m, canvas, m.asc, true, ui, msg);
+    ScriptedQuestions quiet;  // the pass itself asks and tells
+    RunPass(m, canvas, m.asc, true, quiet, msg, true);
+    part = FigureExtent(m, width, height);
   }
-  const PixelRect r = FigureExtent(m, width, height);
+  QImage image = DrawScreenPart(m, part, ui, msg);
+  PixelRect r = FigureExtent(m, width, height);
+  // Should the figure reach beyond that part after all, the whole image is drawn.
+  if (!Contains(part, r)) {
+    image = QImage();
+    part = PixelRect{0, 0, width, height};
+    image = DrawScreenPart(m, part, ui, msg);
+    r = FigureExtent(m, width, height);
+  }
+  r = PixelRect{r.x1 - part.x1, r.y1 - part.y1, r.x2 - part.x1, r.y2 - part.y1};
   const double scale = m.asc;
 
   UseDisplayZoom(m, keptZoom);
@@ -164,7 +204,7 @@ bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, in
 }
 
 bool DrawPdf(FigureModel& m, QByteArray& bytes, int width, int height, int dpi, double ap,
-             std::vector<std::string>* blocks, UserQuestions& ui, const MessageTable& msg) {
+             std::vector<PdfBlock>* blocks, UserQuestions& ui, const MessageTable& msg) {
   bytes.clear();
   if (blocks != nullptr) blocks->clear();
   QBuffer buffer(&bytes);
@@ -206,7 +246,7 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
   }
   // Runs of circle marks are written into the page after the toolkit has
   // made it; should that fail, the page is drawn again the plain way.
-  std::vector<std::string> blocks;
+  std::vector<PdfBlock> blocks;
   QByteArray bytes;
   bool drawn = DrawPdf(m, bytes, width, height, dpi, ap, &blocks, ui, msg);
   if (drawn && !SpliceBlocks(bytes, blocks)) {

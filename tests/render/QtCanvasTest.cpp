@@ -569,7 +569,7 @@ bool CrossReferencesHold(const QByteArray& pdf) {
 // Runs of circle marks and joined lines go into the PDF page as our own
 // operators, each in its place among the shapes the toolkit draws.
 TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
-  std::vector<std::string> blocks;
+  std::vector<PdfBlock> blocks;
   QByteArray pdf;
   {
     QBuffer buffer(&pdf);
@@ -597,8 +597,8 @@ TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
   }
   ASSERT_EQ(blocks.size(), 2u);  // the line, then the marks under another pen
   const QByteArray before = pdf;
-  std::vector<std::string> tooMany = blocks;
-  tooMany.emplace_back("0 0 m\n");
+  std::vector<PdfBlock> tooMany = blocks;
+  PdfBlockWriter().Start(tooMany);
   EXPECT_FALSE(SpliceBlocks(pdf, tooMany));
   EXPECT_EQ(pdf, before);
 
