@@ -94,27 +94,36 @@ PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
   return r;
 }
 
+namespace {
+
+// The pixels of one image row as RGBA, `clear` (the background) transparent.
+void TransparentRow(const QRgb* line, int width, QRgb clear, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x, out += 4) {
+    const QRgb p = line[x];
+    out[0] = static_cast<std::uint8_t>(qRed(p));
+    out[1] = static_cast<std::uint8_t>(qGreen(p));
+    out[2] = static_cast<std::uint8_t>(qBlue(p));
+    out[3] = (p & 0xFFFFFF) == clear ? 0 : 255;
+  }
+}
+
+QRgb ClearColour(std::int32_t background) { return ToQColor(background).rgb() & 0xFFFFFF; }
+
+}  // namespace
+
 // The picture is handed on as a transparent bitmap whose transparent colour
 // is the background: the figure can be laid over any page. One pass over
 // the rectangle of the drawn image takes out its pixels and marks the
 // background.
 RasterImage TransparentPart(const QImage& image, const PixelRect& r, std::int32_t background) {
-  const QRgb clear = ToQColor(background).rgb() & 0xFFFFFF;
+  const QRgb clear = ClearColour(background);
   RasterImage raster;
   raster.width = r.x2 - r.x1;
   raster.height = r.y2 - r.y1;
   raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
-  std::uint8_t* out = raster.rgba.data();
-  for (int y = r.y1; y < r.y2; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + r.x1;
-    for (int x = 0; x < raster.width; ++x, out += 4) {
-      const QRgb p = line[x];
-      out[0] = static_cast<std::uint8_t>(qRed(p));
-      out[1] = static_cast<std::uint8_t>(qGreen(p));
-      out[2] = static_cast<std::uint8_t>(qBlue(p));
-      out[3] = (p & 0xFFFFFF) == clear ? 0 : 255;
-    }
-  }
+  for (int y = r.y1; y < r.y2; ++y)
+    TransparentRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)) + r.x1, raster.width, clear,
+                   raster.rgba.data() + static_cast<std::size_t>(y - r.y1) * raster.width * 4);
   return raster;
 }
 
@@ -181,10 +190,17 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
 
   UseDisplayZoom(m, keptZoom);
 
-  const RasterImage raster = TransparentPart(image, r, BackgroundColor(m));
-  image = QImage();  // its memory is not needed while the file is written
+  // The rows go to the file one at a time, as the transparent bitmap of
+  // TransparentPart has them, without a second copy of the picture.
+  const QRgb clear = ClearColour(BackgroundColor(m));
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(r.x2 - r.x1) * 4);
+  const auto rowAt = [&](int y) {
+    TransparentRow(reinterpret_cast<const QRgb*>(image.constScanLine(r.y1 + y)) + r.x1, r.x2 - r.x1, clear,
+                   row.data());
+    return row.data();
+  };
   const auto pixelsPerMetre = static_cast<unsigned>(std::lround(scale * 1000.0));
-  return WritePng(outPath, raster, pixelsPerMetre, &error);
+  return WritePng(outPath, r.x2 - r.x1, r.y2 - r.y1, rowAt, pixelsPerMetre, &error);
 }
 
 // An SVG page is written as it is drawn, through a temporary file renamed
