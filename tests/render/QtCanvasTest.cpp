@@ -622,6 +622,41 @@ TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
   EXPECT_EQ(page.count(" l S\n"), 60);
 }
 
+// A block of many marks is deflated in several pieces while it is written;
+// the page still reads as one stream with every mark in it.
+TEST_F(QtCanvasTest, PdfBlocksOfManyMarksSpliceWhole) {
+  std::vector<PdfBlock> blocks;
+  QByteArray pdf;
+  constexpr int kMarks = 4000;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(360);
+    QPainter painter(&writer);
+    QtCanvas c(painter, 360);
+    c.DotCircles(true);
+    c.WritePdfBlocks(&blocks);
+    c.SetPen(0x0000B3, 2, PenStyle::Solid);
+    c.SetBrush(0x0000FF, BrushStyle::Solid);
+    for (int k = 0; k < kMarks; ++k) c.Ellipse(k % 1000, k / 4, k % 1000 + 16, k / 4 + 16);
+    c.SetBrush(0x00FFFF, BrushStyle::Solid);
+    c.FillRect(400, 400, 500, 500);
+    c.Flush();
+    painter.end();
+  }
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_GT(blocks[0].size, 128u * 1024) << "the block should span several pieces";
+  ASSERT_TRUE(SpliceBlocks(pdf, blocks));
+  EXPECT_TRUE(CrossReferencesHold(pdf));
+  QByteArray page;
+  for (const QByteArray& s : PdfStreams(pdf))
+    if (s.contains(" re\n") || s.contains(" re ")) page = s;
+  ASSERT_FALSE(page.isEmpty());
+  EXPECT_EQ(page.count(" l S\n"), 2 * kMarks);
+  EXPECT_GT(page.lastIndexOf(" re"), page.lastIndexOf(" l S\n"));
+}
+
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.
 TEST_F(QtCanvasTest, VectorPagesJoinConnectedSolidSegments) {
   const auto svg = [](PenStyle style) {
