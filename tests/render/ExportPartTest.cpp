@@ -11,18 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "Components/HyperText.h"
-#include "model/FigureFile.h"
 #include "model/FigureModel.h"
 #include "model/ImageFile.h"
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
-#include "render/DrawFigure.h"
 #include "render/FigureExport.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
 #include "tests/render/OffscreenToolkit.h"
 #include "tests/render/SampleTestName.h"
+#include "tests/render/ScreenPass.h"
 #include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
@@ -40,12 +38,9 @@ class ExportPartTest : public ::testing::TestWithParam<fs::path> {
 TEST_P(ExportPartTest, PngHoldsThePixelsOfTheWholeScreenImage) {
   auto model = std::make_unique<FigureModel>();  // large: kept off the stack
   FigureModel& m = *model;
-  m.AppPath = std::string(QP_SOURCE_DIR) + "/";
   MessageTable msg;
   ScriptedQuestions ui;
-  m.NumFigure = 0;
-  m.FigFileName[0] = GetParam().string();
-  ASSERT_TRUE(LoadFigFile(m, 0, false, ui, msg));
+  ASSERT_TRUE(LoadSample(m, GetParam().string(), ui, msg));
   m.a0 = 96 / 25.4;
   m.mags = 1;
   m.asc = m.a0;
@@ -67,12 +62,7 @@ TEST_P(ExportPartTest, PngHoldsThePixelsOfTheWholeScreenImage) {
     QPainter painter(&whole);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QtCanvas canvas(painter, 96);
-    THyperText hyperText;
-    hyperText.BGcolor = m.BGcolor;
-    hyperText.MagScreen = m.mags;
-    DrawContext context{ui, msg, hyperText};
-    context.textContext.ScreenHeightPixels = 1080;
-    DrawFigure(m, canvas, m.asc, context);
+    ScreenPass(m, canvas, ui, msg);
   }
   const RasterImage expected =
       TransparentPart(whole, FigureExtent(m, size.width, size.height), BackgroundColor(m));
