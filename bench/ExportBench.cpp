@@ -6,7 +6,7 @@
 // wall time, the child's peak resident size (from wait4) and the size of the
 // file written. Start-up is measured apart: `--version`, and a figure
 // without data exported to PNG. Where gnuplot is installed (Debian's
-// gnuplot-nox, through scripts/setup.sh), it draws the small figure's data
+// gnuplot-nox: `scripts/setup.sh gnuplot-nox`), it draws the small figure's data
 // with lines and circles to a pngcairo picture of the same pixel size, timed
 // the same way, turn about with our small PNG, and the ratio of the medians
 // is printed.
