@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,13 +99,15 @@ PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
 namespace {
 
 // The pixels of one image row as RGBA, `clear` (the background) transparent.
+// Each pixel is put together as one word (red in its lowest byte, as RGBA
+// lies in memory here), which the compiler turns into vector code.
 void TransparentRow(const QRgb* line, int width, QRgb clear, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x, out += 4) {
-    const QRgb p = line[x];
-    out[0] = static_cast<std::uint8_t>(qRed(p));
-    out[1] = static_cast<std::uint8_t>(qGreen(p));
-    out[2] = static_cast<std::uint8_t>(qBlue(p));
-    out[3] = (p & 0xFFFFFF) == clear ? 0 : 255;
+  static_assert(std::endian::native == std::endian::little);
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = line[x];
+    const std::uint32_t alpha = (p & 0xFFFFFF) == clear ? 0 : 0xFF000000u;
+    const std::uint32_t rgba = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16) | alpha;
+    std::memcpy(out + 4 * static_cast<std::size_t>(x), &rgba, 4);
   }
 }
 
