@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "maths/InterfaceLanguage.h"
+#include "model/DataFileCache.h"
 #include "model/FigureFile.h"
 #include "model/Platform.h"
 
@@ -26,6 +27,9 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 HeadlessRun::HeadlessRun() : model(std::make_unique<FigureModel>()), ui(true) {
+  // Each data file is read once and never again: a cached copy of its
+  // points would only double the memory they take.
+  DataFileCache::Shared().SetCapacity(0);
   model->AppPath = FindAppPath();
   model->MyDocDir = DocumentsFolder();
   LoadInterfaceLanguage(LanguageFilePath(model->AppPath), msg);

@@ -5,7 +5,11 @@
 // runs the program several times per case, and prints the best and median
 // wall time, the child's peak resident size (from wait4) and the size of the
 // file written. Start-up is measured apart: `--version`, and a figure
-// without data exported to PNG.
+// without data exported to PNG. Where gnuplot is installed (Debian's
+// gnuplot-nox: `scripts/setup.sh gnuplot-nox`), it draws the small figure's data
+// with lines and circles to a pngcairo picture of the same pixel size, timed
+// the same way, turn about with our small PNG, and the ratio of the medians
+// is printed.
 //
 //   bench_export [PATH_TO_QUILLPLOT [RUNS]]
 //
@@ -22,6 +26,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -41,6 +46,66 @@ struct Case {
   double targetSeconds;  // 0: no target
 };
 
+// Runs `program` with `words` `runs` times; false when a run fails.
+bool TimeRuns(const std::string& program, const std::vector<std::string>& words, const fs::path& dir, int runs,
+              std::vector<double>& times, double& peak) {
+  for (int r = 0; r < runs; ++r) {
+    const ChildRun run = RunChild(program, words, dir / "messages.txt");
+    if (!run.ok) return false;
+    times.push_back(run.seconds);
+    peak = std::max(peak, run.peakMB);
+  }
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The width and height of a PNG file, from its header; 0 when unreadable.
+std::pair<int, int> PngSize(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {0, 0};
+  const auto word = [&head](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  return {word(16), word(20)};
+}
+
+// gnuplot against our small PNG, taken in turns so that both meet the same
+// load; nothing is printed when gnuplot is not installed.
+void CompareWithGnuplot(const std::string& program, const fs::path& small, const fs::path& dir, int runs) {
+  const std::string gnuplot = "/usr/bin/gnuplot";
+  if (!fs::exists(gnuplot)) return;
+  const fs::path ours = dir / "small_turns.png";
+  const std::vector<std::string> ourWords = {"--export", ours.string(), small.string()};
+  if (!RunChild(program, ourWords, dir / "messages.txt").ok) return;
+  const auto [width, height] = PngSize(ours);
+  const fs::path script = dir / "small.gp";
+  {
+    std::ofstream gp(script);
+    gp << "set terminal pngcairo size " << width << "," << height << "\n"
+       << "set output '" << (dir / "gnuplot.png").string() << "'\n"
+       << "set title 'Damped oscillation'\nset xlabel 'Time t / s'\nset ylabel 'Signal V / mV'\nplot ";
+    for (int k = 0; k < 3; ++k)
+      gp << (k ? ", " : "") << "'" << (small.parent_path() / ("s" + std::to_string(k) + ".txt")).string()
+         << "' with linespoints pointtype 6 pointsize 0.5";
+    gp << "\n";
+  }
+  std::vector<double> a, b;
+  double peakA = 0, peakB = 0;
+  for (int r = 0; r < runs; ++r) {
+    if (!TimeRuns(program, ourWords, dir, 1, a, peakA) || !TimeRuns(gnuplot, {script.string()}, dir, 1, b, peakB)) {
+      std::printf("small    gnuplot RUN FAILED\n");
+      return;
+    }
+  }
+  std::printf("%-8s %-7s %8.3f %8.3f %9.1f   (pngcairo %d x %d)\n", "small", "gnuplot", *std::min_element(b.begin(), b.end()),
+              Median(b), peakB, width, height);
+  std::printf("small png against gnuplot, taken in turns: median %.3f s / %.3f s = %.2f\n", Median(a), Median(b),
+              Median(a) / Median(b));
+}
+
 bool Measure(const std::string& program, const Case& c, const fs::path& dir) {
   const fs::path output = dir / (c.name + "." + c.format);
   const std::vector<std::string> words =
@@ -48,20 +113,14 @@ bool Measure(const std::string& program, const Case& c, const fs::path& dir) {
                             : std::vector<std::string>{"--export", output.string(), c.figure.string()};
   std::vector<double> times;
   double peak = 0;
-  for (int r = 0; r < c.runs; ++r) {
-    const ChildRun run = RunChild(program, words, dir / "messages.txt");
-    if (!run.ok) {
-      std::ifstream messages(dir / "messages.txt");
-      std::string line, last;
-      while (std::getline(messages, line)) last = line;
-      std::printf("%-8s %-7s RUN FAILED  %s\n", c.name.c_str(), c.format.c_str(), last.c_str());
-      return false;
-    }
-    times.push_back(run.seconds);
-    peak = std::max(peak, run.peakMB);
+  if (!TimeRuns(program, words, dir, c.runs, times, peak)) {
+    std::ifstream messages(dir / "messages.txt");
+    std::string line, last;
+    while (std::getline(messages, line)) last = line;
+    std::printf("%-8s %-7s RUN FAILED  %s\n", c.name.c_str(), c.format.c_str(), last.c_str());
+    return false;
   }
-  std::sort(times.begin(), times.end());
-  const double best = times.front(), median = times[times.size() / 2];
+  const double best = *std::min_element(times.begin(), times.end()), median = Median(times);
   std::error_code ec;
   const double sizeKB = c.format == "version" ? 0.0 : static_cast<double>(fs::file_size(output, ec)) / 1024.0;
   char target[32] = "";
@@ -103,6 +162,7 @@ int main(int argc, char** argv) {
   };
   bool allRan = true;
   for (const Case& c : cases) allRan = Measure(program, c, dir) && allRan;
+  CompareWithGnuplot(program, small, dir, runs * 2);
   fs::remove_all(dir);
   return allRan ? 0 : 1;
 }

@@ -149,6 +149,11 @@ void DataFileCache::Clear() {
   bytes_ = 0;
 }
 
+bool DataFileCache::Keeps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return capacity_ > 0;
+}
+
 void DataFileCache::SetCapacity(std::size_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   capacity_ = bytes;

@@ -81,7 +81,11 @@ class DataFileCache {
   void Clear();
   // Least recently used entries go when the points held pass this many bytes
   // (default 512 MB, about sixty series of 100000 points with labels).
+  // A capacity of 0 keeps nothing: a run that reads every file once (the
+  // headless commands) then holds no second copy of the points.
   void SetCapacity(std::size_t bytes);
+  // Whether a read is worth storing: false at a capacity of 0.
+  bool Keeps() const;
   std::size_t BytesHeld() const;
 
  private:

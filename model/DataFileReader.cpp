@@ -408,7 +408,7 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
   m.NumData[i] = points;
   // A series whose converter did not compile is read again next time, so
   // that the user hears about the formula again.
-  if (cx.active == cx.usable && cy.active == cy.usable && cz.active == cz.usable) {
+  if (cx.active == cx.usable && cy.active == cy.usable && cz.active == cz.usable && cache.Keeps()) {
     cache.Store(path, stamp, readStart, ReadingKey(m, i, count), CopyParsed(m, i, count));
   }
   if (tooMany) ui.Tell(TooManyPointsMessage(), "Quillplot", MessageKind::Warning);

@@ -222,7 +222,6 @@ struct PngWriteState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::string bytes;
-  std::vector<png_const_bytep> rows;
   std::string reason;
 };
 
@@ -239,10 +238,10 @@ void PngAppend(png_structp png, png_bytep data, png_size_t length) {
 
 void PngFlush(png_structp) {}
 
-bool EncodePng(PngWriteState& s, const RasterImage& image, unsigned pixelsPerMetre) {
+bool EncodePng(PngWriteState& s, int width, int height, const PngRowSource& row, unsigned pixelsPerMetre) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_write_fn(s.png, &s, PngAppend, PngFlush);
-  png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (pixelsPerMetre > 0) png_set_pHYs(s.png, s.info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
   // A figure is mostly runs of one colour: the up filter and a light deflate
@@ -251,9 +250,7 @@ bool EncodePng(PngWriteState& s, const RasterImage& image, unsigned pixelsPerMet
   png_set_filter(s.png, 0, PNG_FILTER_UP);
   png_set_compression_level(s.png, 2);
   png_write_info(s.png, s.info);
-  s.rows.resize(static_cast<std::size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) s.rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4;
-  png_write_image(s.png, const_cast<png_bytepp>(s.rows.data()));
+  for (int y = 0; y < height; ++y) png_write_row(s.png, row(y));
   png_write_end(s.png, nullptr);
   return true;
 }
@@ -305,12 +302,19 @@ bool WritePng(const std::string& path, const RasterImage& image, std::string* er
 }
 
 bool WritePng(const std::string& path, const RasterImage& image, unsigned pixelsPerMetre, std::string* error) {
-  if (image.width <= 0 || image.height <= 0) {
-    SetError(error, path + ": the picture has no pixels");
+  if (image.width > 0 && image.height > 0 &&
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    SetError(error, path + ": the pixel data do not match the picture size");
     return false;
   }
-  if (image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-    SetError(error, path + ": the pixel data do not match the picture size");
+  const auto row = [&image](int y) { return image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4; };
+  return WritePng(path, image.width, image.height, row, pixelsPerMetre, error);
+}
+
+bool WritePng(const std::string& path, int width, int height, const PngRowSource& row, unsigned pixelsPerMetre,
+              std::string* error) {
+  if (width <= 0 || height <= 0) {
+    SetError(error, path + ": the picture has no pixels");
     return false;
   }
   PngWriteState s;
@@ -321,7 +325,7 @@ bool WritePng(const std::string& path, const RasterImage& image, unsigned pixels
     SetError(error, path + ": out of memory");
     return false;
   }
-  const bool encoded = EncodePng(s, image, pixelsPerMetre);
+  const bool encoded = EncodePng(s, width, height, row, pixelsPerMetre);
   png_destroy_write_struct(&s.png, &s.info);
   if (!encoded) {
     SetError(error, path + ": " + s.reason);

@@ -149,8 +149,10 @@ bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::str
   return true;
 }
 
-PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
-  PassSummary summary;
+namespace {
+
+// The spline curves and the renderer made ready for a pass on `TargetCanvas`.
+void PreparePass(FigureModel& m, Canvas& TargetCanvas, DrawContext& context) {
   // The last map draws on the last pass's canvas, which may be gone by now.
   context.Map.reset();
 
@@ -168,20 +170,42 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   context.hyperText.TargetCanvas = &TargetCanvas;
   context.hyperText.Printing = !context.onScreenImage;
   context.hyperText.MagPrint = m.magp;
-  const AxisSurface surface{TargetCanvas, a, ZoomRelative(m, a, context.onScreenImage), context.onScreenImage,
-                            context.lang, &context.hyperText};
-  const LegendSurface legends{surface, context.textContext, context.styleLine};
-  const ArrowSurface arrows{TargetCanvas, context.styleLine, a, context.onScreenImage};
+}
 
+AxisSurface PassSurface(const FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
+  return AxisSurface{TargetCanvas, a, ZoomRelative(m, a, context.onScreenImage), context.onScreenImage,
+                     context.lang, &context.hyperText};
+}
+
+// The legends are measured first, so their boxes (and the figure extent)
+// are known before anything is drawn.
+AxisActivity MeasureLegends(FigureModel& m, const LegendSurface& legends, DrawContext& context) {
   // The axis menu items follow the series: the titles of the axes no series
   // uses are neither written nor measured, and those axes show no numerals.
   const AxisActivity active = ActiveAxes(m, context.activeAxes);
   context.textContext.AxisMenuEnabled = active;
-
-  // The legends are measured first, so their boxes are known before anything is drawn.
   m.AllowWrite = false;
   WriteLegend(m, legends, 1, m.NumLegend);
   m.AllowWrite = true;
+  return active;
+}
+
+}  // namespace
+
+void LayOutFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
+  PreparePass(m, TargetCanvas, context);
+  const AxisSurface surface = PassSurface(m, TargetCanvas, a, context);
+  MeasureLegends(m, LegendSurface{surface, context.textContext, context.styleLine}, context);
+  context.hyperText.TargetCanvas = nullptr;
+}
+
+PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context) {
+  PassSummary summary;
+  PreparePass(m, TargetCanvas, context);
+  const AxisSurface surface = PassSurface(m, TargetCanvas, a, context);
+  const LegendSurface legends{surface, context.textContext, context.styleLine};
+  const ArrowSurface arrows{TargetCanvas, context.styleLine, a, context.onScreenImage};
+  const AxisActivity active = MeasureLegends(m, legends, context);
 
   // Under auto refresh the old frame interior is wiped first, with the
   // frame values the previous pass left.

@@ -73,6 +73,11 @@ struct PassSummary {
 // are back in screen pixels.
 PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context);
 
+// The first steps of that pass alone, which draw nothing: spline curves
+// rebuilt, titles and legends measured, and so the figure extent
+// (GTlmargin[Fig], ...) recorded as the whole pass records it.
+void LayOutFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawContext& context);
+
 // ---- Steps of the pass, exposed for the pass's callers and tests ----
 
 // The background picture centred on the frame, its own pixel size at 100 %

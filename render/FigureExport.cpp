@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
 #include "model/ImageFile.h"
+#include "model/UserQuestions.h"
 #include "render/DrawFigure.h"
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
@@ -51,16 +54,21 @@ void EnsureScaleFactors(FigureModel& m) {
   UseDisplayZoom(m, m.mags);
 }
 
-// Runs one pass with the program's renderer set up as the main window has it.
+// Runs one pass with the program's renderer set up as the main window has
+// it; with `layoutOnly` only its first steps, which draw nothing.
 void RunPass(FigureModel& m, Canvas& canvas, double a, bool onScreenImage, UserQuestions& ui,
-             const MessageTable& msg) {
+             const MessageTable& msg, bool layoutOnly = false) {
   THyperText hyperText;
   hyperText.BGcolor = m.BGcolor;
   hyperText.MagScreen = m.mags;
   DrawContext context{ui, msg, hyperText};
   context.onScreenImage = onScreenImage;
   context.textContext.ScreenHeightPixels = HeadlessScreenHeight;
-  DrawFigure(m, canvas, a, context);
+  if (layoutOnly) {
+    LayOutFigure(m, canvas, a, context);
+  } else {
+    DrawFigure(m, canvas, a, context);
+  }
 }
 
 }  // namespace
@@ -88,31 +96,62 @@ PixelRect FigureExtent(const FigureModel& m, int imageWidth, int imageHeight) {
   return r;
 }
 
+namespace {
+
+// The pixels of one image row as RGBA, `clear` (the background) transparent.
+// Each pixel is put together as one word (red in its lowest byte, as RGBA
+// lies in memory here), which the compiler turns into vector code.
+void TransparentRow(const QRgb* line, int width, QRgb clear, std::uint8_t* out) {
+  static_assert(std::endian::native == std::endian::little);
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = line[x];
+    const std::uint32_t alpha = (p & 0xFFFFFF) == clear ? 0 : 0xFF000000u;
+    const std::uint32_t rgba = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16) | alpha;
+    std::memcpy(out + 4 * static_cast<std::size_t>(x), &rgba, 4);
+  }
+}
+
+QRgb ClearColour(std::int32_t background) { return ToQColor(background).rgb() & 0xFFFFFF; }
+
+}  // namespace
+
 // The picture is handed on as a transparent bitmap whose transparent colour
 // is the background: the figure can be laid over any page. One pass over
 // the rectangle of the drawn image takes out its pixels and marks the
 // background.
 RasterImage TransparentPart(const QImage& image, const PixelRect& r, std::int32_t background) {
-  const QRgb clear = ToQColor(background).rgb() & 0xFFFFFF;
+  const QRgb clear = ClearColour(background);
   RasterImage raster;
   raster.width = r.x2 - r.x1;
   raster.height = r.y2 - r.y1;
   raster.rgba.resize(static_cast<std::size_t>(raster.width) * raster.height * 4);
-  std::uint8_t* out = raster.rgba.data();
-  for (int y = r.y1; y < r.y2; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + r.x1;
-    for (int x = 0; x < raster.width; ++x, out += 4) {
-      const QRgb p = line[x];
-      out[0] = static_cast<std::uint8_t>(qRed(p));
-      out[1] = static_cast<std::uint8_t>(qGreen(p));
-      out[2] = static_cast<std::uint8_t>(qBlue(p));
-      out[3] = (p & 0xFFFFFF) == clear ? 0 : 255;
-    }
-  }
+  for (int y = r.y1; y < r.y2; ++y)
+    TransparentRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)) + r.x1, raster.width, clear,
+                   raster.rgba.data() + static_cast<std::size_t>(y - r.y1) * raster.width * 4);
   return raster;
 }
 
 namespace {
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+  return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
+
+// The part `area` of the screen image: the panel drawn through a whole-pixel
+// shift, which puts every pixel exactly where the whole image has it.
+QImage DrawScreenPart(FigureModel& m, const PixelRect& area, UserQuestions& ui, const MessageTable& msg) {
+  QImage image(area.x2 - area.x1, area.y2 - area.y1, QImage::Format_RGB32);
+  image.fill(ToQColor(BackgroundColor(m)));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.translate(-area.x1, -area.y1);
+  {
+    QtCanvas canvas(painter, ScreenPixelsPerInch);
+    RunPass(m, canvas, m.asc, true, ui, msg);
+  }
+  painter.end();
+  return image;
+}
 
 bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, const MessageTable& msg,
                std::string& error) {
@@ -128,23 +167,44 @@ bool ExportPng(FigureModel& m, const std::string& outPath, UserQuestions& ui, co
     return false;
   }
 
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(ToQColor(BackgroundColor(m)));
+  // Only the figure's part of the screen image is drawn. The first steps
+  // of the pass, measured on an image of one pixel (text metrics are those
+  // of any image), lay the titles and legends out where the pass starts
+  // them, which holds the figure as the pass leaves it.
+  PixelRect part{0, 0, width, height};
   {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
     QtCanvas canvas(painter, ScreenPixelsPerInch);
-    RunPass(m, canvas, m.asc, true, ui, msg);
+    ScriptedQuestions quiet;  // the pass itself asks and tells
+    RunPass(m, canvas, m.asc, true, quiet, msg, true);
+    part = FigureExtent(m, width, height);
   }
-  const PixelRect r = FigureExtent(m, width, height);
+  QImage image = DrawScreenPart(m, part, ui, msg);
+  PixelRect r = FigureExtent(m, width, height);
+  // Should the figure reach beyond that part after all, the whole image is drawn.
+  if (!Contains(part, r)) {
+    image = QImage();
+    part = PixelRect{0, 0, width, height};
+    image = DrawScreenPart(m, part, ui, msg);
+    r = FigureExtent(m, width, height);
+  }
+  r = PixelRect{r.x1 - part.x1, r.y1 - part.y1, r.x2 - part.x1, r.y2 - part.y1};
   const double scale = m.asc;
 
   UseDisplayZoom(m, keptZoom);
 
-  const RasterImage raster = TransparentPart(image, r, BackgroundColor(m));
-  image = QImage();  // its memory is not needed while the file is written
+  // The rows go to the file one at a time, as the transparent bitmap of
+  // TransparentPart has them, without a second copy of the picture.
+  const QRgb clear = ClearColour(BackgroundColor(m));
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(r.x2 - r.x1) * 4);
+  const auto rowAt = [&](int y) {
+    TransparentRow(reinterpret_cast<const QRgb*>(image.constScanLine(r.y1 + y)) + r.x1, r.x2 - r.x1, clear,
+                   row.data());
+    return row.data();
+  };
   const auto pixelsPerMetre = static_cast<unsigned>(std::lround(scale * 1000.0));
-  return WritePng(outPath, raster, pixelsPerMetre, &error);
+  return WritePng(outPath, r.x2 - r.x1, r.y2 - r.y1, rowAt, pixelsPerMetre, &error);
 }
 
 // An SVG page is written as it is drawn, through a temporary file renamed
@@ -164,7 +224,7 @@ bool WriteSvg(FigureModel& m, const std::string& path, int width, int height, in
 }
 
 bool DrawPdf(FigureModel& m, QByteArray& bytes, int width, int height, int dpi, double ap,
-             std::vector<std::string>* blocks, UserQuestions& ui, const MessageTable& msg) {
+             std::vector<PdfBlock>* blocks, UserQuestions& ui, const MessageTable& msg) {
   bytes.clear();
   if (blocks != nullptr) blocks->clear();
   QBuffer buffer(&bytes);
@@ -206,7 +266,7 @@ bool ExportVector(FigureModel& m, const std::string& outPath, bool pdf, UserQues
   }
   // Runs of circle marks are written into the page after the toolkit has
   // made it; should that fail, the page is drawn again the plain way.
-  std::vector<std::string> blocks;
+  std::vector<PdfBlock> blocks;
   QByteArray bytes;
   bool drawn = DrawPdf(m, bytes, width, height, dpi, ap, &blocks, ui, msg);
   if (drawn && !SpliceBlocks(bytes, blocks)) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -40,6 +41,12 @@ QPolygon ToPolygon(const std::vector<PixelPoint>& points) {
   for (std::size_t k = 0; k < points.size(); ++k)
     poly.setPoint(static_cast<int>(k), points[k].x, points[k].y);
   return poly;
+}
+
+// No transform, or a shift by whole pixels (a part of a larger image drawn
+// alone): a stamp copied there covers the pixels the ellipse would.
+bool WholePixelShift(const QTransform& t) {
+  return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 // Whole pixels of a font; a size of NaN, below a pixel or absurdly large (a
@@ -147,7 +154,10 @@ void QtCanvas::JoinLines(bool on) {
   joinLines_ = on;
 }
 
-QtCanvas::~QtCanvas() { Flush(); }
+QtCanvas::~QtCanvas() {
+  Flush();
+  block_.Finish();
+}
 
 void QtCanvas::Flush() {
   FlushStamps();
@@ -242,7 +252,7 @@ bool QtCanvas::StampEllipse(const QRect& box) {
   if (device == nullptr || device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0 ||
       box.width() > kLargest ||
       box.height() > kLargest || penStyle_ != PenStyle::Solid ||
-      painter_.testRenderHint(QPainter::Antialiasing) || !painter_.transform().isIdentity() ||
+      painter_.testRenderHint(QPainter::Antialiasing) || !WholePixelShift(painter_.transform()) ||
       painter_.hasClipping() || painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
   if (stamp_.isNull() || stampBox_.size() != box.size() || stampPen_ != penColor_ || stampWidth_ != penWidth_ ||
@@ -373,7 +383,7 @@ PdfBlockWriter& QtCanvas::Block() {
   if (!blockOpen_) {
     // The marker goes where the block belongs in the page.
     const int index = static_cast<int>(pdfBlocks_->size());
-    block_.Start(pdfBlocks_->emplace_back());
+    block_.Start(*pdfBlocks_);
     painter_.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::RoundCap));
     painter_.drawPoint(MarkerPoint(index));
     ApplyPen();
@@ -382,8 +392,9 @@ PdfBlockWriter& QtCanvas::Block() {
   return block_;
 }
 
-void QtCanvas::WritePdfBlocks(std::vector<std::string>* blocks) {
+void QtCanvas::WritePdfBlocks(std::vector<PdfBlock>* blocks) {
   Flush();
+  block_.Finish();
   pdfBlocks_ = blocks;
 }
 

@@ -3,7 +3,8 @@
 // (QPdfWriter) and the printer all draw through it; SVG pages have a
 // writer of their own (QtSvgCanvas.h) with the same metrics.
 //
-// Coordinates are device pixels with no painter transform. Rectangles and
+// Coordinates are device pixels with no painter transform (or one that
+// shifts by whole pixels, to draw a part of a larger image). Rectangles and
 // ellipses exclude their right and bottom edges; text is placed by the
 // top-left corner of its cell and turned about that corner; font sizes are
 // points, turned into pixels through the device's resolution.
@@ -81,7 +82,7 @@ class QtCanvas : public Canvas {
   // operators into `blocks`, one block per run between the painter's own
   // shapes, with a marker in the page where each belongs (see
   // QtPdfSplice.h); null draws them through the painter.
-  void WritePdfBlocks(std::vector<std::string>* blocks);
+  void WritePdfBlocks(std::vector<PdfBlock>* blocks);
   // Copies the pixels of a rectangle of another canvas (or this one) into a
   // rectangle here, scaled when the sizes differ; both right- and
   // bottom-exclusive. The source must paint on a QImage; returns false
@@ -124,7 +125,7 @@ class QtCanvas : public Canvas {
   std::vector<QPoint> stamped_;  // top-left corners of the held-back copies
   bool joinLines_ = false;
   bool dotCircles_ = false;
-  std::vector<std::string>* pdfBlocks_ = nullptr;
+  std::vector<PdfBlock>* pdfBlocks_ = nullptr;
   bool blockOpen_ = false;  // the last block takes what is written next
   PdfBlockWriter block_;
   QPolygon pending_;

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include <zlib.h>
 
 #include "render/DecimalText.h"
 
@@ -40,12 +43,67 @@ struct Edit {
   QByteArray bytes;
 };
 
-// The uncompressed page content with every marker replaced by its block.
-bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks, std::string& out) {
-  out.clear();
-  std::size_t size = static_cast<std::size_t>(content.size());
-  for (const std::string& b : blocks) size += b.size() + 4;
-  out.reserve(size);
+// A fast level: the marks repeat the same few operators over and over,
+// and above level 2 the file shrinks little for the time it costs.
+constexpr int kDeflateLevel = 2;
+// Operators are deflated in pieces of about this size.
+constexpr std::size_t kDeflatePiece = 64 * 1024;
+
+}  // namespace
+
+// Raw deflate (no zlib header or checksum) into blocks.
+class RawDeflate {
+ public:
+  RawDeflate() { ok_ = deflateInit2(&z_, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~RawDeflate() {
+    if (ok_) deflateEnd(&z_);
+  }
+  RawDeflate(const RawDeflate&) = delete;
+  RawDeflate& operator=(const RawDeflate&) = delete;
+
+  // A new piece: nothing before it is referred to, so pieces may be laid
+  // in any order and between pieces made elsewhere.
+  void Restart() {
+    if (ok_) ok_ = deflateReset(&z_) == Z_OK;
+  }
+  // Appends `text` to `block`. `flush` is Z_NO_FLUSH, Z_SYNC_FLUSH (the
+  // piece ends on a byte boundary) or Z_FINISH (the stream's final block).
+  void Add(PdfBlock& block, std::string_view text, int flush) {
+    block.adler = static_cast<std::uint32_t>(
+        adler32_z(block.adler, reinterpret_cast<const Bytef*>(text.data()), text.size()));
+    block.size += text.size();
+    if (!ok_) return;
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z_.avail_in = static_cast<uInt>(text.size());
+    unsigned char out[16384];
+    int result = Z_OK;
+    do {
+      z_.next_out = out;
+      z_.avail_out = sizeof out;
+      result = deflate(&z_, flush);
+      if (result == Z_STREAM_ERROR) {
+        ok_ = false;
+        return;
+      }
+      block.deflated.append(reinterpret_cast<const char*>(out), sizeof out - z_.avail_out);
+    } while (z_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+  }
+  // False once zlib failed: what was added since is missing.
+  bool Ok() const { return ok_; }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+};
+
+namespace {
+
+// The page content with every marker replaced by its block, as the bytes of
+// a zlib stream. Our blocks go in as they are; the toolkit's pieces between
+// them are deflated here.
+bool SplicedContent(const QByteArray& content, std::vector<PdfBlock>& blocks, QByteArray& out) {
+  RawDeflate deflate;
+  PdfBlock all;
   qsizetype cursor = 0;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const QByteArray marker = QByteArray::number(kMarkerX) + ' ' + QByteArray::number(static_cast<qint64>(k)) + " m\n";
@@ -53,25 +111,62 @@ bool SplicedContent(const QByteArray& content, std::vector<std::string>& blocks,
     if (at < 0 || (at > 0 && content[at - 1] != '\n')) return false;
     const qsizetype stroke = content.indexOf("\nS\n", at);
     if (stroke < 0) return false;
-    out.append(content.constData() + cursor, static_cast<std::size_t>(at - cursor));
-    out += "q\n";
-    out += blocks[k];
-    out += "Q\n";
-    std::string().swap(blocks[k]);  // its memory is not needed twice
+    deflate.Restart();
+    deflate.Add(all, std::string_view(content.constData() + cursor, static_cast<std::size_t>(at - cursor)),
+                Z_SYNC_FLUSH);
+    PdfBlock& block = blocks[k];
+    if (!block.complete) return false;
+    all.deflated += block.deflated;
+    all.adler = static_cast<std::uint32_t>(adler32_combine(all.adler, block.adler, static_cast<z_off_t>(block.size)));
+    all.size += block.size;
+    block = PdfBlock();  // its memory is not needed twice
     cursor = stroke + 3;
   }
-  out.append(content.constData() + cursor, static_cast<std::size_t>(content.size() - cursor));
+  deflate.Restart();
+  deflate.Add(all, std::string_view(content.constData() + cursor, static_cast<std::size_t>(content.size() - cursor)),
+              Z_FINISH);
+  if (!deflate.Ok()) return false;
+  // The zlib header of a fast level, the pieces, the checksum of the whole.
+  out.reserve(static_cast<qsizetype>(all.deflated.size()) + 6);
+  out.append("\x78\x5E", 2);
+  out.append(all.deflated.data(), static_cast<qsizetype>(all.deflated.size()));
+  for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((all.adler >> shift) & 0xFF));
   return true;
 }
 
 }  // namespace
 
-void PdfBlockWriter::Start(std::string& block) {
-  block_ = &block;
-  block_->append("[] 0 d\n");
+PdfBlockWriter::PdfBlockWriter() = default;
+PdfBlockWriter::~PdfBlockWriter() { Finish(); }
+
+void PdfBlockWriter::Start(std::vector<PdfBlock>& blocks) {
+  Finish();
+  blocks.emplace_back();
+  blocks_ = &blocks;
+  if (!deflate_) deflate_ = std::make_unique<RawDeflate>();
+  deflate_->Restart();
+  text_ = "q\n[] 0 d\n";
   color_ = -1;
   width_ = -1;
   ends_ = -1;
+}
+
+void PdfBlockWriter::Finish() {
+  if (blocks_ == nullptr) return;
+  text_ += "Q\n";
+  Deflate(true);
+  blocks_->back().complete = deflate_->Ok();
+  blocks_ = nullptr;
+}
+
+void PdfBlockWriter::Append(const char* begin, const char* end) {
+  text_.append(begin, end);
+  if (text_.size() >= kDeflatePiece) Deflate(false);
+}
+
+void PdfBlockWriter::Deflate(bool last) {
+  deflate_->Add(blocks_->back(), text_, last ? Z_SYNC_FLUSH : Z_NO_FLUSH);
+  text_.clear();
 }
 
 void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
@@ -94,7 +189,7 @@ void PdfBlockWriter::Stroke(std::int32_t color, double width, bool round) {
     at = WriteText(at, round ? "1 J 1 j\n" : "0 J 2 M 0 j\n");
     ends_ = round;
   }
-  block_->append(buf, at);
+  Append(buf, at);
 }
 
 // A round-capped line of no visible length.
@@ -107,7 +202,7 @@ void PdfBlockWriter::Dot(double x, double y) {
   at = WriteText(at, " m ");
   at = std::copy(buf, xEnd, at);
   at = WriteDecimal(at, y + 0.001);
-  block_->append(buf, WriteText(at, " l S\n"));
+  Append(buf, WriteText(at, " l S\n"));
 }
 
 void PdfBlockWriter::Polyline(const QPolygon& points) {
@@ -116,14 +211,15 @@ void PdfBlockWriter::Polyline(const QPolygon& points) {
     char* at = std::to_chars(buf, buf + 40, points[k].x()).ptr;
     *at++ = ' ';
     at = std::to_chars(at, at + 40, points[k].y()).ptr;
-    block_->append(buf, WriteText(at, k == 0 ? " m\n" : " l\n"));
+    Append(buf, WriteText(at, k == 0 ? " m\n" : " l\n"));
   }
-  block_->append("S\n");
+  static constexpr char kStroke[] = "S\n";
+  Append(kStroke, kStroke + 2);
 }
 
 QPoint MarkerPoint(int index) { return QPoint(kMarkerX, index); }
 
-bool SpliceBlocks(QByteArray& pdf, std::vector<std::string>& blocks) {
+bool SpliceBlocks(QByteArray& pdf, std::vector<PdfBlock>& blocks) {
   if (blocks.empty()) return true;
   // The one page's content stream and the object that holds its length.
   qint64 contents = 0, lengthObject = 0;
@@ -152,13 +248,8 @@ bool SpliceBlocks(QByteArray& pdf, std::vector<std::string>& blocks) {
   packed.append(pdf.constData() + dataAt, length);
   const QByteArray content = qUncompress(packed);
   if (content.isEmpty()) return false;
-  std::string spliced;
-  if (!SplicedContent(content, blocks, spliced)) return false;
-  // A fast level: the marks repeat the same few operators over and over,
-  // and above level 2 the file shrinks little for the time it costs.
-  const QByteArray compressed =
-      qCompress(QByteArray::fromRawData(spliced.data(), static_cast<qsizetype>(spliced.size())), 2).mid(4);
-  std::string().swap(spliced);
+  QByteArray compressed;
+  if (!SplicedContent(content, blocks, compressed)) return false;
 
   std::vector<Edit> edits = {{dataAt, length, compressed},
                              {lengthValueAt, lengthEnd - lengthValueAt, QByteArray::number(compressed.size())}};

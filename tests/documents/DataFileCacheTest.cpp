@@ -126,6 +126,19 @@ TEST_F(DataCache, TheLeastRecentlyUsedGoWhenTheCacheIsFull) {
   EXPECT_EQ(Parses(), 6);
 }
 
+// A run that reads every file once keeps no copy of the points, and still
+// reads every point.
+TEST_F(DataCache, NoCapacityKeepsNothing) {
+  cache.SetCapacity(0);
+  EXPECT_FALSE(cache.Keeps());
+  Load();
+  EXPECT_EQ(cache.BytesHeld(), 0u);
+  EXPECT_EQ(m->NumData[1], 3);
+  EXPECT_EQ(m->GY[2][3], 300);
+  Load();
+  EXPECT_EQ(Parses(), 6);
+}
+
 TEST_F(DataCache, EmptyAndMissingFilesKeepThePoints) {
   Load();
   folder.Write("b.txt", "");

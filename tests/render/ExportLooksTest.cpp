@@ -25,6 +25,7 @@
 #include "render/FigureExport.h"
 #include "tests/render/OffscreenToolkit.h"
 #include "tests/render/SampleTestName.h"
+#include "tests/render/ScreenPass.h"
 #include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
@@ -197,12 +198,9 @@ TEST_P(ExportLooksTest, SvgPageLooksLikeThePngImage) {
   const fs::path figure = GetParam();
   auto model = std::make_unique<FigureModel>();  // large: kept off the stack
   FigureModel& m = *model;
-  m.AppPath = std::string(QP_SOURCE_DIR) + "/";
   MessageTable msg;
   ScriptedQuestions ui;
-  m.NumFigure = 0;
-  m.FigFileName[0] = figure.string();
-  ASSERT_TRUE(LoadFigFile(m, 0, false, ui, msg)) << figure;
+  ASSERT_TRUE(LoadSample(m, figure.string(), ui, msg)) << figure;
   // A display of 96 pixels per inch: the image's fonts, sized at 96 pixels
   // per inch, then have the size in millimetres that the page gives them in
   // points, and the text of both covers the same area.

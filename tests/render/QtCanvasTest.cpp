@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -566,21 +567,39 @@ bool CrossReferencesHold(const QByteArray& pdf) {
   return true;
 }
 
+// The content stream of the page: the one that fills rectangles.
+QByteArray PageContent(const QByteArray& pdf) {
+  QByteArray page;
+  for (const QByteArray& s : PdfStreams(pdf))
+    if (s.contains(" re\n") || s.contains(" re ")) page = s;
+  return page;
+}
+
+// A PDF page at 360 pixels per inch drawn by `draw` on a canvas that writes
+// circle marks as dots and puts them, with joined lines, into `blocks`.
+QByteArray PdfPageWithBlocks(std::vector<PdfBlock>& blocks, const std::function<void(QtCanvas&)>& draw) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(360);
+  QPainter painter(&writer);
+  {
+    QtCanvas c(painter, 360);
+    c.DotCircles(true);
+    c.WritePdfBlocks(&blocks);
+    draw(c);
+  }
+  painter.end();
+  return pdf;
+}
+
 // Runs of circle marks and joined lines go into the PDF page as our own
 // operators, each in its place among the shapes the toolkit draws.
 TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
-  std::vector<std::string> blocks;
-  QByteArray pdf;
-  {
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(360);
-    QPainter painter(&writer);
-    QtCanvas c(painter, 360);
+  std::vector<PdfBlock> blocks;
+  QByteArray pdf = PdfPageWithBlocks(blocks, [](QtCanvas& c) {
     c.JoinLines(true);
-    c.DotCircles(true);
-    c.WritePdfBlocks(&blocks);
     c.SetPen(0x000000, 1, PenStyle::Solid);
     c.SetBrush(0x00FF00, BrushStyle::Solid);
     c.FillRect(100, 100, 300, 200);
@@ -592,21 +611,17 @@ TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
     for (int k = 0; k < 30; ++k) c.Ellipse(200 + k, 300, 216 + k, 316);
     c.SetBrush(0x00FFFF, BrushStyle::Solid);
     c.FillRect(400, 400, 500, 500);
-    c.Flush();
-    painter.end();
-  }
+  });
   ASSERT_EQ(blocks.size(), 2u);  // the line, then the marks under another pen
   const QByteArray before = pdf;
-  std::vector<std::string> tooMany = blocks;
-  tooMany.emplace_back("0 0 m\n");
+  std::vector<PdfBlock> tooMany = blocks;
+  PdfBlockWriter().Start(tooMany);
   EXPECT_FALSE(SpliceBlocks(pdf, tooMany));
   EXPECT_EQ(pdf, before);
 
   ASSERT_TRUE(SpliceBlocks(pdf, blocks));
   EXPECT_TRUE(CrossReferencesHold(pdf));
-  QByteArray page;
-  for (const QByteArray& s : PdfStreams(pdf))
-    if (s.contains(" re\n") || s.contains(" re ")) page = s;
+  const QByteArray page = PageContent(pdf);
   ASSERT_FALSE(page.isEmpty());
   EXPECT_FALSE(page.contains("-7777"));
   const qsizetype firstFill = page.indexOf(" re");
@@ -620,6 +635,28 @@ TEST_F(QtCanvasTest, PdfBlocksTakeTheMarkersPlacesInThePage) {
   EXPECT_GT(dots, line) << page.toStdString();
   EXPECT_GT(lastFill, dots);
   EXPECT_EQ(page.count(" l S\n"), 60);
+}
+
+// A block of many marks is deflated in several pieces while it is written;
+// the page still reads as one stream with every mark in it.
+TEST_F(QtCanvasTest, PdfBlocksOfManyMarksSpliceWhole) {
+  std::vector<PdfBlock> blocks;
+  constexpr int kMarks = 4000;
+  QByteArray pdf = PdfPageWithBlocks(blocks, [](QtCanvas& c) {
+    c.SetPen(0x0000B3, 2, PenStyle::Solid);
+    c.SetBrush(0x0000FF, BrushStyle::Solid);
+    for (int k = 0; k < kMarks; ++k) c.Ellipse(k % 1000, k / 4, k % 1000 + 16, k / 4 + 16);
+    c.SetBrush(0x00FFFF, BrushStyle::Solid);
+    c.FillRect(400, 400, 500, 500);
+  });
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_GT(blocks[0].size, 128u * 1024) << "the block should span several pieces";
+  ASSERT_TRUE(SpliceBlocks(pdf, blocks));
+  EXPECT_TRUE(CrossReferencesHold(pdf));
+  const QByteArray page = PageContent(pdf);
+  ASSERT_FALSE(page.isEmpty());
+  EXPECT_EQ(page.count(" l S\n"), 2 * kMarks);
+  EXPECT_GT(page.lastIndexOf(" re"), page.lastIndexOf(" l S\n"));
 }
 
 // Joined solid segments go to a vector page as one shape; dashed ones stay apart.

@@ -26,6 +26,7 @@
 #include "render/QtCanvas.h"
 #include "tests/render/OffscreenToolkit.h"
 #include "tests/render/SampleTestName.h"
+#include "tests/render/ScreenPass.h"
 #include "tests/support/SampleFigures.h"
 
 namespace fs = std::filesystem;
@@ -106,23 +107,13 @@ class SampleLayoutTest : public ::testing::TestWithParam<fs::path> {
 
   // The sample read, at the scale its PNG image is drawn at.
   void Load(FigureModel& m) {
-    m.AppPath = std::string(QP_SOURCE_DIR) + "/";
-    m.NumFigure = 0;
-    m.FigFileName[0] = GetParam().string();
-    ASSERT_TRUE(LoadFigFile(m, 0, false, ui, msg));
+    ASSERT_TRUE(LoadSample(m, GetParam().string(), ui, msg));
     InitScaleFactors(m, 1080);
     m.mags = 2;
     UpdateScreenScale(m);
     ResetScreenGeometry(m);
   }
-  void Pass(FigureModel& m, Canvas& canvas) {
-    THyperText hyperText;
-    hyperText.BGcolor = m.BGcolor;
-    hyperText.MagScreen = m.mags;
-    DrawContext context{ui, msg, hyperText};
-    context.textContext.ScreenHeightPixels = 1080;
-    DrawFigure(m, canvas, m.asc, context);
-  }
+  void Pass(FigureModel& m, Canvas& canvas) { ScreenPass(m, canvas, ui, msg); }
 
   MessageTable msg;
   ScriptedQuestions ui;
