@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -194,13 +195,15 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(FileSystemTest, ReadOnlyFolderRefusesTheWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the super-user";
   Write("keep.txt", "precious");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   std::string error;
-  EXPECT_FALSE(WriteFileAtomically(Path("keep.txt"), "new", &error));
-  EXPECT_NE(error.find("ermission"), std::string::npos);
-  fs::permissions(dir_, fs::perms::owner_all);
+  {
+    ReadOnlyFolder readOnly(dir_.string());
+    if (!readOnly.Active()) GTEST_SKIP() << readOnly.Why();
+    EXPECT_FALSE(WriteFileAtomically(Path("keep.txt"), "new", &error));
+  }
+  EXPECT_TRUE(error.find("ermission") != std::string::npos || error.find("ead-only") != std::string::npos) << error;
+  EXPECT_NE(error.find("keep.txt"), std::string::npos) << error;
   EXPECT_EQ(Read("keep.txt"), "precious");
   EXPECT_EQ(EntryCount(), 1);
 }
