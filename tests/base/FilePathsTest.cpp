@@ -1,14 +1,13 @@
 #include "model/FilePaths.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -176,17 +175,13 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_NE(error.find("no_such_folder"), std::string::npos);
   EXPECT_FALSE(WriteFileAtomically(Path(""), "text", &error));  // the folder itself
 
-  // A write that breaks off half-way (the file size limit stands in for a
-  // full disk, and binds even where permissions do not).
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteFileAtomically(Path("keep.txt"), std::string(1000, 'x'), &error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  // A write that breaks off half-way, as on a disk that fills up.
+  bool written = true;
+  {
+    FileSizeLimit full(16);
+    ASSERT_TRUE(full.Active());
+    written = WriteFileAtomically(Path("keep.txt"), std::string(1000, 'x'), &error);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_FALSE(error.empty());

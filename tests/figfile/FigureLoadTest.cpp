@@ -1,10 +1,8 @@
 // Loading and saving whole figures: file, data, picture, axes and legends.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
@@ -14,6 +12,7 @@
 #include "model/UserQuestions.h"
 #include "tests/figfile/FigureFolder.h"
 #include "tests/support/AwkwardPaths.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 namespace {
@@ -314,16 +313,13 @@ TEST_F(FigureLoad, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
   m->Modified[0] = 1;
 
   // A disk that fills half-way through the write.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool saved = SaveFigFile(*m, false, ui_, msg_, &error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  bool saved = true;
+  {
+    FileSizeLimit full(64);
+    ASSERT_TRUE(full.Active());
+    saved = SaveFigFile(*m, false, ui_, msg_, &error);
+  }
 
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
