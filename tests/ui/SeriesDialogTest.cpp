@@ -57,6 +57,7 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
   void ContourGradingFromTheData();
   void ContourLogarithmicDivisionsRoundTrip();
   void ContourUserColourKeepsTheRange();
+  void ContourTextThatDoesNotConvertKeepsTheDialogOpen();
   void ListReordersFourAndFiveWithTheirLegends();
   void ListRemovesSeriesTwoOfThree();
   void ListPicksTheObjectOfAFit();
@@ -258,6 +259,41 @@ void SeriesDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
     QCOMPARE(m.MarkSize[1], 2.5);
     QCOMPARE(int(m.YConvert[1]), 0);
     d.reject();
+  }
+}
+
+void SeriesDialogTest::ContourTextThatDoesNotConvertKeepsTheDialogOpen() {
+  const struct {
+    const char* field;
+    const char* text;
+    const char* message;
+  } cases[] = {{"edMax", "lots", "'lots' is not a valid floating point value"},
+               {"edMin", "", "'' is not a valid floating point value"},
+               {"edZconverter", "((z+1)", ""}};
+  for (const auto& c : cases) {
+    init();
+    m.Scatter = false;
+    m.NumDataSeries = 1;
+    m.DS = 1;
+    m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 0.12, 0.87).toStdString();
+    m.Z[1] = 1;
+    m.Zmax[1] = 7;
+    m.Zmin[1] = 2;
+    m.MarkColor[1] = 0x00FF00;  // keeps its range when shown
+    TDataSeriesDialogForContour d(m, ui, msg);
+    d.FormShow();
+    d.show();
+    d.chkZconvert->setChecked(true);
+    d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromLatin1(c.text));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    QVERIFY2(d.isVisible(), c.field);
+    QCOMPARE(ui.Count("tell"), 1);
+    if (c.message[0] != '\0') QCOMPARE(QString::fromStdString(ui.Log().back().text), QString::fromLatin1(c.message));
+    QCOMPARE(m.Zmax[1], 7.0);
+    QCOMPARE(m.Zmin[1], 2.0);
+    // The converter box acts at once (the map follows it); Cancel undoes it.
+    d.reject();
+    QCOMPARE(int(m.ZConvert[1]), 0);
   }
 }
 
