@@ -70,6 +70,9 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
  private:
   // Series 1..n on data files of `lines` lines each.
   void MakeSeries(int n, int lines);
+  // Contour mode with series 1 on a file of 30 lines whose z (column 1)
+  // runs from `zLow` to `zHigh`.
+  void ContourSeries(double zLow, double zHigh);
   FigureModel m;
   ScriptedQuestions ui;
   MessageTable msg;
@@ -91,6 +94,14 @@ void SeriesDialogTest::MakeSeries(int n, int lines) {
   for (int i = 1; i <= n; ++i)
     m.DataSeries[i] = WriteData(dir, QStringLiteral("s%1.txt").arg(i), lines).toStdString();
   m.DS = 1;
+}
+
+void SeriesDialogTest::ContourSeries(double zLow, double zHigh) {
+  m.Scatter = false;
+  m.NumDataSeries = 1;
+  m.DS = 1;
+  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, zLow, zHigh).toStdString();
+  m.Z[1] = 1;
 }
 
 void SeriesDialogTest::ColumnChoicesMoveTheOtherAxis_data() {
@@ -272,11 +283,7 @@ void SeriesDialogTest::ContourTextThatDoesNotConvertKeepsTheDialogOpen() {
                {"edZconverter", "((z+1)", ""}};
   for (const auto& c : cases) {
     init();
-    m.Scatter = false;
-    m.NumDataSeries = 1;
-    m.DS = 1;
-    m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 0.12, 0.87).toStdString();
-    m.Z[1] = 1;
+    ContourSeries(0.12, 0.87);
     m.Zmax[1] = 7;
     m.Zmin[1] = 2;
     m.MarkColor[1] = 0x00FF00;  // keeps its range when shown
@@ -356,11 +363,7 @@ void SeriesDialogTest::PreviewOfALongFileOpensLazily() {
 }
 
 void SeriesDialogTest::ContourGradingFromTheData() {
-  m.Scatter = false;
-  m.NumDataSeries = 1;
-  m.DS = 1;
-  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 3.2, 47.9).toStdString();
-  m.Z[1] = 1;
+  ContourSeries(3.2, 47.9);
   m.Zdivision[1] = 3;
   TDataSeriesDialogForContour d(m, ui, msg);
   d.FormShow();
@@ -397,11 +400,7 @@ void SeriesDialogTest::ContourLogarithmicDivisionsRoundTrip() {
 }
 
 void SeriesDialogTest::ContourUserColourKeepsTheRange() {
-  m.Scatter = false;
-  m.NumDataSeries = 1;
-  m.DS = 1;
-  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 0.12, 0.87).toStdString();
-  m.Z[1] = 1;
+  ContourSeries(0.12, 0.87);
   m.Zmax[1] = 7;
   m.Zmin[1] = 2;
   m.Zdivision[1] = 5;
