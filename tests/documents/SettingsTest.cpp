@@ -204,6 +204,8 @@ TEST(RecentFiles, CaptionsAndVisibility) {
   EXPECT_EQ(RecentFileCaption(1, "/app/Samples/Spline.qpf"), "&1  Spline");
   EXPECT_EQ(RecentFileCaption(9, "/x/a.b.qpf"), "&9  a.b");
   EXPECT_EQ(RecentFileCaption(10, "/app/Samples/Spline.qpf"), "   Spline");
+  EXPECT_EQ(RecentFileCaption(2, "/x/R&D 'a' \"b\".qpf"), "&2  R&&D 'a' \"b\"");
+  EXPECT_EQ(RecentFileCaption(11, "/x/&&.qpf"), "   &&&&");
   RecentFileList list;
   list[1] = "/a.qpf";
   EXPECT_TRUE(RecentFileVisible(list, 1, false, false));
