@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "maths/MathsParser.h"
@@ -26,8 +28,15 @@ constexpr int kRowNumberColumn = 79;
 
 enum class FileRead { Read, Empty, Failed };
 
+std::function<void(const std::string&)>& ReadHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // The bytes of a whole file, in a buffer that is not cleared before it is
-// filled (the file's own size is the only cost).
+// filled (the file's own size is the only cost). The file is read once, to
+// its end as it is then: a file cut short or deleted meanwhile gives what
+// could still be read.
 class FileBytes {
  public:
   std::string_view View() const { return {data_.get(), size_}; }
@@ -40,13 +49,13 @@ class FileBytes {
       return FileRead::Failed;
     }
     stamp = StampOfDescriptor(fd);
-    const FileRead result = ReadFrom(fd, error);
+    const FileRead result = ReadFrom(fd, path, error);
     ::close(fd);
     return result;
   }
 
  private:
-  FileRead ReadFrom(int fd, int& error) {
+  FileRead ReadFrom(int fd, const std::string& path, int& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       error = errno;
@@ -57,6 +66,7 @@ class FileBytes {
       return FileRead::Failed;
     }
     if (st.st_size <= 0) return FileRead::Empty;
+    if (ReadHook()) ReadHook()(path);
     // A file that grows while it is read gives what was there at its end.
     std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
     data_ = std::make_unique_for_overwrite<char[]>(capacity);
@@ -282,6 +292,8 @@ class PointReader {
 };
 
 }  // namespace
+
+void SetDataFileReadHook(std::function<void(const std::string& path)> hook) { ReadHook() = std::move(hook); }
 
 std::string TooManyPointsMessage() {
   return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";

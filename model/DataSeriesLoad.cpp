@@ -130,13 +130,18 @@ class DeferredMessages : public UserQuestions {
 // cores (each series' arrays belong to one thread alone), then tells what the
 // reads had to say.
 void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui, const MessageTable& msg,
-               DataFreshness freshness) {
+               DataFreshness freshness, GoneFiles gone) {
   std::vector<DeferredMessages> told(series.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t k = next++; k < series.size(); k = next++) {
       const int i = series[k];
-      ReadDataFile(m, i, m.DataSeries[i], told[k], msg, freshness);
+      // A file deleted since it was found keeps its series as it was; only
+      // a read the user asked for says so.
+      if (!ReadDataFile(m, i, m.DataSeries[i], told[k], msg, freshness) && gone == GoneFiles::Keep &&
+          !FileExists(m.DataSeries[i])) {
+        told[k] = DeferredMessages();
+      }
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -150,7 +155,8 @@ void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui
 
 }  // namespace
 
-void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DataFreshness freshness) {
+void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DataFreshness freshness,
+                    GoneFiles gone) {
   const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
   std::vector<int> files;
   for (int i = 1; i <= count; ++i) {
@@ -169,6 +175,7 @@ void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, 
         m.ClearPoints(i);
         continue;
       }
+      if (gone == GoneFiles::Keep) continue;
       TryDocumentsFolder(m, i);
       if (!FileExists(m.DataSeries[i])) TryFigureFolder(m, i);
       if (!FileExists(m.DataSeries[i]) && !SearchWithUser(m, i, ui, msg)) {
@@ -178,14 +185,14 @@ void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, 
     }
     files.push_back(i);
   }
-  ReadFiles(m, files, ui, msg, freshness);
+  ReadFiles(m, files, ui, msg, freshness, gone);
   // Only a data file has a folder to offer; a formula's text has none.
   if (m.DS >= 1 && m.DS <= NDS && FileExists(m.DataSeries[m.DS])) m.DefDataDir = FolderOf(m.DataSeries[m.DS]);
 }
 
-void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg) {
+void ReloadData(FigureModel& m, UserQuestions& ui, const MessageTable& msg, GoneFiles gone) {
   if (m.NumFigure != 0) return;
-  LoadDataSeries(m, ui, msg, DataFreshness::FromDisk);
+  LoadDataSeries(m, ui, msg, DataFreshness::FromDisk, gone);
   if (!FileExists(m.DataSeries[1])) return;
   const std::string path = JoinPath(FolderOf(m.DataSeries[1]), "Quillplot.msg");
   std::string text;

@@ -424,6 +424,16 @@ void FigureDocuments::Reload() {
 }
 
 bool FigureDocuments::Poll() {
+  // The timer fires on while a message of the reload it started is shown;
+  // those polls wait until that reload has finished, so that messages do
+  // not pile up one over the other every tick.
+  if (polling_) return false;
+  polling_ = true;
+  struct Finished {
+    bool& flag;
+    ~Finished() { flag = false; }
+  } finished{polling_};
+
   const bool flagThere = FileExists(ReadyFlagPath(m_));
   bool changed = false;
   const int count = std::clamp(m_.StoredSeriesCount(), 0, static_cast<int>(NDS));
@@ -437,6 +447,9 @@ bool FigureDocuments::Poll() {
       m_.TimeOfTheFile[i] = stamp.modifiedNs;
     }
   }
-  if (changed) Reload();
+  if (changed) {
+    ReloadData(m_, ui_, msg_, GoneFiles::Keep);
+    host_.RequestRedraw();
+  }
   return changed;
 }

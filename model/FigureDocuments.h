@@ -90,7 +90,9 @@ class FigureDocuments {
   void Reload();
   // The auto refresh poll (Timer3Timer, every 100 ms while auto refresh is
   // on). True when a data file changed or the flag file was missing, and
-  // the data were reloaded.
+  // the data were reloaded. A data file gone by then keeps its series'
+  // points without a question; a poll while an earlier one still shows a
+  // message does nothing.
   bool Poll();
 
   // ---- State the window shows ----
@@ -121,6 +123,7 @@ class FigureDocuments {
   const MessageTable& msg_;
   DocumentHost& host_;
   bool autoRefresh_ = false;
+  bool polling_ = false;  // a poll is reloading (its messages may be on the screen)
   bool slideShow_ = false;
   std::string openFilter_ = kFigureOpenFilter;
   SlideShow* slides_ = nullptr;

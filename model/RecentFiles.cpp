@@ -30,7 +30,12 @@ void SortRecentFile(RecentFileList& list, const std::string& fileName) {
 }
 
 std::string RecentFileCaption(int k, const std::string& path) {
-  const std::string name = WithoutExtension(FileNameOf(path));
+  // An ampersand of the name is shown as it is, not taken for the item's key.
+  std::string name;
+  for (char c : WithoutExtension(FileNameOf(path))) {
+    name += c;
+    if (c == '&') name += '&';
+  }
   if (k >= 1 && k <= 9) return "&" + std::to_string(k) + "  " + name;
   return "   " + name;
 }

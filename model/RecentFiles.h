@@ -23,7 +23,8 @@ void ReadRecentFiles(const IniFile& ini, RecentFileList& list);
 // file name (letter case counts) goes, the 16th falls off.
 void SortRecentFile(RecentFileList& list, const std::string& fileName);
 // The menu caption of item k: "&1  Spline" for 1..9, "   Spline"
-// (three blanks) for 10..15; the bare file name without its extension.
+// (three blanks) for 10..15; the bare file name without its extension,
+// with each "&" of it doubled so that the menu shows it.
 std::string RecentFileCaption(int k, const std::string& path);
 // Item k is shown when its entry is not empty (the pop-up items only in
 // slide-show mode).

@@ -1,14 +1,14 @@
 #include "model/FilePaths.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -175,17 +175,13 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_NE(error.find("no_such_folder"), std::string::npos);
   EXPECT_FALSE(WriteFileAtomically(Path(""), "text", &error));  // the folder itself
 
-  // A write that breaks off half-way (the file size limit stands in for a
-  // full disk, and binds even where permissions do not).
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteFileAtomically(Path("keep.txt"), std::string(1000, 'x'), &error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  // A write that breaks off half-way, as on a disk that fills up.
+  bool written = true;
+  {
+    FileSizeLimit full(16);
+    ASSERT_TRUE(full.Active());
+    written = WriteFileAtomically(Path("keep.txt"), std::string(1000, 'x'), &error);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_FALSE(error.empty());
@@ -194,13 +190,15 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(FileSystemTest, ReadOnlyFolderRefusesTheWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the super-user";
   Write("keep.txt", "precious");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   std::string error;
-  EXPECT_FALSE(WriteFileAtomically(Path("keep.txt"), "new", &error));
-  EXPECT_NE(error.find("ermission"), std::string::npos);
-  fs::permissions(dir_, fs::perms::owner_all);
+  {
+    ReadOnlyFolder readOnly(dir_.string());
+    if (!readOnly.Active()) GTEST_SKIP() << readOnly.Why();
+    EXPECT_FALSE(WriteFileAtomically(Path("keep.txt"), "new", &error));
+  }
+  EXPECT_TRUE(error.find("ermission") != std::string::npos || error.find("ead-only") != std::string::npos) << error;
+  EXPECT_NE(error.find("keep.txt"), std::string::npos) << error;
   EXPECT_EQ(Read("keep.txt"), "precious");
   EXPECT_EQ(EntryCount(), 1);
 }

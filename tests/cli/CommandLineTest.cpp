@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "model/FigureFile.h"
+#include "model/FigureModel.h"
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/AwkwardPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +336,37 @@ TEST_F(ProgramTest, MissingDataFileLeavesAnEmptySeries) {
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ((*d)["series"][0]["NumData"].number, 0);
   EXPECT_EQ((*d)["series"][0]["GX"].size(), 0u);
+}
+
+TEST_F(ProgramTest, AwkwardNamesExportDumpAndResave) {
+  for (const AwkwardPathCase& c : AwkwardPathCases()) {
+    SCOPED_TRACE(c.name);
+    const fs::path figure = dir_ / c.figure;
+    const std::string data = folder_.Write(c.data, "1 10\n2 20\n3 30\n");
+    FigureModel m;
+    m.SetInitialParameters();
+    m.NumDataSeries = 1;
+    m.DataSeries[1] = data;
+    m.Xb[1] = 1, m.Yl[1] = 2;
+    folder_.Write(c.figure, WriteFigureText(m, figure.parent_path().string()));
+
+    const Json d = Dump(figure);
+    ASSERT_EQ(d["series"].size(), 1u);
+    EXPECT_EQ(d["series"][0]["DataSeries"].text, data);
+    EXPECT_EQ(d["series"][0]["NumData"].number, 3);
+
+    // The output goes beside the figure, under a name as awkward as its own.
+    const fs::path png = figure.parent_path() / ("out '" + fs::path(c.data).stem().string() + "\".png");
+    ProgramRun run = Run({"--export", png.string(), figure.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 0u);
+
+    const fs::path copy = dir_ / "copies" / fs::path(c.figure).filename();
+    fs::create_directories(copy.parent_path());
+    run = Run({"--resave", figure.string(), copy.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Dump(copy), d);
+  }
 }
 
 TEST_F(ProgramTest, ResavedSamplesReadBackTheSame) {

@@ -11,6 +11,7 @@
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/CountOccurrences.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SampleFigures.h"
 #include "tests/support/TempFolder.h"
 
@@ -359,11 +360,15 @@ TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
 
 TEST_F(ExportTest, FailedWriteKeepsAnOlderFile) {
   const std::string out = folder_.Write("kept.svg", "old");
-  fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::remove);
-  const ProgramRun run = RunWithoutDisplay({"--export", out, (ProgramFolder() / "Default.qpf").string()});
-  fs::permissions(folder_.Root(), fs::perms::owner_write, fs::perm_options::add);
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+  ProgramRun run;
+  {
+    ReadOnlyFolder readOnly(folder_.Root().string());
+    if (!readOnly.Active()) GTEST_SKIP() << readOnly.Why();
+    run = RunWithoutDisplay({"--export", out, (ProgramFolder() / "Default.qpf").string()});
+  }
   EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.ErrLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
   EXPECT_EQ(TempFolder::Read(out), "old");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,6 +181,66 @@ TEST_F(DataReader, ReloadingASmallerFileDropsStaleValues) {
   ASSERT_EQ(m.Erxlow[1].size(), 2);
   EXPECT_DOUBLE_EQ(m.Erxlow[1][1], 0.25);
   EXPECT_DOUBLE_EQ(m.Erxlow[1][2], 0.0);
+}
+
+// ---- Files that change while they are read ----
+
+// What an outside program does to the file between the reader's size check
+// and its read.
+struct ChangeCase {
+  const char* name;
+  void (*change)(const std::string& path);
+  bool read;                // the read gave points (else the series keeps the ones it had)
+  std::vector<XY> points;
+};
+
+std::vector<ChangeCase> ChangeCases() {
+  return {
+      {"CutInsideALine", [](const std::string& p) { fs::resize_file(p, 12); }, true, {{1, 10}, {2, 20}, {M, M}}},
+      {"CutToNothing", [](const std::string& p) { fs::resize_file(p, 0); }, false, {{7, 70}}},
+      {"Deleted", [](const std::string& p) { fs::remove(p); }, true, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}},
+      {"ReplacedByAnother",
+       [](const std::string& p) {
+         // The new file is written beside it and renamed over it.
+         const std::string next = p + ".new";
+         std::ofstream(next) << "9 90\n";
+         fs::rename(next, p);
+       },
+       true, {{1, 10}, {2, 20}, {3, 30}, {4, 40}}},
+      {"Grown", [](const std::string& p) { std::ofstream(p, std::ios::app) << "5 50\n6 60\n"; }, true,
+       {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}, {6, 60}}},
+  };
+}
+
+TEST_F(DataReader, AFileChangedDuringTheReadGivesWhatCouldBeReadOrKeepsThePoints) {
+  for (const ChangeCase& c : ChangeCases()) {
+    SCOPED_TRACE(c.name);
+    Load("7 70\n");
+    const std::string path = Write("changing.txt", "1 10\n2 20\n3 30\n4 40\n");
+    m.DataSeries[1] = path;
+    int changes = 0;
+    SetDataFileReadHook([&](const std::string& p) {
+      if (p == path && changes++ == 0) c.change(p);
+    });
+    const bool read = ReadDataFile(m, 1, path, ui, msg, DataFreshness::FromDisk);
+    SetDataFileReadHook(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(read, c.read);
+    ExpectPoints(c.points);
+    EXPECT_EQ(ui.Count("tell"), 0);
+
+    // The next read sees the file as it is now, not what the cut read kept.
+    if (FileExists(path) && FileSize(path) > 0) {
+      std::string now;
+      ASSERT_TRUE(ReadWholeFile(path, now));
+      FigureModel fresh;
+      fresh.SetInitialParameters();
+      fresh.NumDataSeries = 1;
+      fresh.DataSeries[1] = path;
+      ASSERT_TRUE(ReadDataFile(fresh, 1, path, ui, msg));
+      EXPECT_EQ(fresh.NumData[1], static_cast<int>(SplitTextLines(now).size()));
+    }
+  }
 }
 
 // ---- Error bars, labels, contour values and converters ----

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/documents/DocumentsFixture.h"
 
@@ -99,6 +101,69 @@ TEST_F(AutoRefresh, AFileThatVanishesIsSkipped) {
   fs::remove(data);
   EXPECT_FALSE(docs.Poll());
   EXPECT_EQ(m.NumData[1], 3);
+}
+
+TEST_F(AutoRefresh, AFileDeletedWhileOthersReloadKeepsItsPointsWithoutAQuestion) {
+  m.NumDataSeries = 2;
+  m.DataSeries[2] = Write("run/second.txt", "1 5\n2 6\n");
+  m.Xb[2] = 1, m.Yl[2] = 2;
+  docs.Reload();
+  ASSERT_EQ(m.NumData[2], 2);
+  docs.Poll();
+
+  // The producer deletes the second file and the flag; the first is there.
+  fs::remove(Path("run/second.txt"));
+  fs::remove(flag);
+  const std::size_t before = ui.Log().size();
+  EXPECT_TRUE(docs.Poll());
+  EXPECT_TRUE(docs.Poll());
+  EXPECT_EQ(ui.Log().size(), before);  // no search, no message
+  EXPECT_EQ(m.NumData[2], 2);
+  EXPECT_EQ(m.GY[2][2], 6);
+  EXPECT_EQ(m.DataSeries[2], Path("run/second.txt"));
+
+  // Back again, it is read at the next poll.
+  Write("run/second.txt", "1 5\n2 6\n3 7\n");
+  EXPECT_TRUE(docs.Poll());
+  EXPECT_EQ(m.NumData[2], 3);
+
+  // The reload command still looks for a file that is gone.
+  fs::remove(Path("run/second.txt"));
+  docs.Reload();
+  EXPECT_EQ(ui.Count("ask"), 1);
+}
+
+// Timer3 fires on while a message box of the reload it started is open.
+class ReenteringQuestions : public ScriptedQuestions {
+ public:
+  void Tell(const std::string& text, const std::string& caption, MessageKind kind) override {
+    ScriptedQuestions::Tell(text, caption, kind);
+    if (docs != nullptr && nested.size() < 20) nested.push_back(docs->Poll());
+  }
+  FigureDocuments* docs = nullptr;
+  std::vector<bool> nested;
+};
+
+TEST_F(DocumentsTest, APollWhileAReloadMessageIsShownWaitsForIt) {
+  StartOnDefault();
+  const std::string figure = WriteFigure("run/A.qpf", "A");
+  ReenteringQuestions questions;
+  FigureDocuments reentrant{m, questions, msg, host};
+  reentrant.OpenFigure(figure);
+  reentrant.ToggleAutoRefresh();
+  // A converter that does not compile is told at every reload.
+  m.YConvert[1] = 1;
+  m.YConverter[1] = "((Y+1)";
+  reentrant.Poll();
+  questions.docs = &reentrant;
+
+  fs::remove(Path("run/Ready.flg"));
+  EXPECT_TRUE(reentrant.Poll());
+  ASSERT_EQ(questions.nested.size(), 1u);
+  EXPECT_FALSE(questions.nested[0]);  // the poll during the message did nothing
+  EXPECT_EQ(questions.Count("tell"), 1);
+  EXPECT_TRUE(reentrant.Poll());  // once the message is closed, polls go on
+  EXPECT_EQ(questions.Count("tell"), 2);
 }
 
 TEST_F(AutoRefresh, SwitchingOffMakesTheFlagToo) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/documents/DocumentsFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -136,6 +137,28 @@ TEST_F(DocumentsTest, YesWithTheSaveDialogCancelledKeepsTheFigureOpen) {
   ui.QueueFile(std::nullopt);
   EXPECT_EQ(docs.FileSaveQuery(), -1);
   EXPECT_EQ(m.Modified[0], 1);
+}
+
+TEST_F(DocumentsTest, ASaveThatFailsAtCloseKeepsTheFigureOpen) {
+  StartOnDefault();
+  const std::string figure = WriteFigure("a/A.qpf", "A");
+  const std::string before = TempFolder::Read(figure);
+  docs.OpenFigure(figure);
+  m.Modified[0] = 1;
+  m.Legend[1] = "A edited";
+  ui.QueueAnswer(Answer::Yes);
+  ui.QueueFile(figure);
+  {
+    FileSizeLimit full(64);  // the disk fills during the write
+    ASSERT_TRUE(full.Active());
+    EXPECT_FALSE(docs.QueryClose());
+  }
+  EXPECT_NE(ui.Log().back().text.find("could not be saved"), std::string::npos);
+  EXPECT_EQ(m.NumFigure, 0);
+  EXPECT_EQ(m.FigFileName[0], figure);
+  EXPECT_EQ(m.Legend[1], "A edited");
+  EXPECT_EQ(m.Modified[0], 1);
+  EXPECT_EQ(TempFolder::Read(figure), before);
 }
 
 TEST_F(DocumentsTest, DefaultFigureIsNeverSavedUnderItsOwnName) {

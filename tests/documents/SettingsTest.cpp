@@ -2,6 +2,8 @@
 #include "model/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,9 +11,11 @@
 
 #include "model/FigureModel.h"
 #include "model/FileAssociation.h"
+#include "model/FilePaths.h"
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 #include "model/RecentFiles.h"
+#include "tests/support/AwkwardPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -200,6 +204,8 @@ TEST(RecentFiles, CaptionsAndVisibility) {
   EXPECT_EQ(RecentFileCaption(1, "/app/Samples/Spline.qpf"), "&1  Spline");
   EXPECT_EQ(RecentFileCaption(9, "/x/a.b.qpf"), "&9  a.b");
   EXPECT_EQ(RecentFileCaption(10, "/app/Samples/Spline.qpf"), "   Spline");
+  EXPECT_EQ(RecentFileCaption(2, "/x/R&D 'a' \"b\".qpf"), "&2  R&&D 'a' \"b\"");
+  EXPECT_EQ(RecentFileCaption(11, "/x/&&.qpf"), "   &&&&");
   RecentFileList list;
   list[1] = "/a.qpf";
   EXPECT_TRUE(RecentFileVisible(list, 1, false, false));
@@ -222,6 +228,77 @@ TEST_F(SettingsFile, RecentFilesThatAreGoneAreDroppedAndSamplesTopUp) {
   EXPECT_EQ(list[3], defaults.appPath + "Samples/Painted Curves.qpf");  // place 3 keeps sample 3
   EXPECT_EQ(list[11], defaults.appPath + "Samples/Fitting.qpf");
   EXPECT_EQ(list[12], "");
+}
+
+TEST_F(SettingsFile, AwkwardFigureNamesComeBackAsRecentAndLastFiles) {
+  Settings s = LoadSettings(path, defaults);
+  const std::vector<AwkwardPathCase> cases = AwkwardPathCases();
+  for (auto c = cases.rbegin(); c != cases.rend(); ++c) SortRecentFile(s.RecentFile, folder.Write(c->figure, "x"));
+  s.LastFile = s.RecentFile[1];
+  s.WorkingFolder = FolderOf(s.RecentFile[2]);
+  ASSERT_TRUE(SaveSettings(path, s, defaults.appPath));
+  const Settings back = LoadSettings(path, defaults);
+  for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(back.RecentFile[k + 1], folder.Path(cases[k].figure));
+  EXPECT_EQ(back.RecentFile, s.RecentFile);
+  EXPECT_EQ(back.LastFile, s.LastFile);
+  EXPECT_EQ(back.WorkingFolder, s.WorkingFolder);
+  EXPECT_EQ(RecentFileCaption(2, back.RecentFile[2]), "&2  fig");
+}
+
+// Two copies of the program closing at once both write the settings file.
+// Each write goes to a temporary file renamed over the old one, so a reader
+// (the next program to start) finds one whole file or the other, never a mix
+// or a cut one, and no temporary file stays behind.
+TEST_F(SettingsFile, TwoProgramsWritingAtOnceLeaveAWholeFile) {
+  const std::string before = "[Expressions]\n0=a*x+b\n";  // kept by both writers
+  folder.Write("config/Quillplot/Quillplot.ini", before);
+  Settings first = LoadSettings(path, defaults), second = first;
+  first.Width = 701;
+  second.Width = 902;
+  second.MainFontName = std::string(20000, 'w');  // a much longer file
+  const auto textOf = [&](const Settings& settings) {
+    const std::string alone = folder.Path("alone/Quillplot.ini");
+    folder.Write("alone/Quillplot.ini", before);
+    EXPECT_TRUE(SaveSettings(alone, settings, defaults.appPath));
+    return TempFolder::Read(alone);
+  };
+  const std::string firstText = textOf(first), secondText = textOf(second);
+  ASSERT_NE(firstText, secondText);
+
+  constexpr int kWrites = 300;
+  std::vector<pid_t> writers;
+  for (const Settings* settings : {&first, &second}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int k = 0; k < kWrites; ++k) ok = SaveSettings(path, *settings, defaults.appPath) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  int reads = 0, broken = 0;
+  std::vector<int> statuses;
+  while (statuses.size() < writers.size()) {
+    std::string text;
+    if (ReadWholeFile(path, text)) {
+      ++reads;
+      if (text != before && text != firstText && text != secondText) ++broken;
+    }
+    for (pid_t& pid : writers) {
+      int status = 0;
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+        statuses.push_back(status);
+        pid = 0;
+      }
+    }
+  }
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+  const Settings last = LoadSettings(path, defaults);
+  EXPECT_TRUE(last.Width == first.Width || last.Width == second.Width) << last.Width;
+  EXPECT_EQ(std::distance(fs::directory_iterator(FolderOf(path)), {}), 1);  // no temporary left
 }
 
 // The first run registers *.qpf once; the run after it (a settings file now

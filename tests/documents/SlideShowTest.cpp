@@ -194,6 +194,16 @@ TEST_F(SlideShowTest, AnUnreadableProgramIsReportedAndKeepsTheOldOne) {
   EXPECT_NE(ui.Log().back().text.find("cannot be read"), std::string::npos);
 }
 
+TEST_F(SlideShowTest, AProgramOfMoreThanTwentyFiguresShowsTheFirstTwentyAndSaysSo) {
+  const std::string program = WriteProgram(kMaxSlides + 2);
+  ASSERT_TRUE(slides.OpenFile(program));
+  EXPECT_EQ(m.NumSlide, kMaxSlides);
+  EXPECT_EQ(m.SlideName[kMaxSlides], "figs/s" + std::to_string(kMaxSlides) + ".qpf");
+  ASSERT_EQ(ui.Count("tell"), 1);
+  EXPECT_EQ(ui.Log().back().text, "The slide-show file \"" + program + "\" lists more than 20 figures; only the first 20 are shown.");
+  EXPECT_EQ(Shown(), "Slide 1");
+}
+
 TEST_F(SlideShowTest, ResumingGoesOnAfterTheStoredSlideOrShowsTheLast) {
   const std::string show = WriteProgram(5);
   const int rows[][2] = {{3, 4}, {5, 5}, {0, 1}, {9, 5}};

@@ -1,10 +1,8 @@
 // Loading and saving whole figures: file, data, picture, axes and legends.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
@@ -13,6 +11,9 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "tests/figfile/FigureFolder.h"
+#include "tests/support/AwkwardPaths.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -257,6 +258,44 @@ TEST_F(FigureLoad, SaveToMemoryWritesNoFile) {
   EXPECT_FALSE(FileExists(Path("fig/second.qpf")));
 }
 
+TEST_F(FigureLoad, AwkwardNamesSaveOpenAndMoveWithTheirData) {
+  namespace fs = std::filesystem;
+  for (const AwkwardPathCase& c : AwkwardPathCases()) {
+    SCOPED_TRACE(c.name);
+    auto m = SmallFigure();
+    m->DataSeries[1] = Touch("at first/" + c.data, "1 10\n2 20\n3 30\n");
+    const std::string figure = Path("at first/" + c.figure);
+    fs::create_directories(fs::path(figure).parent_path());
+    m->FigFileName[0] = figure;
+    ASSERT_TRUE(SaveFigFile(*m, false, ui_, msg_));
+
+    // The data path is stored relative to the figure, every byte as it is.
+    const std::string relative = GetRelativeDirectory(FolderOf(figure), m->DataSeries[1]);
+    EXPECT_NE(relative.front(), '/');
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(figure, text));
+    EXPECT_NE(text.find("\n" + relative + "\n"), std::string::npos) << relative;
+
+    FigureModel back;
+    back.FigFileName[0] = figure;
+    ASSERT_TRUE(LoadFigFile(back, 0, false, ui_, msg_));
+    EXPECT_EQ(back.DataSeries[1], m->DataSeries[1]);
+    ASSERT_EQ(back.NumData[1], 3);
+    EXPECT_EQ(back.GY[1][3], 30);
+
+    // Moved together, the figure finds its data at their new place.
+    fs::copy(Path("at first"), Path("moved"), fs::copy_options::recursive);
+    fs::remove_all(Path("at first"));
+    FigureModel moved;
+    moved.FigFileName[0] = Path("moved/" + c.figure);
+    ASSERT_TRUE(LoadFigFile(moved, 0, false, ui_, msg_));
+    EXPECT_EQ(moved.DataSeries[1], Path("moved/" + c.data));
+    EXPECT_EQ(moved.NumData[1], 3);
+    fs::remove_all(Path("moved"));
+  }
+  EXPECT_TRUE(ui_.Log().empty()) << ui_.Log().front().text;
+}
+
 TEST_F(FigureLoad, SaveOffersToWriteBackTrimmedSeriesFirst) {
   auto m = SmallFigure();
   m->FigFileName[0] = Path("fig/saved.qpf");
@@ -274,20 +313,20 @@ TEST_F(FigureLoad, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
   m->Modified[0] = 1;
 
   // A disk that fills half-way through the write.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool saved = SaveFigFile(*m, false, ui_, msg_, &error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  bool saved = true;
+  {
+    FileSizeLimit full(64);
+    ASSERT_TRUE(full.Active());
+    saved = SaveFigFile(*m, false, ui_, msg_, &error);
+  }
 
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ui_.Count("tell"), 1);
+  ASSERT_EQ(ui_.Count("tell"), 1);
+  const std::string told = ui_.Log().back().text;
+  EXPECT_NE(told.find(path), std::string::npos) << told;
+  EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
   EXPECT_EQ(m->Modified[0], 1);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(path, text));
@@ -296,21 +335,25 @@ TEST_F(FigureLoad, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 }
 
 TEST_F(FigureLoad, SaveIntoReadOnlyFolderFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the super-user";
   auto m = SmallFigure();
   const std::string path = Path("fig/saved.qpf");
   Touch("fig/saved.qpf", "the old figure");
   m->FigFileName[0] = path;
   m->Modified[0] = 1;
-  std::filesystem::permissions(FigDir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_FALSE(SaveFigFile(*m, false, ui_, msg_));
-  std::filesystem::permissions(FigDir(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(ui_.Count("tell"), 1);
-  EXPECT_NE(ui_.Log().back().text.find("saved.qpf"), std::string::npos);
+  {
+    ReadOnlyFolder readOnly(FigDir());
+    if (!readOnly.Active()) GTEST_SKIP() << readOnly.Why();
+    EXPECT_FALSE(SaveFigFile(*m, false, ui_, msg_));
+  }
+  ASSERT_EQ(ui_.Count("tell"), 1);
+  const std::string told = ui_.Log().back().text;
+  EXPECT_NE(told.find(path), std::string::npos) << told;
+  EXPECT_NE(told.find("could not be saved"), std::string::npos) << told;
   EXPECT_EQ(m->Modified[0], 1);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_EQ(text, "the old figure");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FigDir()), {}), 2);  // data/ and saved.qpf
 }
 
 }  // namespace

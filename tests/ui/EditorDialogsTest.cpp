@@ -66,6 +66,8 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   void NewArrowShowsItsDefaults();
   void ArrowCoordinatesShowThreeDecimals();
   void ArrowHeadAngleOutsideEightBitsIsRefused();
+  // Every dialog.
+  void NumberFieldsThatDoNotConvertKeepTheDialogsOpen();
   void LanguageFileGivesTheTexts();
   // The window.
   void MenuCommandsOpenTheirDialogs();
@@ -439,6 +441,56 @@ void EditorDialogsTest::ArrowHeadAngleOutsideEightBitsIsRefused() {
   QCOMPARE(d.result(), int(QDialog::Accepted));
   QCOMPARE(int(M().AHangle[1]), -127);
   QCOMPARE(M().ALwidth[1], 0.7f);
+}
+
+void EditorDialogsTest::NumberFieldsThatDoNotConvertKeepTheDialogsOpen() {
+  enum class Dialog { Frame, Legend, Arrow };
+  const struct {
+    Dialog dialog;
+    const char* field;
+    const char* text;
+    const char* told;
+  } cases[] = {
+      {Dialog::Frame, "Edit3", "80.5", "'80.5' is not a valid integer value"},
+      {Dialog::Frame, "Edit1", "", "'' is not a valid integer value"},
+      {Dialog::Frame, "Edit5", "thin", "'thin' is not a valid floating point value"},
+      {Dialog::Frame, "Edit11", "1e3", "'1e3' is not a valid integer value"},
+      {Dialog::Legend, "edLineSpacing", "1..5", "'1..5' is not a valid floating point value"},
+      {Dialog::Legend, "edMargin", "2 mm", "'2 mm' is not a valid floating point value"},
+      {Dialog::Arrow, "edWidth", "0,7", "'0,7' is not a valid floating point value"},
+      {Dialog::Arrow, "edHeadLength", "long", "'long' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    init();
+    M().Gwidth = 80;
+    M().target = 6;
+    M().NumLegend = 6;
+    M().Legend[6] = "kept";
+    M().NA = 1;
+    M().ALwidth[1] = 0.3f;
+    std::unique_ptr<QDialog> d;
+    QPushButton* ok = nullptr;
+    const auto open = [&](auto* dialog) {
+      dialog->FormShow();
+      ok = dialog->OKButton;
+      d.reset(dialog);
+    };
+    if (c.dialog == Dialog::Frame) open(new TFrameDialog(*m_, *q_, renderer_, nullptr));
+    if (c.dialog == Dialog::Legend) open(new TLegendDialog(*m_, *q_, renderer_));
+    if (c.dialog == Dialog::Arrow) open(new TArrowProperties(*m_, *q_, false));
+    auto* field = d->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+    QVERIFY2(field != nullptr, c.field);
+    field->setText(QString::fromUtf8(c.text));
+    ok->click();
+    QVERIFY2(d->result() != int(QDialog::Accepted), c.field);
+    QVERIFY2(q_->Count("tell") == 1 && q_->Log().back().text == c.told,
+             qPrintable(QString::fromStdString(q_->Log().empty() ? std::string() : q_->Log().back().text)));
+    // Nothing of the dialog was written.
+    QCOMPARE(M().Gwidth, 80);
+    QCOMPARE(M().Legend[6], std::string("kept"));
+    QCOMPARE(M().ALwidth[1], 0.3f);
+    QCOMPARE(int(M().Modified[0]), 0);
+  }
 }
 
 void EditorDialogsTest::LanguageFileGivesTheTexts() {

@@ -4,6 +4,8 @@
 // written at close, the language file and the input boxes of its commands.
 #include <QElapsedTimer>
 
+#include "tests/support/FileSizeLimit.h"
+#include "tests/ui/ModalSequence.h"
 #include "tests/ui/WindowFixture.h"
 
 class MainWindowTest : public QObject, protected WindowFixture {
@@ -24,6 +26,7 @@ class MainWindowTest : public QObject, protected WindowFixture {
   void RedrawRequestsBeforeTheTimerGiveOneRedraw();
   void RecentFileCaptions();
   void CancelInTheSaveQuestionKeepsTheFigure();
+  void SaveOnAFullDiskSaysSoAndKeepsTheFigureModified();
   void CloseWritesTheSettingsInTheirOrder();
   void CancelAtCloseKeepsTheWindowAndWritesNothing();
   void AutoRefreshFollowsItsCheckMark();
@@ -294,6 +297,29 @@ void MainWindowTest::RecentFileCaptions() {
   QCOMPARE(w_->Action(QStringLiteral("RecentFile1"))->text(), QStringLiteral("&1  Painted Curves"));
   QCOMPARE(w_->Action(QStringLiteral("RecentFile2"))->text(), QStringLiteral("&2  Spline"));
   QCOMPARE(w_->windowTitle(), QStringLiteral("Quillplot - Painted Curves"));
+}
+
+void MainWindowTest::SaveOnAFullDiskSaysSoAndKeepsTheFigureModified() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  w_->Model().Modified[0] = 1;
+  const QString before = ReadText(figure);
+  auto seen = std::make_shared<std::vector<QString>>();
+  AnswerInTurn({Press(QStringLiteral("Yes")), Press(QStringLiteral("OK"))}, seen);
+  {
+    FileSizeLimit full(64);  // a disk that fills during the write
+    QVERIFY(full.Active());
+    A("mmSave")->trigger();
+  }
+
+  QCOMPARE(seen->size(), std::size_t{2});
+  QCOMPARE(seen->at(0), QStringLiteral("File already exists. Overwrite?"));
+  QVERIFY2(seen->at(1).startsWith(QStringLiteral("The figure could not be saved. Cannot write \"%1\"").arg(figure)),
+           qPrintable(seen->at(1)));
+  QCOMPARE(ReadText(figure), before);
+  QCOMPARE(int(w_->Model().Modified[0]), 1);
+  QCOMPARE(QDir(QFileInfo(figure).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+           QStringList());
 }
 
 void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {

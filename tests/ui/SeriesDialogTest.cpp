@@ -57,6 +57,7 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
   void ContourGradingFromTheData();
   void ContourLogarithmicDivisionsRoundTrip();
   void ContourUserColourKeepsTheRange();
+  void ContourTextThatDoesNotConvertKeepsTheDialogOpen();
   void ListReordersFourAndFiveWithTheirLegends();
   void ListRemovesSeriesTwoOfThree();
   void ListPicksTheObjectOfAFit();
@@ -69,6 +70,18 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
  private:
   // Series 1..n on data files of `lines` lines each.
   void MakeSeries(int n, int lines);
+  // A text typed into a field of the dialog and the message OK then gives
+  // ("" for a formula, whose message is the parser's).
+  struct RefusedText {
+    const char* field;
+    const char* text;
+    const char* message;
+  };
+  // Types the text and presses OK: the dialog stays open and tells once.
+  void ExpectRefused(TSeriesDialogBase& d, const RefusedText& c);
+  // Contour mode with series 1 on a file of 30 lines whose z (column 1)
+  // runs from `zLow` to `zHigh`.
+  void ContourSeries(double zLow, double zHigh);
   FigureModel m;
   ScriptedQuestions ui;
   MessageTable msg;
@@ -90,6 +103,22 @@ void SeriesDialogTest::MakeSeries(int n, int lines) {
   for (int i = 1; i <= n; ++i)
     m.DataSeries[i] = WriteData(dir, QStringLiteral("s%1.txt").arg(i), lines).toStdString();
   m.DS = 1;
+}
+
+void SeriesDialogTest::ContourSeries(double zLow, double zHigh) {
+  m.Scatter = false;
+  m.NumDataSeries = 1;
+  m.DS = 1;
+  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, zLow, zHigh).toStdString();
+  m.Z[1] = 1;
+}
+
+void SeriesDialogTest::ExpectRefused(TSeriesDialogBase& d, const RefusedText& c) {
+  d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromLatin1(c.text));
+  QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  QVERIFY2(d.isVisible(), c.field);
+  QCOMPARE(ui.Count("tell"), 1);
+  if (c.message[0] != '\0') QCOMPARE(QString::fromStdString(ui.Log().back().text), QString::fromLatin1(c.message));
 }
 
 void SeriesDialogTest::ColumnChoicesMoveTheOtherAxis_data() {
@@ -230,16 +259,11 @@ void SeriesDialogTest::ReadEndAndConverters() {
 }
 
 void SeriesDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
-  struct Case {
-    const char* field;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {{"edLineWidth", "abc", "'abc' is not a valid floating point value"},
+  const RefusedText cases[] = {{"edLineWidth", "abc", "'abc' is not a valid floating point value"},
                         {"edReadStart", "1.5", "'1.5' is not a valid integer value"},
                         {"edMarkSize", "", "'' is not a valid floating point value"},
                         {"edYconverter", "y +* 2", ""}};
-  for (const Case& c : cases) {
+  for (const RefusedText& c : cases) {
     init();
     MakeSeries(1, 5);
     m.MarkSize[1] = 2.5;
@@ -248,16 +272,37 @@ void SeriesDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
     d.show();
     d.chkYconvert->setChecked(true);
     d.cbLineStyle->setCurrentIndex(3);
-    d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromLatin1(c.text));
-    QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    QVERIFY2(d.isVisible(), c.field);
-    QCOMPARE(ui.Count("tell"), 1);
-    if (c.message[0] != '\0') QCOMPARE(QString::fromStdString(ui.Log().back().text), QString::fromLatin1(c.message));
+    ExpectRefused(d, c);
+    if (QTest::currentTestFailed()) return;
     // Nothing is written before every text has converted.
     QCOMPARE(m.LineStyle[1], 2);
     QCOMPARE(m.MarkSize[1], 2.5);
     QCOMPARE(int(m.YConvert[1]), 0);
     d.reject();
+  }
+}
+
+void SeriesDialogTest::ContourTextThatDoesNotConvertKeepsTheDialogOpen() {
+  const RefusedText cases[] = {{"edMax", "lots", "'lots' is not a valid floating point value"},
+               {"edMin", "", "'' is not a valid floating point value"},
+               {"edZconverter", "((z+1)", ""}};
+  for (const RefusedText& c : cases) {
+    init();
+    ContourSeries(0.12, 0.87);
+    m.Zmax[1] = 7;
+    m.Zmin[1] = 2;
+    m.MarkColor[1] = 0x00FF00;  // keeps its range when shown
+    TDataSeriesDialogForContour d(m, ui, msg);
+    d.FormShow();
+    d.show();
+    d.chkZconvert->setChecked(true);
+    ExpectRefused(d, c);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(m.Zmax[1], 7.0);
+    QCOMPARE(m.Zmin[1], 2.0);
+    // The converter box acts at once (the map follows it); Cancel undoes it.
+    d.reject();
+    QCOMPARE(int(m.ZConvert[1]), 0);
   }
 }
 
@@ -320,11 +365,7 @@ void SeriesDialogTest::PreviewOfALongFileOpensLazily() {
 }
 
 void SeriesDialogTest::ContourGradingFromTheData() {
-  m.Scatter = false;
-  m.NumDataSeries = 1;
-  m.DS = 1;
-  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 3.2, 47.9).toStdString();
-  m.Z[1] = 1;
+  ContourSeries(3.2, 47.9);
   m.Zdivision[1] = 3;
   TDataSeriesDialogForContour d(m, ui, msg);
   d.FormShow();
@@ -361,11 +402,7 @@ void SeriesDialogTest::ContourLogarithmicDivisionsRoundTrip() {
 }
 
 void SeriesDialogTest::ContourUserColourKeepsTheRange() {
-  m.Scatter = false;
-  m.NumDataSeries = 1;
-  m.DS = 1;
-  m.DataSeries[1] = WriteData(dir, QStringLiteral("z.txt"), 30, 0.12, 0.87).toStdString();
-  m.Z[1] = 1;
+  ContourSeries(0.12, 0.87);
   m.Zmax[1] = 7;
   m.Zmin[1] = 2;
   m.Zdivision[1] = 5;

@@ -18,6 +18,7 @@ class ToolCommandsTest : public QObject, protected CurveFixture {
   void FitWithoutDataSeriesSaysSo();
   void IntegralPaintsItsRegion();
   void ContourIntegralOverARectangle();
+  void IntegralLimitThatIsNoNumberIsToldAndChangesNothing();
   void LookUpAddsLegendAndTwoArrows();
   void MissingDataFileKeepsTheSeriesDialog();
   void CommonParameterDrivesACurve();
@@ -180,6 +181,34 @@ void ToolCommandsTest::IntegralPaintsItsRegion() {
   });
   A("mmIntegral")->trigger();
   QCOMPARE(wm.Target_of_integral, 0);
+}
+
+void ToolCommandsTest::IntegralLimitThatIsNoNumberIsToldAndChangesNothing() {
+  DataSeries(m, {{0, 0}, {1, 1}, {2, 0}});
+  m.Target_of_integral = 1;
+  int changes = 0;
+  TIntegralDialog d(m, ui, {}, [&] { ++changes; });
+  d.FormShow();
+  const double lower = m.Int_ax, upper = m.Int_bx;
+  const struct {
+    QLineEdit* field;
+    const char* text;
+  } cases[] = {{d.edLB, "zero"}, {d.edUB, "1,5"}, {d.edUB, ""}};
+  for (const auto& c : cases) {
+    ui = ScriptedQuestions();
+    d.edLB->setText(QStringLiteral("0.5"));
+    d.edUB->setText(QStringLiteral("1.5"));
+    c.field->setText(QString::fromUtf8(c.text));
+    QTest::mouseClick(d.CalcButton, Qt::LeftButton);
+    QCOMPARE(ui.Count("tell"), 1);
+    QCOMPARE(QString::fromStdString(ui.Log().back().text),
+             QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(c.text)));
+    QCOMPARE(m.Int_ax, lower);
+    QCOMPARE(m.Int_bx, upper);
+    QCOMPARE(m.NumData[1], 3);  // no limit points inserted
+    QVERIFY(d.edResult->text().isEmpty());
+    QCOMPARE(changes, 0);
+  }
 }
 
 void ToolCommandsTest::ContourIntegralOverARectangle() {
