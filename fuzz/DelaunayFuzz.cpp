@@ -103,8 +103,11 @@ void DrawMap(const std::vector<Node>& nodes) {
   for (int e = 1; e <= map.NumElement(); ++e)
     for (int c : map.Vertex[e]) Check(c >= 1 && c <= map.NumNode(), "a triangle corner beyond the nodes");
   if (!(lo <= hi)) lo = hi = 0;
-  map.DrawContour(0x0000FF, static_cast<float>(hi), static_cast<float>(lo), static_cast<float>((hi - lo) / 7), 1);
-  map.DrawShadingMap(0xFF0000, static_cast<float>(hi), static_cast<float>(lo));
+  // The range as the figure keeps it: floats (a double beyond them would not convert).
+  const auto asFloat = [](double v) { return static_cast<float>(std::clamp(v, -3e38, 3e38)); };
+  const float top = asFloat(hi), bottom = asFloat(lo);
+  map.DrawContour(0x0000FF, top, bottom, (top - bottom) / 7, 1);
+  map.DrawShadingMap(0xFF0000, top, bottom);
   map.DrawElement(0x808080);
   for (const Node& n : nodes) {
     const int t = map.NearestTriangle(n.x, n.y);

@@ -69,13 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string once = ini.ToText();
   IniFile again;
   again.LoadFromText(once);
-  const std::string twice = again.ToText();
-  // Only a carriage return left at the end of a value (of a "\r\r\n" line
-  // end) is lost when the file is written and read back.
-  Check(carriageReturns || twice == once, "an INI file changed by writing it and reading it back");
-  IniFile third;
-  third.LoadFromText(twice);
-  Check(third.ToText() == twice, "an INI file changed by writing it and reading it back twice");
+  Check(again.ToText() == once, "an INI file changed by writing it and reading it back");
 
   ini.ReadInteger("Options", "Height", 0);
   ini.ReadFloat("Options", "MagScreen", 0);

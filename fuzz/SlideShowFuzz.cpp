@@ -16,6 +16,13 @@ constexpr const char* kShowFile = "/home/user/talks/lecture.fgs";
 // lose a character when the program is written and read again.
 bool Writable(const std::string& line) { return line.find_first_of("\r\n") == std::string::npos; }
 
+// Paths compared as the file they name: an absolute slide line keeps a
+// doubled separator, a relative one is joined without it.
+std::string OneSlash(std::string path) {
+  for (std::size_t at; (at = path.find("//")) != std::string::npos;) path.erase(at, 1);
+  return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = SlideFigurePath(kShowFile, line);
     Check(!path.empty() && path[0] == '/', "a slide that does not become an absolute path");
     const std::string relative = SlideLineFor(kShowFile, path);
-    Check(SlideFigurePath(kShowFile, relative) == path, "a slide path changed by making it relative");
+    Check(OneSlash(SlideFigurePath(kShowFile, relative)) == OneSlash(path), "a slide path changed by making it relative");
     writable = writable && Writable(line);
   }
   if (writable) Check(ParseSlideShowText(SlideShowText(slides)) == slides, "slides changed by writing them");
