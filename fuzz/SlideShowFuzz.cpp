@@ -18,9 +18,11 @@ bool Writable(const std::string& line) { return line.find_first_of("\r\n") == st
 
 // Paths compared as the file they name: an absolute slide line keeps a
 // doubled separator, a relative one is joined without it.
-std::string OneSlash(std::string path) {
-  for (std::size_t at; (at = path.find("//")) != std::string::npos;) path.erase(at, 1);
-  return path;
+std::string OneSlash(const std::string& path) {
+  std::string out;
+  for (char c : path)
+    if (c != '/' || out.empty() || out.back() != '/') out += c;
+  return out;
 }
 
 }  // namespace
