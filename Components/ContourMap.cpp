@@ -292,7 +292,9 @@ void TContourMap::BuildBuckets() {
   const double w = maxX - minX, h = maxY - minY, cells = std::max(1.0, count / 2.0);
   double cols = 1, rows = 1;
   if (w > 0 && h > 0) {
-    const double side = std::sqrt(w * h / cells);
+    // In logarithms: w * h underflows or overflows for extreme extents, and
+    // a side of 0 would ask for the largest grid for a handful of centroids.
+    const double side = std::exp((std::log(w) + std::log(h) - std::log(cells)) / 2);
     cols = std::ceil(w / side);
     rows = std::ceil(h / side);
   } else if (w > 0) {
@@ -300,8 +302,12 @@ void TContourMap::BuildBuckets() {
   } else if (h > 0) {
     rows = cells;
   }
-  b.cols = static_cast<int>(std::clamp(cols, 1.0, 2048.0));
-  b.rows = static_cast<int>(std::clamp(rows, 1.0, 2048.0));
+  // A very flat extent still gets no more cells than about two per centroid
+  // allow: every query may have to look at all of them.
+  cols = std::clamp(cols, 1.0, std::min(2048.0, std::ceil(cells)));
+  rows = std::clamp(rows, 1.0, std::min(2048.0, std::ceil(2 * cells / cols)));
+  b.cols = static_cast<int>(cols);
+  b.rows = static_cast<int>(rows);
   b.x0 = minX;
   b.y0 = minY;
   b.cellW = w > 0 ? w / b.cols : 1.0;

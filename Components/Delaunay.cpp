@@ -194,7 +194,32 @@ class Builder {
 
 }  // namespace
 
-DelaunayMesh Triangulate(const std::vector<DelaunayPoint>& points) {
+std::vector<DelaunayPoint> TriangulationPoints(const std::vector<DelaunayPoint>& input) {
+  // The predicates stay exact only while no partial product overflows or
+  // falls below the smallest normal double, which coordinates near 1e300 or
+  // near 1e-300 would make happen. Scaling by a power of two is exact; a
+  // coordinate below 2^-200 of the largest one then moves by a part of the
+  // extent no drawing can show, and with every coordinate either 0 or at
+  // least 2^-200 the in-circle test's partial products stay above 2^-1008.
+  double largest = 0;
+  for (const DelaunayPoint& p : input)
+    if (std::isfinite(p.x) && std::isfinite(p.y)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+  std::vector<DelaunayPoint> points = input;
+  if (largest == 0) return points;
+  const int shift = -(std::ilogb(largest) + 1);
+  const auto place = [shift](double c) {
+    const double scaled = std::ldexp(c, shift);
+    return std::fabs(scaled) < 0x1p-200 ? 0.0 : scaled;
+  };
+  for (DelaunayPoint& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    p = {place(p.x), place(p.y)};
+  }
+  return points;
+}
+
+DelaunayMesh Triangulate(const std::vector<DelaunayPoint>& input) {
+  const std::vector<DelaunayPoint> points = TriangulationPoints(input);
   DelaunayMesh mesh;
   mesh.nodeOf.assign(points.size(), -1);
   std::vector<int> order;
@@ -210,7 +235,7 @@ DelaunayMesh Triangulate(const std::vector<DelaunayPoint>& points) {
     const int sign = CompareKeysExactly(points[a], points[b]);
     return sign < 0 || (sign == 0 && points[a].y < points[b].y);
   });
-  // Exact duplicates collapse onto the earliest input index of their group.
+  // Points placed alike collapse onto the earliest input index of their group.
   std::vector<int> distinct;
   distinct.reserve(order.size());
   for (int i : order) {

@@ -21,10 +21,17 @@ struct DelaunayMesh {
   // Counter-clockwise triangles, as indices into the input points.
   std::vector<std::array<int, 3>> triangles;
   // For every input point, the input index of the node it became: itself,
-  // the first earlier point with exactly the same coordinates, or -1 for a
+  // the first earlier point placed at the same coordinates, or -1 for a
   // point with a non-finite coordinate, which cannot be placed.
   std::vector<int> nodeOf;
 };
+
+// The points as the triangulation places them: scaled by a power of two so
+// that the largest finite coordinate lies below 1, and a coordinate below
+// 2^-200 of it taken as 0, which keeps the exact tests exact for coordinates
+// of any size. Points of ordinary spread keep their shape exactly; triangles
+// are counter-clockwise and Delaunay for these points.
+std::vector<DelaunayPoint> TriangulationPoints(const std::vector<DelaunayPoint>& points);
 
 // Fewer than three distinct points, or all of them on one line, give no
 // triangles.

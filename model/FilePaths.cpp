@@ -32,10 +32,14 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 }
 
 // Collapses runs of "/" into one.
-std::string SingleSlashes(std::string s) {
-  std::size_t at;
-  while ((at = s.find("//")) != std::string::npos) s.erase(at, 1);
-  return s;
+// In one pass: a long run of separators in a hostile line would otherwise
+// take time growing with the square of its length.
+std::string SingleSlashes(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != '/' || out.empty() || out.back() != '/') out += c;
+  return out;
 }
 
 // A folder without trailing "/"; the root becomes "" so that folder + "/"
@@ -74,6 +78,9 @@ std::string GetRelativeDirectory(const std::string& origin, const std::string& p
   const std::string dir = FolderKey(origin);
   std::string rest = ToSlashes(path);
   if (!StartsWith(rest, "/")) return rest;  // already relative
+  // "/a//b" names "/a/b"; a doubled separator left after the folder's part
+  // would make the result absolute, naming another file.
+  rest = SingleSlashes(rest);
   if (Inside(rest, dir)) return SingleSlashes(rest.substr(dir.size() + 1));
 
   // Climb from the figure's folder until a folder holds the path; the root

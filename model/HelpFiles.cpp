@@ -105,5 +105,7 @@ int LastMatch(const std::vector<std::string>& texts, const std::string& part) {
 
 std::string HelpPageForContext(const IniFile& contextMap, int context) {
   if (context == 0) context = 1;
-  return contextMap.ReadString("ID", std::to_string(context), kHelpDefaultPage);
+  // An entry without a page would open no page at all.
+  const std::string page = contextMap.ReadString("ID", std::to_string(context), "");
+  return page.find_first_not_of(" \t") == std::string::npos ? kHelpDefaultPage : page;
 }

@@ -52,5 +52,5 @@ std::vector<HelpEntry> SearchHelpPages(const std::string& folder, const std::str
 // counting); -1 when none does or `part` is empty.
 int LastMatch(const std::vector<std::string>& texts, const std::string& part);
 // The page (without ".htm") for help context `context` (0 counts as 1);
-// "introduction" when the map has no such number.
+// "introduction" when the map has no such number or no page for it.
 std::string HelpPageForContext(const IniFile& contextMap, int context);

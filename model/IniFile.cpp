@@ -106,7 +106,10 @@ void IniFile::LoadFromText(const std::string& raw) {
     if (nl == std::string::npos) nl = text.size();
     std::string line = text.substr(pos, nl - pos);
     pos = nl + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // "\r\r\n" is a Windows line end converted once more; a carriage return
+    // kept at the end of a value would be lost, one a save, by every
+    // following save, as the written file ends the line in "\r\n" again.
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     std::string trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed[0] == ';') continue;
     if (trimmed[0] == '[') {

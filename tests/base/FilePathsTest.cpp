@@ -78,6 +78,12 @@ TEST(GetAbsoluteDirectory, UndoesGetRelativeDirectory) {
                            "/home/u/figs/other/a.txt", "/srv/a.txt", "/home/u/figs/2024x/a.txt"}) {
     EXPECT_EQ(GetAbsoluteDirectory(figure, GetRelativeDirectory(figure, path)), path);
   }
+  // A doubled separator right after the folder once left a leading "/", so
+  // the relative path named a file at the root.
+  EXPECT_EQ(GetRelativeDirectory(figure, "/home/u/figs/2024//a.txt"), "a.txt");
+  EXPECT_EQ(GetRelativeDirectory(figure, "/home/u//data/a.txt"), "../../data/a.txt");
+  EXPECT_EQ(GetAbsoluteDirectory(figure, GetRelativeDirectory(figure, "/home/u/figs/2024//d//a.txt")),
+            "/home/u/figs/2024/d/a.txt");
 }
 
 TEST(PathParts, FolderNameAndExtension) {

@@ -82,10 +82,13 @@ TEST(HelpIndex, TypingSelectsTheLastMatchingKeyword) {
 
 TEST(HelpContext, NumberGivesItsPageOrTheIntroduction) {
   IniFile map;
-  map.LoadFromText("[ID]\n1=messagebox\n37=integral\n");
+  map.LoadFromText("[ID]\n1=messagebox\n37=integral\n5=\n6=  \n");
   EXPECT_EQ(HelpPageForContext(map, 37), "integral");
   EXPECT_EQ(HelpPageForContext(map, 0), "messagebox");
   EXPECT_EQ(HelpPageForContext(map, 38), "introduction");
+  // A number without a page opens the introduction rather than no page.
+  EXPECT_EQ(HelpPageForContext(map, 5), "introduction");
+  EXPECT_EQ(HelpPageForContext(map, 6), "introduction");
 }
 
 // The help that comes with the program: every page that the contents, the

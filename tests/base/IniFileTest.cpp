@@ -64,6 +64,16 @@ TEST_F(IniFileTest, ReadsWindowsLineEndsCommentsAndByteOrderMark) {
   EXPECT_FALSE(ini.HasKey("Main", "no equals sign"));
 }
 
+TEST_F(IniFileTest, ALineEndConvertedTwiceEndsTheLineAndReadsBackTheSame) {
+  IniFile ini;
+  ini.LoadFromText("[Main]\r\r\nMsg1=Hello\r\r\r\nMsg2=a\rb\r\n");
+  EXPECT_EQ(ini.ReadString("Main", "Msg1", ""), "Hello");
+  EXPECT_EQ(ini.ReadString("Main", "Msg2", ""), "a\rb");
+  IniFile again;
+  again.LoadFromText(ini.ToText());
+  EXPECT_EQ(again.ToText(), ini.ToText());
+}
+
 TEST_F(IniFileTest, InvalidUtf8BytesAreReadAsLatin1) {
   // "Größe" in Latin-1, and the same word already in UTF-8.
   IniFile latin1, utf8;

@@ -576,6 +576,34 @@ TEST(ContourQueries, NearestTriangleAgreesWithAScanOfAllCentroids) {
   EXPECT_EQ(m.NearestTriangle(std::nan(""), 5), 0);
 }
 
+TEST(ContourQueries, NearestTriangleOverExtremeExtents) {
+  // Extents whose area underflows or overflows once asked for the largest
+  // grid of cells for a handful of centroids, and a query far from them all
+  // then walked through every cell.
+  struct Extent {
+    const char* name;
+    double w, h;
+  };
+  const std::vector<Extent> extents = {
+      {"area below the doubles", 1e-200, 1e-200},
+      {"area beyond the doubles", 1e200, 1e200},
+      {"flat and tall", 1e-40, 1e10},
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (const Extent& e : extents) {
+    SCOPED_TRACE(e.name);
+    TContourMap m;
+    for (int k = 0; k < 12; ++k) m.AddNode(unit(rng) * e.w, unit(rng) * e.h, 0);
+    m.GenerateMesh();
+    ASSERT_GT(m.NumElement(), 0);
+    for (int q = 0; q < 50; ++q) {
+      const double qx = (unit(rng) * 3 - 1) * e.w, qy = (unit(rng) * 3 - 1) * e.h;
+      ASSERT_EQ(m.NearestTriangle(qx, qy), LinearNearest(m, qx, qy)) << qx << "," << qy;
+    }
+  }
+}
+
 TEST(ContourQueries, EstimatedValueOnThePlane) {
   TContourMap m;
   auto plane = [](double px, double py) { return 2 * px - 3 * py + 1; };

@@ -336,6 +336,37 @@ TEST(Delaunay, DuplicatesMergeOntoTheirFirstOccurrence) {
   CheckEmptyCirclesExactly(points, mesh);
 }
 
+Points Scaled(Points points, double factor) {
+  for (auto& p : points) p = {p.x * factor, p.y * factor};
+  return points;
+}
+
+// Products of coordinates near 1e300 overflow and those near 1e-300 fall
+// below the doubles, which once gave inverted and overlapping triangles.
+TEST(Delaunay, CoordinatesOfAnySizeAreTriangulated) {
+  Points mixed = Scaled(Uniform(60, 6), 1e300);
+  mixed.push_back({5e-324, 5e-324});
+  mixed.push_back({0, 0});
+  mixed.push_back({-1e-300, 1e-310});
+  const std::vector<std::pair<const char*, Points>> cases = {
+      {"near the largest double", Scaled(Circle(40, 1, 0), 1e300)},
+      {"grid near the largest double", Scaled(Grid(10, 10, 1, -4.5), 1e307)},
+      {"near the smallest double", Scaled(Uniform(80, 7), 1e-305)},
+      {"huge and tiny together", mixed},
+  };
+  for (const auto& [name, points] : cases) {
+    SCOPED_TRACE(name);
+    const DelaunayMesh mesh = Triangulate(points);
+    EXPECT_FALSE(mesh.triangles.empty());
+    CheckEmptyCirclesExactly(TriangulationPoints(points), mesh);
+  }
+  // Ordinary coordinates are placed without changing their shape.
+  const Points uniform = Uniform(50, 8);
+  const Points placed = TriangulationPoints(uniform);
+  for (std::size_t i = 0; i < uniform.size(); ++i)
+    EXPECT_EQ(placed[i].x / uniform[i].x, placed[0].x / uniform[0].x);
+}
+
 TEST(Delaunay, NonFinitePointsAreLeftOut) {
   const Points points = {{0, 0}, {1, 0}, {INFINITY, 0}, {0, 1}, {NAN, NAN}, {1, 1}};
   const DelaunayMesh mesh = Triangulate(points);
