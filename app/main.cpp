@@ -8,8 +8,8 @@
 #include "app/ExportCommand.h"
 #include "app/FigureCommands.h"
 #include "app/FitCommand.h"
+#include "app/WindowLoader.h"
 #include "model/TextFields.h"
-#include "ui/RunWindow.h"
 
 int main(int argc, char** argv) {
   // Figure files are written with the decimal separator of the user's locale.
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     case CommandKind::Fit:
       return RunFitCommand(command.operands);
     case CommandKind::Open:
-      return RunWindow(argc, argv);
+      return RunWindowModule(argc, argv);
     case CommandKind::Error:
       std::cerr << "quillplot: " << command.error << " (see 'quillplot --help')\n";
       return 2;

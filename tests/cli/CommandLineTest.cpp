@@ -294,6 +294,25 @@ TEST_F(ProgramTest, WindowWithoutADisplaySaysSoInOneLine) {
   }
 }
 
+// A program whose window module is missing (a partial install) still
+// exports, and a window run says in one line that it cannot start.
+TEST_F(ProgramTest, WithoutItsWindowModuleTheProgramExportsAndSaysWhyNoWindow) {
+  const fs::path alone = dir_ / "bin" / "quillplot";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(QP_BINARY, alone);
+  const std::map<std::string, std::string> env = {{"LC_ALL", "C.UTF-8"}, {"QUILLPLOT_HOME", QP_SOURCE_DIR},
+                                                  {"HOME", dir_.string()}, {"QT_QPA_PLATFORM", "offscreen"}};
+  const ProgramRun window = RunProgram(alone.string(), {(SamplesDir() / "Spline.qpf").string()}, env);
+  EXPECT_EQ(window.status, 1);
+  ExpectOneLine(window);
+  EXPECT_NE(window.err.find("cannot load the window"), std::string::npos) << window.err;
+
+  const fs::path svg = dir_ / "Spline.svg";
+  const ProgramRun run = RunProgram(alone.string(), {"--export", svg.string(), (SamplesDir() / "Spline.qpf").string()}, env);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(svg));
+}
+
 TEST_F(ProgramTest, UnreadableFigureGivesTheLineOfTheError) {
   CopySamples(dir_);
   std::string spline = ReadText(dir_ / "Spline.qpf");
