@@ -7,14 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# Runs a step and says how long it took, so a slow phase shows in the log.
+# Runs a step and says how long it took, in wall time and in processor time
+# (user and system, over all cores), so a slow phase shows in the log even on
+# a machine that other work shares.
 phase() {
-  local name=$1 start=$SECONDS
+  local name=$1
   shift
   echo "== $name"
-  "$@"
-  local took=$((SECONDS - start))
-  echo "== $name: $((took / 60)) min $((took % 60)) s"
+  local TIMEFORMAT="== $name: %0R s wall, %0U s user, %0S s system"
+  time "$@"
 }
 
 phase "setup" scripts/setup.sh
