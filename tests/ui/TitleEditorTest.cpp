@@ -34,6 +34,7 @@ class TitleEditorTest : public QObject {
   void LanguageFileGivesCaptionsHintsAndFontNames();
   void WiredRendererGivesTheFontItems();
   void FocusCrossingThePanelSignalsEnterAndExit();
+  void PanelDeletedWithTheFocusSignalsNothing();
 
  private:
   QPlainTextEdit* Memo() const { return e_->Memo(); }
@@ -309,6 +310,27 @@ void TitleEditorTest::FocusCrossingThePanelSignalsEnterAndExit() {
   other->setFocus();
   QTRY_COMPARE(exited, 1);
   QCOMPARE(entered, 1);
+}
+
+// Deleting the panel while its memo holds the focus moves the focus during
+// QWidget's destructor, when the panel is half gone: it must not answer.
+void TitleEditorTest::PanelDeletedWithTheFocusSignalsNothing() {
+  e_.reset();
+  QWidget dialog;
+  auto* other = new QLineEdit(&dialog);
+  auto* editor = new TTitleEditor(&dialog);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(other);
+  layout->addWidget(editor);
+  int exited = 0;
+  connect(editor, &TTitleEditor::Exited, this, [&] { ++exited; });
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  editor->Memo()->setFocus();
+  QTRY_VERIFY(editor->Memo()->hasFocus());
+  delete editor;
+  QCOMPARE(exited, 0);
+  QVERIFY(other->isVisible());
 }
 
 QTEST_MAIN(TitleEditorTest)
