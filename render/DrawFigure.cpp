@@ -131,13 +131,15 @@ bool DrawSelectedPoint(FigureModel& m, Canvas& TargetCanvas, std::array<std::str
   TargetCanvas.SetPen(CrossHairColor, 1, TargetCanvas.GetPenStyle());
   const double px = CrossHairOffset(m, XAxisOf(m, s), x, m.GSwidth);
   if (std::isfinite(px)) {
-    const int lx = m.GSlmargin + TruncPixels(px);
+    // Summed before the clamp to pixels: a value far off the axis would
+    // otherwise push the margin past the largest int.
+    const int lx = TruncPixels(m.GSlmargin + px);
     TargetCanvas.MoveTo(lx, m.GStmargin);
     TargetCanvas.LineTo(lx, m.GStmargin + m.GSheight);
   }
   const double py = CrossHairOffset(m, YAxisOf(m, s), y, m.GSheight);
   if (std::isfinite(py)) {
-    const int ly = m.GStmargin + m.GSheight - TruncPixels(py);
+    const int ly = TruncPixels(static_cast<double>(m.GStmargin) + m.GSheight - py);
     TargetCanvas.MoveTo(m.GSlmargin, ly);
     TargetCanvas.LineTo(m.GSlmargin + m.GSwidth, ly);
   }

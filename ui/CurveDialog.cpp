@@ -67,7 +67,7 @@ TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string&
   connect(StringGrid, &QTableWidget::cellChanged, this, &TCurveDialog::GridCellChanged);
   // Leaving the formula or the replacement box for another control of the
   // dialog (the combo box passes its focus to its own edit line and back).
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     auto inFormula = [this](QWidget* w) {
       return w != nullptr && (w == cbExpression || cbExpression->isAncestorOf(w) || w == edReplace);
     };
@@ -78,6 +78,10 @@ TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string&
   connect(edFrom, &QLineEdit::textEdited, this, [this] { defaultRange_ = false; });
   connect(edTo, &QLineEdit::textEdited, this, [this] { defaultRange_ = false; });
 }
+
+// QWidget's destructor moves the focus off the controls it takes down, after
+// this dialog's own part (and the controls the watch looks at) is gone.
+TCurveDialog::~TCurveDialog() { disconnect(focusWatch_); }
 
 int TCurveDialog::Mode() const { return m_.CurveMode[ds_]; }
 

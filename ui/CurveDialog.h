@@ -30,6 +30,7 @@ class TCurveDialog : public QDialog {
   // `settingsPath`: the settings file whose section "Expressions" holds the
   // formula list ("" keeps the list for this showing only).
   TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string& settingsPath, QWidget* parent = nullptr);
+  ~TCurveDialog() override;
 
   // ---- Controls, by their names ----
   QComboBox* cbExpression = nullptr;
@@ -106,6 +107,8 @@ class TCurveDialog : public QDialog {
   FigureModel& m_;
   UserQuestions& ui_;
   std::string settingsPath_;
+  // The application's focus signal, watched for leaving the formula.
+  QMetaObject::Connection focusWatch_;
   int ds_ = 1;
   int slot_ = 1;  // the slot the controls show (20 after a paste)
   bool loading_ = false;

@@ -121,13 +121,17 @@ TTitleEditor::TTitleEditor(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Memo_, 1);
 
   // The panel's enter and exit events: the focus crossing its edge.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     const bool wasInside = old != nullptr && isAncestorOf(old);
     const bool isInside = now != nullptr && isAncestorOf(now);
     if (isInside && !wasInside) emit Entered();
     if (wasInside && !isInside) emit Exited();
   });
 }
+
+// QWidget's destructor moves the focus off the children it takes down, after
+// this panel's own part is gone: the watch must not reach the panel then.
+TTitleEditor::~TTitleEditor() { disconnect(focusWatch_); }
 
 QToolButton* TTitleEditor::AddButton(const char* name, const QString& caption, const QString& hint,
                                      void (TTitleEditor::*handler)()) {

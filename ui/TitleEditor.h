@@ -31,6 +31,7 @@ class TTitleEditor : public QWidget {
   Q_OBJECT
  public:
   explicit TTitleEditor(QWidget* parent = nullptr);
+  ~TTitleEditor() override;
 
   // ---- Wiring ----
   // The renderer whose font names, language and background the caret state
@@ -109,6 +110,8 @@ class TTitleEditor : public QWidget {
   void ApplyEdit(const TextReplacement& edit);
   void ShowChooserState();
 
+  // The application's focus signal, watched for Entered and Exited.
+  QMetaObject::Connection focusWatch_;
   THyperText ownRenderer_;
   THyperText* HyperText_ = &ownRenderer_;
   std::string languageFile_;

@@ -248,6 +248,32 @@ TEST_F(DrawFigureTest, SelectedValuesShowAsGeneralDecimalText) {
   }
 }
 
+// A point far beyond both axes: each cross-hair line stays on the side of the
+// frame the value lies on, instead of wrapping round to the other side.
+TEST_F(DrawFigureTest, CrossHairOfAFarPointStaysBeyondTheFrame) {
+  AddSeries({{0, 1}});
+  m.ShowValue = 1;
+  m.SelectedDS = 1;
+  m.SelectedDataNumber = 1;
+  m.GX[1][1] = 2.5e20;
+  m.GY[1][1] = -2.5e20;
+  ASSERT_TRUE(Draw(4).crossHairDrawn);
+  std::vector<std::array<long, 4>> crossHair;
+  for (const std::string& l : canvas.Lines()) {
+    std::array<long, 4> p{};
+    if (l.find("pen=0xC0C0C0") != std::string::npos &&
+        std::sscanf(l.c_str(), "line %ld,%ld %ld,%ld", &p[0], &p[1], &p[2], &p[3]) == 4)
+      crossHair.push_back(p);
+  }
+  ASSERT_EQ(crossHair.size(), 2u) << canvas.Text();
+  const auto& vertical = crossHair[0];
+  const auto& horizontal = crossHair[1];
+  EXPECT_EQ(vertical[0], vertical[2]);
+  EXPECT_GT(vertical[0], m.GSlmargin + m.GSwidth);
+  EXPECT_EQ(horizontal[1], horizontal[3]);
+  EXPECT_GT(horizontal[1], m.GStmargin + m.GSheight);
+}
+
 TEST_F(DrawFigureTest, SelectionBeyondTheSeriesDrawsNoCrossHair) {
   AddSeries({{1, 1}});
   m.ShowValue = 1;

@@ -4,16 +4,20 @@
 // when the code's own modal loop returns.
 #include <QApplication>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-// Runs `act` on the next modal widget that is not `except`, within `timeoutMs`.
-inline void WhenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr, int timeoutMs = 5000) {
+// Runs `act` on the next modal widget that is not `exceptWidget`, within `timeoutMs`.
+// `exceptWidget` is watched through a guard: once it is deleted, a dialog created
+// later at the same address (a stack object of the next call) is a new one.
+inline void WhenModal(std::function<void(QWidget*)> act, QWidget* exceptWidget = nullptr, int timeoutMs = 5000) {
   auto timer = std::make_shared<QTimer*>(new QTimer);
   auto waited = std::make_shared<int>(0);
   QTimer* t = *timer;
   t->setInterval(10);
+  const QPointer<QWidget> except(exceptWidget);
   QObject::connect(t, &QTimer::timeout, [t, act, except, waited, timeoutMs] {
     QWidget* modal = QApplication::activeModalWidget();
     *waited += 10;

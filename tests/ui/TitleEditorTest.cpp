@@ -34,6 +34,7 @@ class TitleEditorTest : public QObject {
   void LanguageFileGivesCaptionsHintsAndFontNames();
   void WiredRendererGivesTheFontItems();
   void FocusCrossingThePanelSignalsEnterAndExit();
+  void PanelDeletedWithTheFocusSignalsNothing();
 
  private:
   QPlainTextEdit* Memo() const { return e_->Memo(); }
@@ -287,15 +288,28 @@ void TitleEditorTest::WiredRendererGivesTheFontItems() {
   e_->SetRenderer(nullptr);
 }
 
-void TitleEditorTest::FocusCrossingThePanelSignalsEnterAndExit() {
-  // A dialog of its own: another field, then the panel.
-  e_.reset();
+namespace {
+
+// A dialog of its own: another field, then the panel.
+struct PanelDialog {
+  PanelDialog() {
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(other);
+    layout->addWidget(editor);
+  }
   QWidget dialog;
-  auto* other = new QLineEdit(&dialog);
-  auto* editor = new TTitleEditor(&dialog);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(other);
-  layout->addWidget(editor);
+  QLineEdit* other = new QLineEdit(&dialog);
+  TTitleEditor* editor = new TTitleEditor(&dialog);
+};
+
+}  // namespace
+
+void TitleEditorTest::FocusCrossingThePanelSignalsEnterAndExit() {
+  e_.reset();
+  PanelDialog d;
+  QWidget& dialog = d.dialog;
+  QLineEdit* other = d.other;
+  TTitleEditor* editor = d.editor;
   int entered = 0, exited = 0;
   connect(editor, &TTitleEditor::Entered, this, [&] { ++entered; });
   connect(editor, &TTitleEditor::Exited, this, [&] { ++exited; });
@@ -309,6 +323,22 @@ void TitleEditorTest::FocusCrossingThePanelSignalsEnterAndExit() {
   other->setFocus();
   QTRY_COMPARE(exited, 1);
   QCOMPARE(entered, 1);
+}
+
+// Deleting the panel while its memo holds the focus moves the focus during
+// QWidget's destructor, when the panel is half gone: it must not answer.
+void TitleEditorTest::PanelDeletedWithTheFocusSignalsNothing() {
+  e_.reset();
+  PanelDialog d;
+  int exited = 0;
+  connect(d.editor, &TTitleEditor::Exited, this, [&] { ++exited; });
+  d.dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+  d.editor->Memo()->setFocus();
+  QTRY_VERIFY(d.editor->Memo()->hasFocus());
+  delete d.editor;
+  QCOMPARE(exited, 0);
+  QVERIFY(d.other->isVisible());
 }
 
 QTEST_MAIN(TitleEditorTest)
