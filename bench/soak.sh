@@ -282,5 +282,8 @@ log "pixels differing from a fresh start: $DIFFERING"
   echo "  last data shown: yes (red $FINAL_RED px, no green or blue; $DIFFERING px differ from a fresh start)"
   echo "  samples: $OUT/rss.csv"
 } | tee "$OUT/summary.txt"
-[ $((END_KB * 100)) -le $((FIRST_KB * (100 + GROWTH_LIMIT))) ] ||
+# Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB,
+# so resident memory grows whatever the program does; LeakSanitizer guards
+# that build instead (QP_SOAK_NO_MEMORY_CHECK=1).
+[ "${QP_SOAK_NO_MEMORY_CHECK:-0}" = 1 ] || [ $((END_KB * 100)) -le $((FIRST_KB * (100 + GROWTH_LIMIT))) ] ||
   fail "resident memory grew from $FIRST_KB kB to $END_KB kB (more than $GROWTH_LIMIT %)"
