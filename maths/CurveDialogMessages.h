@@ -3,7 +3,6 @@
 // cannot run. The table is filled from built-in English texts and, when a
 // language file exists, from its section "CurveDialog".
 #include <array>
-#include <initializer_list>
 #include <string>
 
 class IniFile;
@@ -35,9 +34,6 @@ class CurveDialogMessages {
   struct BuiltInTexts {};
   explicit CurveDialogMessages(BuiltInTexts);
 };
-
-// The text with %1, %2, ... replaced by the values given, in order.
-std::string FillPlaceHolders(std::string text, std::initializer_list<std::string> values);
 
 // Why a fit could not be run, in the language of the curve dialog's table. The fits show these through UserQuestions::Tell
 // and change nothing in the figure.

@@ -8,6 +8,7 @@
 #include "maths/CurveDialogMessages.h"
 #include "maths/FormulaText.h"
 #include "model/FigureModel.h"
+#include "model/MessageTable.h"
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"

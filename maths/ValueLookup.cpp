@@ -33,9 +33,7 @@ std::optional<double> AskValue(FigureModel& m, LookupKind kind, UserQuestions& u
   }
   const float stored = static_cast<float>(entered);
   if (!std::isfinite(stored)) {
-    std::string message = texts.outOfRange;
-    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, *text);
-    ui.Tell(message, "Quillplot", MessageKind::Error);
+    ui.Tell(FillPlaceHolders(texts.outOfRange, {*text}), "Quillplot", MessageKind::Error);
     return std::nullopt;
   }
   m.QueryValue = stored;

@@ -142,3 +142,23 @@ std::string ReadLanguageText(const IniFile& lng, const std::string& section, con
   std::string value = lng.ReadString(section, key, def);
   return isMessage ? ReplaceBr(value) : value;
 }
+
+std::string FillPlaceHolders(const std::string& text, std::initializer_list<std::string> values) {
+  // Replaces %1, %2, ... in one pass, so a value that itself holds "%2" is
+  // left as it is.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '%' && k + 1 < text.size() && text[k + 1] >= '1' && text[k + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(text[k + 1] - '1');
+      if (n < values.size()) {
+        out += *(values.begin() + n);
+        ++k;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}

@@ -2,12 +2,17 @@
 // The main window's message table and the interface language file.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class IniFile;
 
 // Replaces every "<br>" (any letter case) by a line break.
 std::string ReplaceBr(const std::string& text);
+
+// The text with %1, %2, ... replaced by the values given, in order; a
+// message keeps its place-holders where a translation may move them.
+std::string FillPlaceHolders(const std::string& text, std::initializer_list<std::string> values);
 
 class MessageTable {
  public:
