@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,6 +200,11 @@ void TTitleEditor::FrameEnter() {
     for (int k = 1; k <= 4; ++k)
       Msg_[static_cast<std::size_t>(k)] =
           Q(ReadLanguageText(lng, section, "Msg" + std::to_string(k), Msg_[static_cast<std::size_t>(k)].toStdString(), true));
+    // The colour names, one a line in the order of the fifteen tag colours.
+    const QStringList names =
+        Q(ReadLanguageText(lng, section, "ColorBox.Items.Text", "", true)).split(QRegularExpression(QStringLiteral("\\r?\\n")));
+    for (int k = 0; k < ColorBox_->count() && k < names.size(); ++k)
+      if (!names[k].isEmpty()) ColorBox_->setItemText(k, names[k]);
   }
   // The buttons' hints are the menu captions without their access keys.
   const char* pairs[][2] = {

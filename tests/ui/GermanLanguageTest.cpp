@@ -163,7 +163,7 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
                                             {QStringLiteral("3"), help.HelpTreeView()->MsgNotOpened}};
     TTitleEditor editor;
     editor.FrameEnter();
-    all[QStringLiteral("title editor")] = Texts(&editor);
+    AddItems(all[QStringLiteral("title editor")] = Texts(&editor), {editor.findChild<QComboBox*>(QStringLiteral("ColorBox"))});
     TAboutBox about(QStringLiteral("/help"));
     all[QStringLiteral("about box")] = Texts(&about);
     TMyMessageDlg box;
