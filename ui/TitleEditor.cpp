@@ -220,11 +220,17 @@ void TTitleEditor::FrameEnter() {
   MenuItem(QStringLiteral("pmSup"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Up")));
   MenuItem(QStringLiteral("pmSub"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Down")));
 
+  // The panel is entered again whenever the focus comes back from a
+  // chooser's open list, before that list reports the item chosen: the
+  // items are renamed in place, never taken out, so that the choice and the
+  // item shown survive.
   const QSignalBlocker quiet(FontComboBox_);
-  const int item = FontComboBox_->currentIndex();
-  FontComboBox_->clear();
-  for (const std::string& name : FontChooserItems(*HyperText_)) FontComboBox_->addItem(Q(name));
-  FontComboBox_->setCurrentIndex(std::max(item, 0));
+  const FontChooserNames names = FontChooserItems(*HyperText_);
+  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
+    if (k < FontComboBox_->count()) FontComboBox_->setItemText(k, Q(names[static_cast<std::size_t>(k)]));
+    else FontComboBox_->addItem(Q(names[static_cast<std::size_t>(k)]));
+  }
+  if (FontComboBox_->currentIndex() < 0) FontComboBox_->setCurrentIndex(0);
 }
 
 void TTitleEditor::GetCurrentFont() {

@@ -17,6 +17,9 @@
 #include <memory>
 
 #include "Components/HyperText.h"
+#include "model/FigureModel.h"
+#include "model/UserQuestions.h"
+#include "ui/LegendDialog.h"
 #include "ui/TitleEditor.h"
 
 class TitleEditorTest : public QObject {
@@ -27,6 +30,7 @@ class TitleEditorTest : public QObject {
 
   void BoldWrapsTheSelectionOnce();
   void ChoosersInsertSizeFontAndColourTags();
+  void FontChooserOfADialogInsertsItsTag();
   void ColourChooserOffersOnlyTagColours();
   void ToolBarFollowsTheCaret();
   void UndoRestoresTheTextBeforeTheLastTag();
@@ -137,6 +141,56 @@ void TitleEditorTest::ChoosersInsertSizeFontAndColourTags() {
   Select(3, 4);
   Choose(e_->FontComboBox(), 1);
   QCOMPARE(Text(), QStringLiteral("[r][s]p[r]"));
+}
+
+// In a dialog the panel is entered again whenever the focus comes back from
+// a chooser's list; the font chooser must still insert the font chosen there
+// and show it.
+void TitleEditorTest::FontChooserOfADialogInsertsItsTag() {
+  e_.reset();
+  FigureModel m;
+  m.SetInitialParameters();
+  m.FontName = "Arial";
+  m.target = 6;
+  m.Legend[6] = "ab";
+  ScriptedQuestions q;
+  THyperText renderer;
+  TLegendDialog d(m, q, renderer);
+  d.FormShow();
+  d.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  TTitleEditor* editor = d.TitleEditor;
+  QPlainTextEdit* memo = editor->Memo();
+  QComboBox* fonts = editor->FontComboBox();
+  auto select = [memo](int start, int end) {
+    QTextCursor c = memo->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    memo->setTextCursor(c);
+  };
+  struct Case {
+    const char* what;
+    int start, end;
+    int item;
+    QString text;
+    int shown;  // the item the chooser shows afterwards
+  };
+  const Case cases[] = {
+      {"caret placed", 1, 1, 2, QStringLiteral("a[r]b"), 2},
+      {"text selected", 0, 1, 3, QStringLiteral("[v]a[a]b"), 0},
+  };
+  for (const Case& c : cases) {
+    editor->SetText("ab");
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    select(c.start, c.start);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect().center());
+    select(c.start, c.end);
+    Choose(fonts, c.item);
+    QVERIFY2(memo->toPlainText() == c.text, qPrintable(QString::fromLatin1(c.what) + ": " + memo->toPlainText()));
+    QVERIFY2(fonts->currentIndex() == c.shown, c.what);
+    QCOMPARE(fonts->count(), 6);
+  }
 }
 
 void TitleEditorTest::ColourChooserOffersOnlyTagColours() {
