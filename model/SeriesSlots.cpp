@@ -52,6 +52,13 @@ void ResetSeriesSlot(FigureModel& m, int i) {
   m.GYs[i].release();
 }
 
+void ResetCurveSlot(FigureModel& m, int i, int curveMode) {
+  ResetSeriesSlot(m, i);
+  m.CurveMode[i] = curveMode;
+  m.MarkStyle[i] = 0;
+  if (m.LineStyle[i] == 0) m.LineStyle[i] = 1;
+}
+
 void SwapSeriesSlots(FigureModel& m, int a, int b) {
   if (a == b) return;
   ForEachSeriesArray(m, [a, b](auto& array) { std::swap(array[a], array[b]); });

@@ -13,6 +13,11 @@ struct FigureModel;
 // figure, no top or right axis, no points.
 void ResetSeriesSlot(FigureModel& m, int i);
 
+// Gives slot i what a new curve of `curveMode` finds: the defaults of a new
+// series, no marks, and a line that shows. Some slots' default line style
+// is None, and a curve has no marks: it would draw nothing at all.
+void ResetCurveSlot(FigureModel& m, int i, int curveMode);
+
 // Exchanges every value kept under series numbers a and b (1..20).
 void SwapSeriesSlots(FigureModel& m, int a, int b);
 

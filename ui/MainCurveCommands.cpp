@@ -49,11 +49,9 @@ bool TMain::AddCurveSlot(int curveMode) {
   const int ds = m.StoredSeriesCount() + 1;
   m.NumDataSeries = static_cast<std::int8_t>(m.NumDataSeries + 1);
   // The slot may still hold a spline curve or a series of an earlier figure.
-  ResetSeriesSlot(m, ds);
+  ResetCurveSlot(m, ds, curveMode);
   m.DS = static_cast<std::int8_t>(ds);
   m.NewDS = 1;
-  m.CurveMode[ds] = curveMode;
-  m.MarkStyle[ds] = 0;
   return true;
 }
 

@@ -56,6 +56,27 @@ class SeriesSlots : public ::testing::Test {
   FigureModel m;
 };
 
+// Slots 5, 11 and 17 have no line by default, and a curve has no marks: a
+// new curve in any slot must still show.
+TEST_F(SeriesSlots, ANewCurveInEverySlotHasALineAndNoMarks) {
+  Make(0);
+  for (int mode = 0; mode <= 2; ++mode) {
+    for (int i = 1; i <= NDS; ++i) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", slot " + std::to_string(i));
+      m.LineStyle[i] = 0;
+      m.DataSeries[i] = "/data/old.txt";
+      ResetCurveSlot(m, i, mode);
+      EXPECT_GE(m.LineStyle[i], 1);
+      EXPECT_EQ(m.MarkStyle[i], 0);
+      EXPECT_EQ(m.CurveMode[i], mode);
+      EXPECT_TRUE(m.DataSeries[i].empty());
+    }
+  }
+  // A slot whose default line shows keeps its own style.
+  ResetCurveSlot(m, 2, 0);
+  EXPECT_EQ(m.LineStyle[2], 3);
+}
+
 TEST_F(SeriesSlots, MovingUpAndDownCarriesEverythingOfTheSeries) {
   Make(3);
   ASSERT_TRUE(SwapDataSeries(m, 3, true));

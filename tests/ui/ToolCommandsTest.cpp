@@ -14,6 +14,7 @@ class ToolCommandsTest : public QObject, protected CurveFixture {
   void cleanup() { Cleanup(); }
 
   void HistorySurvivesARestart();
+  void NewCurveInASlotWithoutDefaultLineIsDrawn();
   void LinearFitPicksItsTargetInTheList();
   void FitWithoutDataSeriesSaysSo();
   void IntegralPaintsItsRegion();
@@ -127,6 +128,47 @@ void ToolCommandsTest::HistorySurvivesARestart() {
   QVERIFY2(items.contains(QStringLiteral("q*x+1  <>  ?kept")), qPrintable(items.join(QLatin1Char('|'))));
   // The cancelled new curve is not kept.
   QCOMPARE(w_->Model().StoredSeriesCount(), 0);
+}
+
+void ToolCommandsTest::NewCurveInASlotWithoutDefaultLineIsDrawn() {
+  Start();
+  FigureModel& wm = w_->Model();
+  // Four series before it: the new curve takes slot 5, whose default line
+  // style as a data series is None.
+  wm.NumDataSeries = 4;
+  for (int i = 1; i <= 4; ++i) {
+    wm.DataSeries[i] = WritePoints(dir, QStringLiteral("s%1.txt").arg(i), {{0.0, -4.0 + i}, {1.0, -4.0 + i}}).toStdString();
+    wm.Xb[i] = 1;
+    wm.Yl[i] = 2;
+  }
+  for (const int axis : {AxisXb, AxisYl}) wm.logarithm[axis] = 0;
+  wm.Gmin[AxisXb] = 0;
+  wm.Gmax[AxisXb] = 1;
+  wm.Gmin[AxisYl] = -4;
+  wm.Gmax[AxisYl] = 1;
+  ScriptedQuestions quiet;
+  LoadDataSeries(wm, quiet, msg);
+  w_->RequestRedraw();
+  WaitForRedraw();
+  const QImage before = w_->View()->Image().copy();
+
+  QString shown;
+  WhenDialog<TCurveDialog>([&](TCurveDialog* d) {
+    shown = d->cbBorderStyle->currentText();
+    d->cbExpression->setEditText(QStringLiteral("x-3.5"));
+    QTest::mouseClick(d->OK, Qt::LeftButton);
+  });
+  A("mmDraw")->trigger();
+  QCOMPARE(wm.StoredSeriesCount(), 5);
+  QCOMPARE(shown, QStringLiteral("Solid"));
+  QCOMPARE(wm.LineStyle[5], 1);
+  QCOMPARE(wm.MarkStyle[5], 0);
+  WaitForRedraw();
+  const QImage& after = w_->View()->Image();
+  int changed = 0;
+  for (int y = 0; y < after.height() && y < before.height(); ++y)
+    for (int x = 0; x < after.width() && x < before.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  QVERIFY2(changed > 50, qPrintable(QString::number(changed)));
 }
 
 void ToolCommandsTest::IntegralPaintsItsRegion() {
