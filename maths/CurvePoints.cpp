@@ -84,9 +84,12 @@ void CurveGenerator::GetDependentVariable(const std::string& expression, int cur
 void CurveGenerator::GetLimitValue(FigureModel& m, int i) {
   if (!ValidSeries(i)) throw std::out_of_range("series number out of range");
   if (m.CXmin[i] == "0" && m.CXmax[i] == "0") {
-    // The default range comes from the bottom axis, or the left one for
-    // x = f(y), whichever axis the curve refers to.
+    // The default range of a formula curve comes from the bottom axis, or
+    // the left one for x = f(y), whichever axis the curve refers to. A fit
+    // takes the range of the horizontal axis it is drawn against, its
+    // target's: the target's points lie in that range.
     int axis = Caption == " y =" ? AxisXb : AxisYl;
+    if (m.CurveMode[i] != 0) axis = XAxisOf(m, i);
     C_Xmin = m.Gmin[axis];
     C_Xmax = m.Gmax[axis];
     m.CXmin[i] = FormatGeneral(C_Xmin);

@@ -13,6 +13,7 @@
 #include "model/DataFileReader.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "model/FitTargets.h"
 #include "model/MessageTable.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
@@ -158,6 +159,9 @@ void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui
 void LoadDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg, DataFreshness freshness,
                     GoneFiles gone) {
   const int count = std::clamp(m.StoredSeriesCount(), 0, static_cast<int>(NDS));
+  // A fitted curve is ranged and spaced on its target's axes, which the
+  // target's dialog may just have changed.
+  FollowFitTargets(m);
   std::vector<int> files;
   for (int i = 1; i <= count; ++i) {
     if (!FileExists(m.DataSeries[i])) {

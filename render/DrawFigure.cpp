@@ -11,6 +11,7 @@
 #include "Components/Marks.h"
 #include "maths/IntegralTool.h"
 #include "maths/Interpolation.h"
+#include "model/FitTargets.h"
 #include "model/UserQuestions.h"
 #include "render/Arrows.h"
 #include "render/ContourStep.h"
@@ -157,6 +158,9 @@ namespace {
 void PreparePass(FigureModel& m, Canvas& TargetCanvas, DrawContext& context) {
   // The last map draws on the last pass's canvas, which may be gone by now.
   context.Map.reset();
+  // Fitted curves are drawn, hit and read against their targets' axes,
+  // whatever changed those since the curves were last computed.
+  FollowFitTargets(m);
 
   // Spline curves: rebuilt at the end of the series list. A contour series
   // has no spline (its dialog offers none), so in contour mode the flag is

@@ -13,9 +13,11 @@
 #include "maths/FormulaText.h"
 #include "maths/LinearFitting.h"
 #include "maths/NonLinearFitting.h"
+#include "maths/SeriesChoice.h"
 #include "model/ExpressionHistory.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "model/FitTargets.h"
 #include "model/NumberFormat.h"
 #include "model/SeriesSlots.h"
 #include "model/TextFields.h"
@@ -63,6 +65,7 @@ TCurveDialog::TCurveDialog(FigureModel& m, UserQuestions& ui, const std::string&
   connect(Panel1, &TColorSwatch::Clicked, this, chooseColor);
   for (QCheckBox* c : {chkXb, chkXt, chkYl, chkYr})
     connect(c, &QCheckBox::clicked, this, [this, c] { ReferChanged(c); });
+  connect(cbTarget, &QComboBox::activated, this, &TCurveDialog::TargetChosen);
   for (int k = 1; k <= 7; ++k) connect(chkFixed[k], &QCheckBox::clicked, this, [this, k] { FixedClicked(k); });
   connect(StringGrid, &QTableWidget::cellChanged, this, &TCurveDialog::GridCellChanged);
   // Leaving the formula or the replacement box for another control of the
@@ -116,18 +119,15 @@ void TCurveDialog::AssignParameters(int i) {
   cbBorderStyle->setCurrentIndex(std::clamp(m_.LineStyle[i], 0, 5));
   Panel1->SetColor(m_.LineColor[i]);
 
-  (m_.Xb[i] == 0 ? chkXt : chkXb)->setChecked(true);
-  (m_.Xb[i] == 0 ? chkXb : chkXt)->setChecked(false);
-  (m_.Yl[i] == 0 ? chkYr : chkYl)->setChecked(true);
-  (m_.Yl[i] == 0 ? chkYl : chkYr)->setChecked(false);
   for (int k = 1; k <= 7; ++k) chkFixed[k]->setChecked(m_.Pfix[i][k]);
   chkPaint->setChecked(m_.PaintBelow[i]);
-  chkPaint->setEnabled(!chkXt->isChecked());
+  ShowAxes(i);
 
-  // The message ends in a blank already: one blank before the number.
-  const std::string target = TrimBlanksAndControls(Msg[2]) + " " + std::to_string(m_.ObjDataSeries[i]) + " - [" +
-                             FileNameOf(m_.DataSeries[std::clamp<int>(m_.ObjDataSeries[i], 0, NDS)]) + "].";
+  const std::string target = TargetCaption(i);
   const bool fit = mode != 0;
+  lblTarget->setVisible(fit);
+  cbTarget->setVisible(fit);
+  FillTargets();
   lblFixed->setVisible(mode == 2);
   for (int k = 1; k <= 7; ++k) chkFixed[k]->setVisible(mode == 2);
   for (const char* name : {"lblReplace", "Panel6", "lblName"})
@@ -194,6 +194,57 @@ void TCurveDialog::AssignParameters(int i) {
   edTo->setText(Q(exchange ? m_.CXmin[i] : m_.CXmax[i]));
 }
 
+std::string TCurveDialog::TargetCaption(int i) const {
+  // The message ends in a blank already: one blank before the number.
+  return TrimBlanksAndControls(Msg[2]) + " " + std::to_string(m_.ObjDataSeries[i]) + " - [" +
+         FileNameOf(m_.DataSeries[std::clamp<int>(m_.ObjDataSeries[i], 0, NDS)]) + "].";
+}
+
+void TCurveDialog::ShowAxes(int i) {
+  FollowFitTarget(m_, i);
+  (m_.Xb[i] == 0 ? chkXt : chkXb)->setChecked(true);
+  (m_.Xb[i] == 0 ? chkXb : chkXt)->setChecked(false);
+  (m_.Yl[i] == 0 ? chkYr : chkYl)->setChecked(true);
+  (m_.Yl[i] == 0 ? chkYl : chkYr)->setChecked(false);
+  const bool followsTarget = FitTargetOf(m_, i) != 0;
+  for (QCheckBox* c : {chkXb, chkXt, chkYl, chkYr}) c->setEnabled(!followsTarget);
+  chkPaint->setEnabled(!chkXt->isChecked());
+}
+
+void TCurveDialog::FillTargets() {
+  const bool was = loading_;
+  loading_ = true;
+  cbTarget->clear();
+  const std::vector<std::string> rows = SeriesRows(m_);
+  for (const int o : FitTargetChoices(m_, ds_)) {
+    const std::string row = o <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(o - 1)] : "";
+    cbTarget->addItem(Q(std::to_string(o) + " - " + row), o);
+  }
+  // A fit whose target was removed shows no target until one is chosen.
+  cbTarget->setCurrentIndex(cbTarget->findData(FitTargetOf(m_, ds_)));
+  loading_ = was;
+}
+
+void TCurveDialog::TargetChosen(int index) {
+  if (loading_ || index < 0 || Mode() == 0) return;
+  const int o = cbTarget->itemData(index).toInt();
+  if (o == m_.ObjDataSeries[ds_]) return;
+  m_.ObjDataSeries[ds_] = o;
+  setWindowTitle(Q(TargetCaption(ds_)));
+  ShowAxes(ds_);
+  if (chkXt->isChecked()) chkPaint->setChecked(false);
+  // A range that was the default one follows the axis of the new target.
+  if (!defaultRange_) return;
+  m_.CXmin[ds_] = "0";
+  m_.CXmax[ds_] = "0";
+  try {
+    Curve.GetLimitValue(m_, ds_);
+  } catch (const CurveLimitError&) {
+    return;
+  }
+  ShowRange(true);
+}
+
 void TCurveDialog::ShowGridValues(int i) {
   const bool was = loading_;
   loading_ = true;
@@ -232,6 +283,8 @@ void TCurveDialog::GetParameters(int i) {
   m_.Xt[i] = chkXb->isChecked() ? 0 : 1;
   m_.Yl[i] = chkYl->isChecked() ? 1 : 0;
   m_.Yr[i] = chkYl->isChecked() ? 0 : 1;
+  // A fit is drawn against its target's axes, whatever the boxes say.
+  FollowFitTarget(m_, i);
   if (Mode() != 1)
     for (int j = 1; j <= 7; ++j) m_.p[i][j] = values[j];
   m_.LineColor[i] = Panel1->Color();

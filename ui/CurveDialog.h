@@ -44,6 +44,10 @@ class TCurveDialog : public QDialog {
   TColorSwatch* Panel1 = nullptr;
   QPushButton* btnColor = nullptr;
   QCheckBox *chkPaint = nullptr, *chkXb = nullptr, *chkXt = nullptr, *chkYl = nullptr, *chkYr = nullptr;
+  // A fit's target: the stored series other than the curve, each item's data
+  // its series number; nothing chosen while the fit has no target.
+  QLabel* lblTarget = nullptr;
+  QComboBox* cbTarget = nullptr;
   QPushButton *OK = nullptr, *CancelButton = nullptr, *CopyButton = nullptr, *HelpButton = nullptr;
 
   // Run by the Help button; the main window points it at the help pages.
@@ -93,6 +97,13 @@ class TCurveDialog : public QDialog {
   void RegisterFormula();
   void GridCellChanged(int row, int column);
   void ReferChanged(QCheckBox* changed);
+  // The target list of the fit in slot DS, its current target chosen.
+  void FillTargets();
+  void TargetChosen(int index);
+  // The Refer boxes from slot i's axes; a fit with a target shows the
+  // target's axes and they cannot be changed here.
+  void ShowAxes(int i);
+  std::string TargetCaption(int i) const;
   void FixedClicked(int k);
   // Checks fixed box k; remembered as set by the dialog when it was not set.
   void Fix(int k);

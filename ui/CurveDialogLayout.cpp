@@ -62,6 +62,10 @@ void TCurveDialog::BuildControls() {
   top->addWidget(NamedLabel(this, "lblName", QStringLiteral("Name")), 1, 3);
   edName = Named<QLineEdit>("edName", this);
   top->addWidget(edName, 1, 4);
+  lblTarget = NamedLabel(this, "lblTarget", QStringLiteral("Target"));
+  cbTarget = Named<QComboBox>("cbTarget", this);
+  top->addWidget(lblTarget, 2, 0);
+  top->addWidget(cbTarget, 2, 1, 1, 4);
   whole->addLayout(top);
 
   // The parameters with their fixed boxes; the range and the divisions.

@@ -100,6 +100,28 @@ TEST_F(CurveTest, DefaultRangeComesFromTheBottomOrLeftAxisAndIsWrittenBack) {
   EXPECT_EQ(m().CXmax[1], "1E-20");
 }
 
+// A fit's points lie in the range of the horizontal axis it is drawn
+// against, its target's: the default range of the fit comes from that axis.
+TEST_F(CurveTest, FitTakesTheDefaultRangeOfItsOwnHorizontalAxis) {
+  m().Gmin[AxisXb] = -2;
+  m().Gmax[AxisXb] = 3.5;
+  m().Gmin[AxisXt] = 100;
+  m().Gmax[AxisXt] = 400;
+  for (const int mode : {1, 2}) {
+    for (const bool top : {false, true}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + (top ? ", top axis" : ", bottom axis"));
+      m().CurveMode[1] = mode;
+      m().Xb[1] = top ? 0 : 1;
+      m().Xt[1] = top ? 1 : 0;
+      m().CXmin[1] = m().CXmax[1] = "0";
+      gen_.GetDependentVariable("a * x + b", mode);
+      gen_.GetLimitValue(m(), 1);
+      EXPECT_EQ(gen_.C_Xmin, top ? 100 : -2);
+      EXPECT_EQ(gen_.C_Xmax, top ? 400 : 3.5);
+    }
+  }
+}
+
 TEST_F(CurveTest, NumberOfPoints) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {

@@ -119,6 +119,41 @@ TEST_F(DrawFigureTest, MarkSitsAtThePointAndTheFrameWhereTheGeometryPutsIt) {
   EXPECT_LT(First("rect 120,80 322,242 pen=0x000000 w=2"), canvas.Lines().size()) << canvas.Text();
 }
 
+// A fit is computed in its target's data units: it is drawn against the
+// target's axes, here the top and right ones (0..20 and 0..100), whatever
+// axes the curve slot itself names.
+TEST_F(DrawFigureTest, FittedCurveIsDrawnAgainstItsTargetsAxes) {
+  m.Gmax[AxisXt] = 20;
+  m.Gmax[AxisYr] = 100;
+  AddSeries({{10, 50}});
+  m.Xb[1] = 0;
+  m.Xt[1] = 1;
+  m.Yl[1] = 0;
+  m.Yr[1] = 2;
+  const int curve = ++m.NumDataSeries;
+  m.CurveMode[curve] = 1;
+  m.ObjDataSeries[curve] = 1;
+  m.DataSeries[curve] = "a * x + b";
+  m.Xb[curve] = 1;
+  m.Yl[curve] = 1;
+  m.LineStyle[curve] = 1;
+  m.LineColor[curve] = 0x00FF00;
+  m.MarkStyle[curve] = 0;
+  SetSeriesPoints(m, curve, {{0, 0}, {20, 100}});
+  Draw(4);
+  // The frame's corners: the curve runs from bottom left to top right.
+  EXPECT_EQ(XAxisOf(m, curve), AxisXt);
+  EXPECT_EQ(YAxisOf(m, curve), AxisYr);
+  bool found = false;
+  for (const std::string& l : canvas.Lines()) {
+    if (l.find("pen=0x00FF00") == std::string::npos) continue;
+    int x1, y1, x2, y2;
+    if (std::sscanf(l.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4)
+      found = found || (x1 == 120 && y1 == 240 && x2 == 320 && y2 == 80);
+  }
+  EXPECT_TRUE(found) << canvas.Text();
+}
+
 TEST_F(DrawFigureTest, MissingPointsGetNoMarkAndKeepTheirPositions) {
   AddSeries({{2, 2}, {MissingValue, MissingValue}, {8, 8}});
   m.GXs[1].resize(3);

@@ -13,6 +13,7 @@ class CurveDialogTest : public QObject, protected CurveFixture {
   void LeavingTheFormulaFixesAnUnusedParameter();
   void ParametersOfANewFitAreFreeOnceNamed();
   void LinearModeRefusesTypingAndFits();
+  void FitWhoseTargetWasRemovedTakesANewOne();
   void NonlinearFitReplacesTheInitialValues();
   void CopyButtonDisabledAtTwentySeries();
   void CopyAndPasteCarryTheCurve();
@@ -122,6 +123,67 @@ void CurveDialogTest::LinearModeRefusesTypingAndFits() {
   QCOMPARE(d.CancelButton->text(), QStringLiteral("&O K"));
   QTest::mouseClick(d.CancelButton, Qt::LeftButton);
   QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void CurveDialogTest::FitWhoseTargetWasRemovedTakesANewOne() {
+  DataSeries(m, {{1, 1}, {2, 2}});
+  m.NumDataSeries = 3;
+  m.DataSeries[2] = WritePoints(dir, QStringLiteral("other.txt"), {{1, 0}, {2, 1}}).toStdString();
+  m.Xb[2] = 1;
+  m.Yl[2] = 2;
+  // Series 3 on the top and right axes; the top one runs to 100, so only its
+  // range holds all of the points.
+  m.DataSeries[3] = WritePoints(dir, QStringLiteral("top.txt"), {{10, 21}, {20, 41}, {30, 61}}).toStdString();
+  m.Xb[3] = 0;
+  m.Xt[3] = 1;
+  m.Yl[3] = 0;
+  m.Yr[3] = 2;
+  m.Gmax[AxisXt] = 100;
+  ScriptedQuestions quiet;
+  LoadDataSeries(m, quiet, msg);
+  NewCurve(m, 1, "");
+  QCOMPARE(m.ObjDataSeries[4], 1);
+  RemoveDataSeries(m, 1);
+  const int ds = 3;
+  m.DS = ds;
+  QCOMPARE(m.ObjDataSeries[ds], 0);
+
+  TCurveDialog d(m, ui, "");
+  d.FormShow();
+  d.show();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QVERIFY(d.cbTarget->isVisible());
+  QCOMPARE(d.cbTarget->count(), 2);
+  QCOMPARE(d.cbTarget->itemText(0), QStringLiteral("1 - other"));
+  QCOMPARE(d.cbTarget->itemText(1), QStringLiteral("2 - top"));
+  QCOMPARE(d.cbTarget->currentIndex(), -1);
+  QVERIFY(d.chkXb->isEnabled());
+
+  d.cbTarget->setFocus();
+  QTest::keyClick(d.cbTarget, Qt::Key_Down);
+  QTest::keyClick(d.cbTarget, Qt::Key_Down);
+  QCOMPARE(d.cbTarget->currentText(), QStringLiteral("2 - top"));
+  QCOMPARE(m.ObjDataSeries[ds], 2);
+  QCOMPARE(d.windowTitle(), QStringLiteral("Target data series is 2 - [top.txt]."));
+  // The curve follows its target's axes and its range.
+  QVERIFY(d.chkXt->isChecked() && d.chkYr->isChecked());
+  for (QCheckBox* c : {d.chkXb, d.chkXt, d.chkYl, d.chkYr}) QVERIFY(!c->isEnabled());
+  QCOMPARE(d.edFrom->text(), QStringLiteral("0"));
+  QCOMPARE(d.edTo->text(), QStringLiteral("100"));
+
+  QTest::mouseClick(d.OK, Qt::LeftButton);
+  QCOMPARE(m.p[ds][1], 2.0);
+  QCOMPARE(m.p[ds][2], 1.0);
+  QCOMPARE(m.Xb[ds], 0);
+  QCOMPARE(m.Yl[ds], 0);
+  QCOMPARE(m.GX[ds][100], 100.0);
+
+  // A drawn curve has no target to choose.
+  NewCurve(m, 0, "");
+  TCurveDialog drawn(m, ui, "");
+  drawn.FormShow();
+  QVERIFY(!drawn.cbTarget->isVisibleTo(&drawn));
+  QVERIFY(drawn.chkXt->isEnabled());
 }
 
 void CurveDialogTest::NonlinearFitReplacesTheInitialValues() {
