@@ -1,5 +1,6 @@
 // The curve dialog in its three modes and the common parameters dialog,
 // through their real widgets.
+#include "maths/CurveDialogMessages.h"
 #include "tests/ui/CurveFixture.h"
 #include "ui/GlobalVariablesDialog.h"
 
@@ -158,6 +159,10 @@ void CurveDialogTest::FitWhoseTargetWasRemovedTakesANewOne() {
   QCOMPARE(d.cbTarget->itemText(1), QStringLiteral("2 - top"));
   QCOMPARE(d.cbTarget->currentIndex(), -1);
   QVERIFY(d.chkXb->isEnabled());
+  // Without a target nothing is fitted, and the user is told.
+  QTest::mouseClick(d.OK, Qt::LeftButton);
+  QVERIFY(Told(ui, FitTargetMissingMessage(0)));
+  QCOMPARE(m.p[ds][1], 0.0);
 
   d.cbTarget->setFocus();
   QTest::keyClick(d.cbTarget, Qt::Key_Down);
