@@ -109,11 +109,27 @@ void BackUpTest::PackageNeverReplacesAFigureAndEndsInFgb() {
   const QByteArray otherBefore = bytes(other);
   const QStringList before = QDir(work).entryList(QDir::Files | QDir::Hidden);
 
-  // The save dialog asks before it names an existing file; the package is refused after.
-  std::vector<QString> seen = Run({Choose(other), Press(QStringLiteral("Yes")), Press(QStringLiteral("OK"))},
-                                  [&] { A("mmBackUp")->trigger(); });
-  QCOMPARE(seen.size(), std::size_t{3});
-  QVERIFY2(seen[2].contains(QStringLiteral("\"Legend.qpf\" is a figure file")), qPrintable(seen[2]));
+  // The save dialog asks before it names an existing file, inside the act
+  // that chooses it; "Yes" there, and the package is refused after.
+  QString replaceQuestion;
+  const ModalAct chooseAndReplace = [&](QWidget* w) {
+    auto* yes = new QTimer;
+    yes->setInterval(10);
+    QObject::connect(yes, &QTimer::timeout, [yes, &replaceQuestion] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      replaceQuestion = box->text();
+      yes->stop();
+      yes->deleteLater();
+      Press(QStringLiteral("Yes"))(box);
+    });
+    yes->start();
+    Choose(other)(w);
+  };
+  std::vector<QString> seen = Run({chooseAndReplace, Press(QStringLiteral("OK"))}, [&] { A("mmBackUp")->trigger(); });
+  QVERIFY2(replaceQuestion.contains(QStringLiteral("already exists")), qPrintable(replaceQuestion));
+  QCOMPARE(seen.size(), std::size_t{2});
+  QVERIFY2(seen[1].contains(QStringLiteral("\"Legend.qpf\" is a figure file")), qPrintable(seen[1]));
   QCOMPARE(bytes(other), otherBefore);
   QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), before);
 
