@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -39,6 +40,9 @@ std::string OpenError(int code) {
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// How every figure property file begins, of whatever version.
+constexpr char kFigureFileStart[] = "Figure property file";
 
 // The package opened read-only where it lies; null with a message on failure.
 Archive OpenPackage(const std::string& packagePath, std::string& error) {
@@ -107,7 +111,35 @@ std::vector<std::string> BackUpFiles(const FigureModel& m) {
   return files;
 }
 
-bool WriteBackUpPackage(const std::string& packagePath, const std::vector<std::string>& files, std::string& error) {
+std::string BackUpPackagePath(const std::string& chosen) {
+  if (chosen.empty() || Lower(ExtensionOf(chosen)) == ".fgb") return chosen;
+  return chosen + ".fgb";
+}
+
+std::optional<std::string> PackageNameProblem(const std::string& chosen) {
+  const std::string extension = Lower(ExtensionOf(chosen));
+  const std::string path = BackUpPackagePath(chosen);
+  bool figureInside = false;
+  if (FileExists(path)) {
+    // Only the start of the file is needed to know a figure property file.
+    std::ifstream in(path, std::ios::binary);
+    std::string start(sizeof(kFigureFileStart) - 1, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    figureInside = in.gcount() == static_cast<std::streamsize>(start.size()) && start == kFigureFileStart;
+  }
+  if (extension != ".qpf" && extension != ".fig" && !figureInside) return std::nullopt;
+  return Quoted(FileNameOf(chosen)) +
+         " is a figure file. A back-up package is a ZIP archive named with the extension \".fgb\"; it never "
+         "replaces a figure. Please choose another name.";
+}
+
+bool WriteBackUpPackage(const std::string& chosenPath, const std::vector<std::string>& files, std::string& error,
+                        std::string* written) {
+  if (const std::optional<std::string> problem = PackageNameProblem(chosenPath)) {
+    error = *problem;
+    return false;
+  }
+  const std::string packagePath = BackUpPackagePath(chosenPath);
   for (const std::string& f : files) {
     if (f == packagePath || SameFile(f, packagePath)) {
       error = "The back-up package cannot be written over " + Quoted(packagePath) + ", which it is to hold.";
@@ -148,6 +180,7 @@ bool WriteBackUpPackage(const std::string& packagePath, const std::vector<std::s
     return false;
   }
   archive.release();
+  if (written != nullptr) *written = packagePath;
   return true;
 }
 

@@ -24,12 +24,24 @@ struct FigureModel;
 // that exists (each once).
 std::vector<std::string> BackUpFiles(const FigureModel& m);
 
-// Writes the package at `packagePath` from `files`, each entry under its bare
-// name (of two files with one bare name, the later one stays), deflated. An
-// existing package of that name is replaced only once the new one is
-// complete. Refused when `packagePath` is one of `files`. False with a
-// message in `error` on failure.
-bool WriteBackUpPackage(const std::string& packagePath, const std::vector<std::string>& files, std::string& error);
+// The package file a name chosen for a back-up stands for: a package always
+// ends in ".fgb", so the name itself when it does (any letter case), else the
+// name with ".fgb" appended ("notes.txt" -> "notes.txt.fgb").
+std::string BackUpPackagePath(const std::string& chosen);
+
+// Why `chosen` cannot name a package, or nothing when it can: a figure file
+// name (".qpf", ".fig") or a package path (BackUpPackagePath) that holds a
+// figure property file would put an archive where a figure was.
+std::optional<std::string> PackageNameProblem(const std::string& chosen);
+
+// Writes the package at BackUpPackagePath(`packagePath`) from `files`, each
+// entry under its bare name (of two files with one bare name, the later one
+// stays), deflated, and gives that path in `written`. An existing package of
+// that name is replaced only once the new one is complete. Refused when the
+// name has a PackageNameProblem or the package is one of `files`. False with
+// a message in `error` on failure.
+bool WriteBackUpPackage(const std::string& packagePath, const std::vector<std::string>& files, std::string& error,
+                        std::string* written = nullptr);
 
 struct PackageLimits {
   std::uint64_t maxPackageBytes = 2'000'000'000;  // the package file itself

@@ -16,6 +16,7 @@
 
 #include "maths/MathsParser.h"
 #include "model/DataFileCache.h"
+#include "model/DataFileText.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
 #include "model/TextFields.h"
@@ -39,7 +40,9 @@ std::function<void(const std::string&)>& ReadHook() {
 // could still be read.
 class FileBytes {
  public:
-  std::string_view View() const { return {data_.get(), size_}; }
+  std::string_view View() const {
+    return wide_ ? std::string_view(decoded_) : std::string_view(data_.get() + skip_, size_ - skip_);
+  }
 
   // `stamp` is what the file looked like when it was opened.
   FileRead Read(const std::string& path, int& error, FileStamp& stamp) {
@@ -51,7 +54,10 @@ class FileBytes {
     stamp = StampOfDescriptor(fd);
     const FileRead result = ReadFrom(fd, path, error);
     ::close(fd);
-    return result;
+    if (result != FileRead::Read) return result;
+    Normalise();
+    // A file of a byte-order mark alone holds no line, like an empty one.
+    return View().empty() ? FileRead::Empty : FileRead::Read;
   }
 
  private:
@@ -90,8 +96,28 @@ class FileBytes {
     return size_ == 0 ? FileRead::Empty : FileRead::Read;
   }
 
+  // The text in the form the lines are split in (DataFileText.h): a UTF-8
+  // mark passed over, UTF-16 and UTF-32 decoded, lone "\r" made line ends.
+  void Normalise() {
+    const std::string_view bytes(data_.get(), size_);
+    const TextEncoding encoding = EncodingOfText(bytes);
+    const std::size_t mark = ByteOrderMarkLength(encoding);
+    if (encoding == TextEncoding::Utf8WithMark) {
+      skip_ = mark;
+    } else if (encoding != TextEncoding::Bytes) {
+      decoded_ = WideTextToUtf8(bytes.substr(mark), encoding);
+      wide_ = true;
+      EndLinesAtLoneCarriageReturns(decoded_.data(), decoded_.size());
+      return;
+    }
+    EndLinesAtLoneCarriageReturns(data_.get() + skip_, size_ - skip_);
+  }
+
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
+  std::size_t skip_ = 0;  // a byte-order mark before the text
+  bool wide_ = false;     // the text is `decoded_`
+  std::string decoded_;
 };
 
 struct BufferShape {
@@ -135,7 +161,8 @@ BufferShape Examine(std::string_view text) {
   return shape;
 }
 
-// Walks the lines of a buffer, dropping "\n" or "\r\n".
+// Walks the lines of a buffer, dropping "\n" or "\r\n" (a lone "\r" was made
+// a "\n" before).
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : rest_(text) {}
@@ -370,7 +397,8 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
   // Every step-th line from `start` on, the first of them step - 1 lines after it.
   const long long span = last >= start ? static_cast<long long>(last) - start + 1 : 0;
   const long long selected = span / step;
-  const bool tooMany = selected >= ND;
+  // Exactly ND points all fit: the message is for points left out.
+  const bool tooMany = selected > ND;
   const int points = static_cast<int>(std::min<long long>(selected, ND));
 
   Converter cx, cy, cz;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/DataFileText.h"
 #include "model/FilePaths.h"
 #include "model/TextFields.h"
 
@@ -27,6 +28,8 @@ bool DataPreview::Open(const std::string& path) {
 }
 
 void DataPreview::SetText(std::string text) {
+  // The lines the data reader reads: the same marks, encodings and line ends.
+  NormaliseDataText(text);
   text_ = std::move(text);
   starts_.clear();
   rows_.clear();

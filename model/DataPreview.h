@@ -17,7 +17,8 @@ class DataPreview {
 
   // Reads the file; false (and no rows) when it cannot be read.
   bool Open(const std::string& path);
-  // Takes `text` as the file's contents.
+  // Takes `text` as the file's contents, read as the data reader reads them
+  // (a byte-order mark, UTF-16 and lone carriage returns, DataFileText.h).
   void SetText(std::string text);
 
   // Lines of the file (a last line without its line break counts).

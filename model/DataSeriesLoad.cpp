@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cctype>
 #include <exception>
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -119,8 +121,13 @@ class DeferredMessages : public UserQuestions {
   std::optional<int> PickRow(const std::string&, const std::vector<std::string>&) override { return std::nullopt; }
   void SetClipboardText(const std::string&) override {}
 
-  void Replay(UserQuestions& ui) const {
-    for (const Message& message : messages_) ui.Tell(message.text, message.caption, message.kind);
+  // Tells what was kept. The point limit concerns the file, not the series:
+  // it is told once for each file, however many series read it.
+  void Replay(UserQuestions& ui, const std::string& path, std::set<std::string>& filesTooLong) const {
+    for (const Message& message : messages_) {
+      if (message.text == TooManyPointsMessage() && !filesTooLong.insert(path).second) continue;
+      ui.Tell(message.text, message.caption, message.kind);
+    }
   }
 
  private:
@@ -151,7 +158,8 @@ void ReadFiles(FigureModel& m, const std::vector<int>& series, UserQuestions& ui
   for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
-  for (const DeferredMessages& messages : told) messages.Replay(ui);
+  std::set<std::string> filesTooLong;
+  for (std::size_t k = 0; k < series.size(); ++k) told[k].Replay(ui, m.DataSeries[series[k]], filesTooLong);
 }
 
 }  // namespace

@@ -65,9 +65,12 @@ std::string RangeField(const std::string& limit) {
   return text.empty() ? "0" : text;
 }
 
-// A common parameter name as one comma-text field.
+// A common parameter name as one comma-text field. An empty name is written
+// as an empty quoted field: blanks alone would vanish between the fields, and
+// every later name would move down a slot and lose its value.
 std::string NameField(const std::string& name) {
   const std::string text = WithoutBlanks(name);
+  if (text.empty()) return "\"\"";
   if (text.find_first_of(",\"") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
@@ -231,13 +234,18 @@ class FigureWriter {
 
   void PutCommonParameters() {
     Put("[Global Variables]");
+    // Empty slots after the last named one are left as blanks, as they
+    // always were: they hold nothing a reader could misplace.
+    int lastNamed = 0;
+    for (int k = 1; k <= 6; ++k)
+      if (!WithoutBlanks(m_.gvName[k]).empty()) lastNamed = k;
     std::string names, values;
     for (int k = 1; k <= 6; ++k) {
       if (k > 1) {
         names += "  ";
         values += "  ";
       }
-      names += NameField(m_.gvName[k]);
+      if (k <= lastNamed) names += NameField(m_.gvName[k]);
       values += FormatGeneral(m_.gvValue[k]);
     }
     Put(names);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,14 +22,6 @@ namespace {
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  std::size_t at = 0;
-  while ((at = s.find(from, at)) != std::string::npos) {
-    s.replace(at, from.size(), to);
-    at += to.size();
-  }
 }
 
 // Collapses runs of "/" into one.
@@ -40,6 +33,34 @@ std::string SingleSlashes(const std::string& s) {
   for (char c : s)
     if (c != '/' || out.empty() || out.back() != '/') out += c;
   return out;
+}
+
+// An absolute path with "." and ".." resolved by the text alone, as the
+// folders it names read: "/a/b/../c.txt" is "/a/c.txt". Without this a ".."
+// inside a path would be taken for a folder to climb out of, naming another
+// file. Runs of "/" become one; ".." at the root stays at the root.
+std::string LexicallyNormal(const std::string& absolute) {
+  std::vector<std::string_view> parts;
+  const std::string_view s(absolute);
+  std::size_t at = 0;
+  while (at <= s.size()) {
+    std::size_t end = s.find('/', at);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view part = s.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string out;
+  out.reserve(absolute.size());
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? std::string("/") : out;
 }
 
 // A folder without trailing "/"; the root becomes "" so that folder + "/"
@@ -75,17 +96,18 @@ std::string ToSlashes(std::string path) {
 }
 
 std::string GetRelativeDirectory(const std::string& origin, const std::string& path) {
-  const std::string dir = FolderKey(origin);
+  std::string dir = FolderKey(origin);
+  if (StartsWith(dir, "/")) dir = FolderKey(LexicallyNormal(dir));
   std::string rest = ToSlashes(path);
   if (!StartsWith(rest, "/")) return rest;  // already relative
   // "/a//b" names "/a/b"; a doubled separator left after the folder's part
-  // would make the result absolute, naming another file.
-  rest = SingleSlashes(rest);
-  if (Inside(rest, dir)) return SingleSlashes(rest.substr(dir.size() + 1));
+  // would make the result absolute, naming another file. A ".." inside the
+  // path is resolved first: the relative path climbs only at its start.
+  rest = LexicallyNormal(rest);
+  if (Inside(rest, dir)) return rest.substr(dir.size() + 1);
 
   // Climb from the figure's folder until a folder holds the path; the root
   // holds every absolute path.
-  ReplaceAll(rest, "../", "");
   std::string up;
   std::string d = dir;
   do {
@@ -98,8 +120,12 @@ std::string GetRelativeDirectory(const std::string& origin, const std::string& p
 
 std::string GetAbsoluteDirectory(const std::string& origin, const std::string& path) {
   std::string rest = ToSlashes(path);
-  if (rest.find("../") == std::string::npos && StartsWith(rest, "/")) return rest;
+  if (StartsWith(rest, "/")) return rest.find("/.") == std::string::npos ? rest : LexicallyNormal(rest);
   std::string d = FolderKey(origin);
+  // Resolved by the text: a leading "../" climbs one folder each, as ever,
+  // and one further in ("a/../b.txt") or a name ending in dots ("x../y.txt")
+  // is read as the folders it names.
+  if (d.empty() || StartsWith(d, "/")) return LexicallyNormal(d + "/" + rest);
   std::size_t at;
   while ((at = rest.find("../")) != std::string::npos) {
     d = ParentKey(d);

@@ -8,10 +8,13 @@
 #include <vector>
 
 // Relative path of `path` seen from the folder `origin` (no trailing separator).
-// A path inside `origin` (letter case compared exactly) loses that prefix;
-// any other absolute path climbs with "../" to the nearest common folder.
+// "." and ".." inside an absolute path are resolved by its text first
+// ("/d/a/b/../x.txt" is "/d/a/x.txt"); then a path inside `origin` (letter
+// case compared exactly) loses that prefix, and any other absolute path
+// climbs with "../" to the nearest common folder.
 std::string GetRelativeDirectory(const std::string& origin, const std::string& path);
-// Absolute path of `path` (relative to `origin`, or already absolute).
+// Absolute path of `path` (relative to `origin`, or already absolute), with
+// "." and ".." resolved by the text.
 std::string GetAbsoluteDirectory(const std::string& origin, const std::string& path);
 // Every "\\" turned into "/".
 std::string ToSlashes(std::string path);

@@ -50,6 +50,27 @@ TEST(GetRelativeDirectory, FolderMatchesOnlyAsLeadingPart) {
     EXPECT_EQ(GetRelativeDirectory(c.origin, c.path), c.expected) << c.origin << " | " << c.path;
 }
 
+// A ".." or "." inside a path names a folder by the text before it; written
+// as it stands, the relative path would climb from the figure's folder instead
+// and name another file.
+TEST(GetRelativeDirectory, DotsInsideThePathAreResolvedFirst) {
+  const PathCase cases[] = {
+      {"/data/figs", "/data/pd/a/b/../data.txt", "../pd/a/data.txt"},
+      {"/data/pd", "/data/pd/a/b/../data.txt", "a/data.txt"},
+      {"/data/pd/a", "/data/pd/a/b/../../a/./x.txt", "x.txt"},
+      {"/data/pd", "/data/pd/../pd/x.txt", "x.txt"},
+      {"/data/pd/a/../b", "/data/pd/b/x.txt", "x.txt"},  // in the folder too
+      {"/data/pd", "/data/../../x.txt", "../../x.txt"},   // ".." at the root stays there
+      {"/a/b", "/a/b/x../y.txt", "x../y.txt"},           // a name ending in dots is a name
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(GetRelativeDirectory(c.origin, c.path), c.expected) << c.origin << " | " << c.path;
+    // Read back, the relative path names the file the path named.
+    EXPECT_EQ(GetAbsoluteDirectory(c.origin, c.path), GetAbsoluteDirectory(c.origin, c.expected))
+        << c.origin << " | " << c.path;
+  }
+}
+
 TEST(GetRelativeDirectory, FolderNamesCompareWithLetterCase) {
   EXPECT_EQ(GetRelativeDirectory("/Home/fig", "/home/fig/x.txt"), "../../home/fig/x.txt");
   EXPECT_EQ(GetRelativeDirectory("/home/Fig", "/home/fig/x.txt"), "../fig/x.txt");
@@ -67,6 +88,9 @@ TEST(GetAbsoluteDirectory, ResolvesAgainstTheFolder) {
       {"/", "x.txt", "/x.txt"},
       // A Windows path names no file here; it resolves inside the folder.
       {"/fig", "C:\\data\\a.txt", "/fig/C:/data/a.txt"},
+      // An absolute path with ".." in it names the file it names, wherever the figure is.
+      {"/fig", "/data/pd/a/b/../data.txt", "/data/pd/a/data.txt"},
+      {"/fig", "/data/./x.txt", "/data/x.txt"},
   };
   for (const PathCase& c : cases)
     EXPECT_EQ(GetAbsoluteDirectory(c.origin, c.path), c.expected) << c.origin << " | " << c.path;

@@ -14,6 +14,7 @@
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Utf16Text.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,13 @@ std::string Rows(int count) {
   return s;
 }
 
+// `text` with every "\n" made a lone "\r".
+std::string CrOnly(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  return text;
+}
+
 std::vector<ReadCase> ReadCases() {
   const std::vector<XY> rows3_6_9 = {{3, 30}, {6, 60}, {9, 90}};
   std::vector<XY> all120;
@@ -106,6 +114,18 @@ std::vector<ReadCase> ReadCases() {
       {"ReadEndBeyondTheFileStopsAtItsEnd", Rows(120), 1, 500, 0, 1, all120, all120},
       {"RowNumberColumn", "h e\n5 7\n5 8\n", 1, 0, 0, 79, {{M, M}, {1, 7}, {2, 8}}, {{M, M}, {1, 7}, {2, 8}}},
       {"ColumnZeroIsUnreadable", "1 2\n", 1, 0, 0, 0, {{M, M}}, {{M, M}}},
+      // Old Mac files end their lines with a lone carriage return.
+      {"CrOnlyLineEnds", "x y\r1 2\r3 4\r", 1, 0, 0, 1, {{M, M}, {1, 2}, {3, 4}}, {{M, M}, {1, 2}, {3, 4}}},
+      {"MixedLineEnds", "1 2\r3 4\r\n5 6\n\r7 8", 1, 0, 0, 1, {{1, 2}, {3, 4}, {5, 6}, {M, M}, {7, 8}},
+       {{1, 2}, {3, 4}, {5, 6}, {M, M}, {7, 8}}},
+      {"CrOnlyLinesAreCountedForTheWindow", CrOnly(Rows(10)), 3, 5, 0, 1,
+       {{3, 30}, {4, 40}, {5, 50}}, {{3, 30}, {4, 40}, {5, 50}}},
+      // A byte-order mark before the first number.
+      {"Utf8Mark", "\xEF\xBB\xBF" "1 2\n3 4\n", 1, 0, 0, 1, {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}}},
+      {"Utf16LittleEndian", Utf16("x y\r\n1 2\r\n3.5 4\r\n"), 1, 0, 0, 1, {{M, M}, {1, 2}, {3.5, 4}},
+       {{M, M}, {1, 2}, {3.5, 4}}},
+      {"Utf16BigEndian", Utf16("1\t2\n-3e2\t4\n", true), 1, 0, 0, 1, {{1, 2}, {-300, 4}}, {{1, 2}, {-300, 4}}},
+      {"Utf16WithCrOnlyLineEnds", Utf16("1 2\r3 4"), 1, 0, 0, 1, {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}}},
   };
 }
 
@@ -168,9 +188,25 @@ TEST_F(DataReader, FileWithNoReadableLineGivesOnlyMissingPoints) {
 
 TEST_F(DataReader, EmptyFileKeepsThePreviousPoints) {
   Load("1 2\n3 4\n");
-  m.DataSeries[1] = Write("empty.txt", "");
-  LoadDataSeries(m, ui, msg);
-  ExpectPoints({{1, 2}, {3, 4}});
+  for (const std::string& empty : {std::string(), std::string("\xEF\xBB\xBF"), Utf16(""), Utf16("", true)}) {
+    SCOPED_TRACE(empty.size());
+    m.DataSeries[1] = Write("empty.txt", empty);
+    LoadDataSeries(m, ui, msg);
+    ExpectPoints({{1, 2}, {3, 4}});
+  }
+}
+
+// Labels of a UTF-16 file keep their letters, also those beyond U+FFFF.
+TEST_F(DataReader, Utf16LabelsKeepTheirLetters) {
+  m.DLcol[1] = 3;
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian);
+    Load(Utf16("1 2 \xC3\xA9t\xC3\xA9\n3 4 \xCE\xB1\xF0\x9D\x9B\xBD\n", bigEndian));
+    ExpectPoints({{1, 2}, {3, 4}});
+    EXPECT_EQ(m.DataLabels[1][1], "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(m.DataLabels[1][2], "\xCE\xB1\xF0\x9D\x9B\xBD");
+  }
+  EXPECT_TRUE(ui.Log().empty());
 }
 
 TEST_F(DataReader, ReloadingASmallerFileDropsStaleValues) {
@@ -349,7 +385,8 @@ TEST_F(DataReader, PointLimitIsToldOnceAndKeepsTheFirstPoints) {
     int kept;
     int told;
   };
-  for (const Case c : {Case{200000, ND, 1}, Case{ND, ND, 1}, Case{ND - 1, ND - 1, 0}}) {
+  // Exactly ND lines all fit: nothing is left out and nothing is told.
+  for (const Case c : {Case{200000, ND, 1}, Case{ND + 1, ND, 1}, Case{ND, ND, 0}, Case{ND - 1, ND - 1, 0}}) {
     SCOPED_TRACE(c.lines);
     ScriptedQuestions fresh;
     std::string text;
@@ -366,6 +403,43 @@ TEST_F(DataReader, PointLimitIsToldOnceAndKeepsTheFirstPoints) {
   }
   EXPECT_EQ(TooManyPointsMessage(),
             "Number of data must be less than 100000 for each dataseries. Please shorten the data.");
+}
+
+// Many series read from one file: the point limit is the file's, told once
+// for it whatever the number of series, and once for each other file.
+TEST_F(DataReader, PointLimitIsToldOncePerFile) {
+  const auto file = [&](const std::string& name, int lines) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(lines) * 20);
+    for (int l = 1; l <= lines; ++l) text += std::to_string(l) + " 1 2 3 4\n";
+    return Write(name, text);
+  };
+  const std::string exact = file("exact.txt", ND);
+  const std::string longer = file("longer.txt", ND + 5);
+  const std::string other = file("other.txt", ND + 1);
+  struct Case {
+    std::vector<std::string> files;  // one per series
+    int told;
+  };
+  const Case cases[] = {
+      {{exact, exact, exact, exact, exact}, 0},
+      {{longer, longer, longer, longer, longer}, 1},
+      {{longer, exact, longer, other, other}, 2},
+  };
+  for (const Case& c : cases) {
+    ScriptedQuestions fresh;
+    m.NumDataSeries = static_cast<int>(c.files.size());
+    for (int i = 1; i <= m.NumDataSeries; ++i) {
+      m.DataSeries[i] = c.files[static_cast<std::size_t>(i - 1)];
+      m.Xb[i] = 1;
+      m.Yl[i] = 2 + (i - 1) % 4;
+    }
+    // From the disk: a read given by the cache tells nothing again.
+    LoadDataSeries(m, fresh, msg, DataFreshness::FromDisk);
+    EXPECT_EQ(fresh.Count("tell"), c.told);
+    for (const ScriptedQuestions::Record& r : fresh.Log()) EXPECT_EQ(r.text, TooManyPointsMessage());
+    for (int i = 1; i <= m.NumDataSeries; ++i) EXPECT_EQ(m.NumData[i], ND);
+  }
 }
 
 // ---- Finding files that moved ----

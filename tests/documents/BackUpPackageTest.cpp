@@ -193,6 +193,57 @@ TEST_F(BackUpPackageTest, WritingReplacesAnOldPackageOnlyWhenDone) {
   EXPECT_EQ(Read(Root() / "pkg" / "f.fgb"), old);
 }
 
+// A package always ends in ".fgb" and never takes the place of a figure file,
+// whatever name was typed for it.
+TEST_F(BackUpPackageTest, PackageNamesEndInFgbAndNeverReplaceAFigure) {
+  const std::string figure = "Figure property file for Quillplot ver.2.90\n";
+  Write(Root() / "work" / "Spline.qpf", figure);
+  Write(Root() / "work" / "Spline.txt", "1 2\n");
+  Write(Root() / "out" / "Legend.qpf", figure);
+  Write(Root() / "out" / "Old.FIG", "Figure property file for Quillplot ver.1.39\n");
+  Write(Root() / "out" / "saved.fgb", figure);  // a figure saved under a package's name
+  const std::vector<std::string> files = {(Root() / "work" / "Spline.qpf").string(),
+                                          (Root() / "work" / "Spline.txt").string()};
+  struct Case {
+    const char* typed;
+    const char* package;  // the name it stands for
+    bool written;
+  };
+  const Case cases[] = {
+      {"talk.fgb", "talk.fgb", true},
+      {"talk.FGB", "talk.FGB", true},
+      {"talk", "talk.fgb", true},
+      {"notes.txt", "notes.txt.fgb", true},
+      {"Legend.qpf", "Legend.qpf.fgb", false},  // an existing figure file
+      {"Spline.qpf", "Spline.qpf.fgb", false},  // named like the figure, not there yet
+      {"Old.FIG", "Old.FIG.fgb", false},
+      {"saved.fgb", "saved.fgb", false},  // holds a figure property file
+      {"saved", "saved.fgb", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = (Root() / "out" / c.typed).string();
+    EXPECT_EQ(BackUpPackagePath(typed), (Root() / "out" / c.package).string());
+    EXPECT_EQ(PackageNameProblem(typed).has_value(), !c.written);
+    std::string error, written;
+    EXPECT_EQ(WriteBackUpPackage(typed, files, error, &written), c.written) << error;
+    if (c.written) {
+      EXPECT_EQ(written, (Root() / "out" / c.package).string());
+      EXPECT_EQ(Entries(written), (std::vector<std::string>{"Spline.qpf", "Spline.txt"}));
+    } else {
+      EXPECT_TRUE(written.empty());
+      EXPECT_NE(error.find("is a figure file"), std::string::npos) << error;
+      EXPECT_NE(error.find(c.typed), std::string::npos) << error;
+    }
+  }
+  // The figure files are as they were, and no archive lies beside them.
+  EXPECT_EQ(Read(Root() / "out" / "Legend.qpf"), figure);
+  EXPECT_EQ(Read(Root() / "out" / "saved.fgb"), figure);
+  EXPECT_EQ(Read(Root() / "out" / "Old.FIG"), "Figure property file for Quillplot ver.1.39\n");
+  EXPECT_EQ(Tree(Root() / "out"), (std::vector<std::string>{"Legend.qpf", "Old.FIG", "notes.txt.fgb", "saved.fgb",
+                                                            "talk.FGB", "talk.fgb"}));
+}
+
 TEST_F(BackUpPackageTest, ExtractedFigureIsNamedAfterThePackage) {
   EXPECT_EQ(ExtractedFigurePath("/home/u/Work", "/tmp/talk.fgb"), "/home/u/Work/talk.qpf");
   EXPECT_EQ(ExtractedFigurePath("/", "/tmp/talk.fgb"), "/talk.qpf");

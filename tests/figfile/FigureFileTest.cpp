@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "model/FigureModel.h"
 #include "model/TextFields.h"
 #include "tests/figfile/FigureFolder.h"
@@ -254,14 +256,51 @@ TEST_F(FigureFileTest, PathsReadWithEitherSeparator) {
   }
 }
 
-TEST_F(FigureFileTest, CommonParameterNamesCloseUpAroundAnEmptyName) {
+// An empty slot between named ones keeps its place: every name comes back in
+// its own slot with its own value, so a curve using a later name keeps it.
+TEST_F(FigureFileTest, CommonParametersKeepTheirSlotsAroundEmptyNames) {
+  struct Case {
+    std::array<const char*, 6> names;
+    const char* line;  // the names line as written
+  };
+  const Case cases[] = {
+      {{"a", "", "c", "", "", ""}, "a  \"\"  c"},
+      {{"", "", "", "", "", "T0"}, "\"\"  \"\"  \"\"  \"\"  \"\"  T0"},
+      {{"", " b ", "", "", "", ""}, "\"\"  b"},
+      {{"k", "m", "", "", "", ""}, "k  m"},
+      {{"", "", "", "", "", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto m = RichFigure();
+    for (int k = 1; k <= 6; ++k) m->gvName[k] = c.names[k - 1], m->gvValue[k] = k + 0.5;
+    const std::string text = WriteFigureText(*m, FigDir());
+    const int names = FindLine(text, "[Global Variables]") + 1;
+    std::string line = LineOf(text, names);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(LineOf(text, names + 1), "1.5  2.5  3.5  4.5  5.5  6.5");
+    auto back = Read(text);
+    for (int k = 1; k <= 6; ++k) {
+      const std::string name = c.names[k - 1];
+      EXPECT_EQ(back->gvName[k], name == " b " ? "b" : name) << k;
+      if (!name.empty()) {
+        EXPECT_EQ(back->gvValue[k], k + 0.5) << k;
+      }
+    }
+    // Saved again, the names line is the same.
+    EXPECT_EQ(LineOf(WriteFigureText(*back, FigDir()), names), LineOf(text, names));
+  }
+}
+
+// Files written before empty names were quoted still read as they always did:
+// the names close up and take the first values.
+TEST_F(FigureFileTest, OldCommonParameterLinesCloseUpAroundAnEmptyName) {
   auto m = RichFigure();
-  m->gvName[1] = "a", m->gvName[2] = "", m->gvName[3] = "c";
-  m->gvValue[1] = 1, m->gvValue[2] = 0, m->gvValue[3] = 3;
-  const std::string text = WriteFigureText(*m, FigDir());
+  std::string text = WriteFigureText(*m, FigDir());
   const int names = FindLine(text, "[Global Variables]") + 1;
-  EXPECT_EQ(LineOf(text, names).substr(0, 8), "a    c  ");
-  EXPECT_EQ(LineOf(text, names + 1), "1  0  3  0  0  0");
+  const std::string written = LineOf(text, names) + "\n" + LineOf(text, names + 1) + "\n";
+  text.replace(text.find(written), written.size(), "a    c  \n1  0  3  0  0  0\n");
   auto back = Read(text);
   EXPECT_EQ(back->gvName[1], "a");
   EXPECT_EQ(back->gvName[2], "c");

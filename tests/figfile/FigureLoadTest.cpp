@@ -247,6 +247,53 @@ TEST_F(FigureLoad, SaveWritesTheFigureWithPathsRelativeToIt) {
   EXPECT_EQ(LineOf(text, 6), "../fig/data/points.txt");
 }
 
+// A data path with ".." inside it is saved as the path of the file it names,
+// so the figure finds its data when it is opened again.
+TEST_F(FigureLoad, DataPathWithDotsInsideIsSavedAsTheFileItNames) {
+  auto m = SmallFigure();
+  Touch("pd/a/data.txt", "1 10\n2 20\n3 30\n");
+  Touch("pd/a/b/other.txt");
+  m->DataSeries[1] = Path("pd/a/b/../data.txt");
+  m->FigFileName[0] = Path("fig/saved.qpf");
+  ASSERT_TRUE(SaveFigFile(*m, false, ui_, msg_));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path("fig/saved.qpf"), text));
+  EXPECT_EQ(LineOf(text, 6), "../pd/a/data.txt");
+
+  FigureModel back;
+  back.FigFileName[0] = Path("fig/saved.qpf");
+  ASSERT_TRUE(LoadFigFile(back, 0, false, ui_, msg_));
+  EXPECT_EQ(back.DataSeries[1], Path("pd/a/data.txt"));
+  ASSERT_EQ(back.NumData[1], 3);
+  EXPECT_EQ(back.GY[1][3], 30);
+  EXPECT_TRUE(ui_.Log().empty()) << ui_.Log().front().text;
+}
+
+// Common parameters a, (empty), c: after a save and an open, c still holds its
+// value and the curve y = c*x still uses it.
+TEST_F(FigureLoad, CommonParameterAfterAnEmptySlotStillDrivesItsCurve) {
+  FigureModel m;
+  m.SetInitialParameters();
+  m.NumDataSeries = 1;
+  m.DataSeries[1] = " y = c*x  <>  ?";
+  m.CXmin[1] = "0", m.CXmax[1] = "2", m.Precision[1] = 2;
+  m.gvName[1] = "a", m.gvName[2] = "", m.gvName[3] = "c";
+  m.gvValue[1] = 1, m.gvValue[2] = 0, m.gvValue[3] = 3;
+  m.FigFileName[0] = Path("fig/curve.qpf");
+  ASSERT_TRUE(SaveFigFile(m, false, ui_, msg_));
+
+  FigureModel back;
+  back.FigFileName[0] = Path("fig/curve.qpf");
+  ASSERT_TRUE(LoadFigFile(back, 0, false, ui_, msg_));
+  EXPECT_EQ(back.gvName[1], "a");
+  EXPECT_EQ(back.gvName[2], "");
+  EXPECT_EQ(back.gvName[3], "c");
+  EXPECT_EQ(back.gvValue[3], 3);
+  ASSERT_EQ(back.NumData[1], 3);
+  EXPECT_EQ(back.GX[1][3], 2);
+  EXPECT_EQ(back.GY[1][3], 6);
+}
+
 TEST_F(FigureLoad, SaveToMemoryWritesNoFile) {
   auto m = SmallFigure();
   m->NumFigure = 1;

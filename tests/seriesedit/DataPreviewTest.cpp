@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/DataPreview.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Utf16Text.h"
 
 namespace {
 
@@ -43,6 +46,32 @@ TEST(DataPreview, ALastLineWithoutBreakCountsAndAnEmptyFileHasNone) {
   EXPECT_EQ(p.LineCount(), 0);
   EXPECT_FALSE(p.Open("/nonexistent/file.txt"));
   EXPECT_EQ(p.LineCount(), 0);
+}
+
+// The preview shows the lines the data reader reads: lone carriage returns
+// end lines, a byte-order mark is passed over and UTF-16 is decoded.
+TEST(DataPreview, ShowsTheLinesTheReaderReads) {
+  const std::vector<std::vector<std::string>> lines = {{"x", "y"}, {"1", "2"}, {}, {"3.5", "\xC3\xA9t\xC3\xA9"}};
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LF", "x y\n1 2\n\n3.5 \xC3\xA9t\xC3\xA9\n"},
+      {"CR only", "x y\r1 2\r\r3.5 \xC3\xA9t\xC3\xA9\r"},
+      {"mixed", "x y\r\n1 2\r\r\n3.5 \xC3\xA9t\xC3\xA9"},
+      {"UTF-8 mark", "\xEF\xBB\xBFx y\n1 2\n\n3.5 \xC3\xA9t\xC3\xA9\n"},
+      {"UTF-16 LE", Utf16("x y\r\n1 2\r\n\r\n3.5 \xC3\xA9t\xC3\xA9\r\n")},
+      {"UTF-16 BE, CR only", Utf16("x y\r1 2\r\r3.5 \xC3\xA9t\xC3\xA9", true)},
+  };
+  TempFolder folder("qp_preview_");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataPreview p;
+    ASSERT_TRUE(p.Open(folder.Write("data.txt", c.text)));
+    ASSERT_EQ(p.LineCount(), 4);
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(p.Row(row), lines[static_cast<std::size_t>(row - 1)]) << row;
+  }
 }
 
 TEST(DataPreview, WideTextWidensTheFirstColumns) {

@@ -31,6 +31,7 @@ class BackUpTest : public QObject, protected WindowFixture {
 
   void BackUpWritesTheFigureAndItsData();
   void ModifiedFigureIsAskedAboutFirst();
+  void PackageNeverReplacesAFigureAndEndsInFgb();
   void OpeningAPackageExtractsAndOpensItsFigure();
   void HostilePackageIsRefusedBeforeAFolderIsAsked();
   void PackageNamedOnTheCommandLineOpensItsFigure();
@@ -92,6 +93,61 @@ void BackUpTest::ModifiedFigureIsAskedAboutFirst() {
   seen = Run({Press(QStringLiteral("No")), Choose(package)}, [&] { A("mmBackUp")->trigger(); });
   QCOMPARE(seen.size(), std::size_t{2});
   QCOMPARE(EntryNames(package), (QStringList{QStringLiteral("Spline.qpf"), QStringLiteral("Spline.txt")}));
+}
+
+// Typing a figure file's name in the save dialog and confirming leaves the
+// figure as it was and says why; a name without ".fgb" gets it appended.
+void BackUpTest::PackageNeverReplacesAFigureAndEndsInFgb() {
+  const QString work = Dir(QStringLiteral("work"));
+  const QString figure = CopySample(work, QStringLiteral("Spline"));
+  const QString other = CopySample(work, QStringLiteral("Legend"));
+  Start(figure);
+  const auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  };
+  const QByteArray otherBefore = bytes(other);
+  const QStringList before = QDir(work).entryList(QDir::Files | QDir::Hidden);
+
+  // The save dialog asks before it names an existing file, inside the act
+  // that chooses it; "Yes" there, and the package is refused after.
+  QString replaceQuestion;
+  const ModalAct chooseAndReplace = [&](QWidget* w) {
+    auto* yes = new QTimer;
+    yes->setInterval(10);
+    QObject::connect(yes, &QTimer::timeout, [yes, &replaceQuestion] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      replaceQuestion = box->text();
+      yes->stop();
+      yes->deleteLater();
+      Press(QStringLiteral("Yes"))(box);
+    });
+    yes->start();
+    Choose(other)(w);
+  };
+  std::vector<QString> seen = Run({chooseAndReplace, Press(QStringLiteral("OK"))}, [&] { A("mmBackUp")->trigger(); });
+  QVERIFY2(replaceQuestion.contains(QStringLiteral("already exists")), qPrintable(replaceQuestion));
+  QCOMPARE(seen.size(), std::size_t{2});
+  QVERIFY2(seen[1].contains(QStringLiteral("\"Legend.qpf\" is a figure file")), qPrintable(seen[1]));
+  QCOMPARE(bytes(other), otherBefore);
+  QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), before);
+
+  // A name of the figure file that is not there yet is refused too.
+  const QString packages = Dir(QStringLiteral("packages"));
+  seen = Run({Choose(packages + QStringLiteral("/Spline.qpf")), Press(QStringLiteral("OK"))},
+             [&] { A("mmBackUp")->trigger(); });
+  QCOMPARE(seen.size(), std::size_t{2});
+  QVERIFY2(seen[1].contains(QStringLiteral("is a figure file")), qPrintable(seen[1]));
+  QVERIFY(QDir(packages).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+  // Another name gets ".fgb" appended.
+  seen = Run({Choose(packages + QStringLiteral("/notes.txt"))}, [&] { A("mmBackUp")->trigger(); });
+  QCOMPARE(seen.size(), std::size_t{1});
+  QCOMPARE(QDir(packages).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt.fgb")});
+  QCOMPARE(EntryNames(packages + QStringLiteral("/notes.txt.fgb")),
+           (QStringList{QStringLiteral("Spline.qpf"), QStringLiteral("Spline.txt")}));
+  QCOMPARE(QString::fromStdString(w_->Model().FigFileName[0]), figure);
 }
 
 void BackUpTest::OpeningAPackageExtractsAndOpensItsFigure() {
