@@ -91,7 +91,7 @@ std::string TCurveDialog::Formula() const { return cbExpression->currentText().t
 
 void TCurveDialog::FormShow() {
   setResult(0);
-  slotBefore_ = {m_.Pfix[ds_], m_.Precision[ds_], m_.LineStyle[ds_], m_.PaintBelow[ds_]};
+  slotBefore_ = {m_.Pfix[ds_], m_.Precision[ds_], m_.LineStyle[ds_], m_.MarkStyle[ds_], m_.PaintBelow[ds_]};
   AssignParameters(ds_);
   CopyButton->setEnabled(m_.NumDataSeries != NDS);
   EqModified = false;
@@ -477,6 +477,7 @@ void TCurveDialog::done(int result) {
       m_.Pfix[ds_] = slotBefore_.Pfix;
       m_.Precision[ds_] = slotBefore_.Precision;
       m_.LineStyle[ds_] = slotBefore_.LineStyle;
+      m_.MarkStyle[ds_] = slotBefore_.MarkStyle;
       m_.PaintBelow[ds_] = slotBefore_.PaintBelow;
     }
   }

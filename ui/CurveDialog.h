@@ -125,7 +125,7 @@ class TCurveDialog : public QDialog {
   struct {
     std::array<bool, 9> Pfix{};
     double Precision = 0;
-    int LineStyle = 0;
+    int LineStyle = 0, MarkStyle = 0;
     bool PaintBelow = false;
   } slotBefore_;
 };

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "model/FigureFile.h"
+#include "render/EditorDialogs.h"
 #include "tests/ui/ColorAnswer.h"
 #include "tests/ui/CurveFixture.h"
 #include "tests/ui/ModalSequence.h"
@@ -290,6 +291,10 @@ void CancelKeepsFigureTest::CancelLeavesTheSavedFigureAsItWas() {
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
   QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 3000);
   const QString after = Saved();
+  // The first line that differs says what Cancel left behind.
+  const QStringList was = before.split(QLatin1Char('\n')), is = after.split(QLatin1Char('\n'));
+  for (int k = 0; k < std::min(was.size(), is.size()); ++k)
+    QVERIFY2(was[k] == is[k], qPrintable(QStringLiteral("line %1: '%2' became '%3'").arg(k + 1).arg(was[k], is[k])));
   QCOMPARE(after, before);
 }
 

@@ -41,6 +41,9 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
     m_->SetInitialParameters();
     m_->FontName = "Arial";
     m_->AvFonts = {"Arial", "Times New Roman"};
+    // The frame of a figure read from a file.
+    m_->Gwidth = 120;
+    m_->Gheight = 80;
     q_ = std::make_unique<ScriptedQuestions>();
   }
   void cleanup() { Cleanup(); }
@@ -382,10 +385,10 @@ void EditorDialogsTest::FrameBackgroundPictureIsShownAndCancelTakesItBack() {
   d.reject();
   QCOMPARE(M().BackgroundImage, std::string());
   // Confirmed: the picture stays.
-  TFrameDialog chosen(*m_, *q_, renderer_, [&] { M().BackgroundImage = picture; });
-  chosen.FormShow();
-  chosen.bbPicOpen->click();
-  chosen.OKButton->click();
+  TFrameDialog confirmed(*m_, *q_, renderer_, [&] { M().BackgroundImage = picture; });
+  confirmed.FormShow();
+  confirmed.bbPicOpen->click();
+  confirmed.OKButton->click();
   QCOMPARE(M().BackgroundImage, picture);
   // Emptied and confirmed: no picture.
   TFrameDialog again(*m_, *q_, renderer_, nullptr);
