@@ -114,7 +114,8 @@ void TMain::mmIntegralClick() {
   SeriesListQuestions picker(*questions_, *DSlist_, m);
   const std::optional<int> target = ChooseIntegralTarget(m, picker, msg_);
   if (!target) return;
-  // Closed without a calculation, the tool leaves the figure as it was.
+  // Cancelled (its close box) without a calculation, the tool leaves the
+  // figure as it was; OK takes the target and the painting box.
   const int targetBefore = m.Target_of_integral;
   const std::array<double, 4> limitsBefore = {m.Int_ax, m.Int_bx, m.Int_ay, m.Int_by};
   m.Target_of_integral = *target;
@@ -128,8 +129,7 @@ void TMain::mmIntegralClick() {
   }
   HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
-  dialog.exec();
-  if (!dialog.Calculated()) {
+  if (dialog.exec() != QDialog::Accepted && !dialog.Calculated()) {
     m.Target_of_integral = targetBefore;
     m.Int_ax = limitsBefore[0];
     m.Int_bx = limitsBefore[1];
