@@ -57,8 +57,7 @@ void FindAxisMaxMin(FigureModel& m, int n) {
   m.Gminordivision[n] = 2;
 }
 
-AxisProposal ProposeAxis(FigureModel& m, int n, const std::string& loText, const std::string& hiText,
-                         int divisions, bool logarithmic) {
+AxisProposal ProposeAxis(const std::string& loText, const std::string& hiText, int divisions, bool logarithmic) {
   AxisProposal p;
   double lo = 0, hi = 0;
   if (Unfinished(loText, lo) || Unfinished(hiText, hi)) return p;
@@ -69,7 +68,6 @@ AxisProposal ProposeAxis(FigureModel& m, int n, const std::string& loText, const
   p.done = true;
   if (hi <= 0 || lo <= 0) {
     p.logAllowed = false;
-    m.logarithm[n] = 0;
     logarithmic = false;
   }
   int d = std::clamp(divisions, 1, 127);
@@ -96,12 +94,10 @@ AxisProposal ProposeAxis(FigureModel& m, int n, const std::string& loText, const
       d = std::clamp(decades, 1, 127);
     }
   }
-  m.Gdivision[n] = static_cast<std::int8_t>(d);
   p.divisions = d;
   const double size = std::log10(std::fabs(lo - hi) * 0.5);
   if (std::isfinite(size)) {
     p.exponential = std::fabs(size) >= 4;
-    m.Exponential[n] = *p.exponential ? 1 : 0;
   }
   return p;
 }

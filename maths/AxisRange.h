@@ -18,13 +18,14 @@
 // x axes leave it set so that the y axes of the same series still run.
 void FindAxisMaxMin(FigureModel& m, int n);
 
-// What the proposal pass changes on the dialog. The model values it
-// proposes (Gdivision, Exponential, logarithm cleared) are written at once.
+// What the proposal pass changes on the dialog. It is only a proposal: the
+// dialog shows it in its controls, and the model takes it with OK, so that
+// Cancel leaves the axis as it was.
 struct AxisProposal {
   // False: the bounds are not complete yet; the pass is tried again later.
   bool done = false;
   // The logarithmic box may be ticked (both bounds above 0); when not, it
-  // is cleared and logarithm[n] is 0.
+  // is cleared.
   bool logAllowed = true;
   // A logarithmic axis shows its bounds widened to whole decades.
   std::optional<std::string> loText, hiText;
@@ -36,15 +37,14 @@ struct AxisProposal {
   std::optional<bool> exponential;
 };
 
-// The pass over the typed bounds of axis n: `divisions` is the division
+// The pass over the typed bounds of an axis: `divisions` is the division
 // box's value, `logarithmic` the logarithmic box.
 //   linear 0 .. 50, 7 divisions   ->  5 (the largest count <= 7 that divides 50)
 //   log 0.5 .. 2000               ->  0.1 .. 10000, 5 decades
 //   0 .. 100000                   ->  exponential numerals
 // A bound that is empty, "-" or an exponent still being typed ("1E",
 // "2e-") ends the pass without a change, as do equal bounds.
-AxisProposal ProposeAxis(FigureModel& m, int n, const std::string& loText, const std::string& hiText,
-                         int divisions, bool logarithmic);
+AxisProposal ProposeAxis(const std::string& loText, const std::string& hiText, int divisions, bool logarithmic);
 
 // The bounds confirmed by OK. Equal bounds become 0 .. the bound (0 .. 100
 // for 0). A logarithmic axis widens them to whole decades; one with a bound

@@ -21,5 +21,5 @@ CommonParameterRows CommonParameterRowsToShow(const FigureModel& m);
 // Takes the rows as typed, in order 1..6: each name is stored trimmed; a slot
 // with a name takes its value converted with the locale's separator, a slot
 // without one is cleared and keeps its old value. A value that is not a number
-// throws ConversionError; the rows before it have been taken over then.
+// throws ConversionError and nothing is taken over.
 void StoreCommonParameterRows(FigureModel& m, const CommonParameterRows& rows);

@@ -53,3 +53,9 @@ std::string DateFieldFormat(const std::string& pattern);
 // when the text is not an integer; nothing when it lies outside -127 .. 127.
 std::optional<int> HeadAngleFrom(const std::string& text);
 inline constexpr const char* kHeadAngleMessage = "The angle of the head must lie between -127 and 127 degrees.";
+
+// ---- Frame ----
+// A frame narrower or lower than a millimetre collapses the plot, and a
+// negative size turns it over.
+inline constexpr int kSmallestFrameSize = 1;
+inline constexpr const char* kFrameSizeMessage = "The width and the height of the frame must be at least 1 mm.";

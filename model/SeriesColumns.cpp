@@ -99,6 +99,12 @@ bool NamesVariable(const std::string& formula, char variable) {
                      [lower](char ch) { return std::tolower(static_cast<unsigned char>(ch)) == lower; });
 }
 
+bool ConverterRefused(const std::string& typed, char variable, const std::string& stored, bool on) {
+  if (NamesVariable(typed, variable)) return false;
+  const bool blank = typed.find_first_not_of(" \t") == std::string::npos;
+  return on || (!blank && typed != stored);
+}
+
 int ReadEndOf(const std::string& text) {
   std::size_t b = text.find_first_not_of(" \t");
   std::size_t e = text.find_last_not_of(" \t");

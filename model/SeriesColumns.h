@@ -79,6 +79,13 @@ inline bool ThreeDAllowed(std::int32_t markColor) { return markColor != kWhite; 
 
 // A converter formula is taken only when it names its variable (any case).
 bool NamesVariable(const std::string& formula, char variable);
+// A converter typed into a series dialog that cannot be taken: it does not
+// name its variable and is either switched on or typed anew (not blank and
+// not the stored one). A blank or unchanged formula that is switched off
+// keeps the stored one without a word.
+bool ConverterRefused(const std::string& typed, char variable, const std::string& stored, bool on);
+// Said when a converter is refused: %1 the variable, %2 the formula.
+inline constexpr const char* kConverterVariableMessage = "The converter for %1 must contain %1; '%2' does not.";
 
 // The read end of a text: the integer it holds, or 0 (to the end of the file).
 int ReadEndOf(const std::string& text);

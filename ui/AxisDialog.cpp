@@ -152,7 +152,8 @@ void TAxisDialog::FormShow() {
   TitleEditor->SetText(AxisTitleShown(m.Legend[n + 1]));
   Edit2->setText(Q(FormatOneDecimal(xAxis ? m.LegendXshift[n + 1] : m.LegendYshift[n + 1])));
   Edit3->setText(Q(FormatOneDecimal(xAxis ? m.LegendYshift[n + 1] : m.LegendXshift[n + 1])));
-  // 4. A new series' axis: its range from the data.
+  // 4. A new series' axis: its range from the data, which Cancel takes back.
+  before_ = {m.Gmin[n], m.Gmax[n], m.Gdivision[n], m.Gminordivision[n]};
   if (m.NewDS == 1) FindAxisMaxMin(m, n);
   // 5. Range, divisions, numeral shifts; the proposal comes two seconds later.
   Edit4->setText(Q(FormatGeneral(m.Gmin[n])));
@@ -176,13 +177,11 @@ void TAxisDialog::FormShow() {
   const bool dateAllowed = xAxis && m.Gmax[n] >= 1 && m.Gmin[n] >= 0 && !logarithmic;
   CheckBox4->setEnabled(dateAllowed);
   if (dateAllowed) {
-    if (m.OriginDay[n] < 1) {
-      m.OriginDay[n] = TodaySerial();
-      CheckBox4->setChecked(false);
-    } else {
-      CheckBox4->setChecked(true);
-    }
-    DateEdit->setDate(ToQDate(m.OriginDay[n]));
+    // Without a stored origin the date field offers today; the model takes
+    // a date only when OK finds the box ticked.
+    const bool stored = m.OriginDay[n] >= 1;
+    CheckBox4->setChecked(stored);
+    DateEdit->setDate(ToQDate(stored ? m.OriginDay[n] : TodaySerial()));
   } else {
     CheckBox4->setChecked(false);
   }
@@ -210,9 +209,9 @@ void TAxisDialog::RangeChanged() {
 }
 
 void TAxisDialog::Timer1Timer() {
-  const AxisProposal p = ProposeAxis(m_, n_, Edit4->text().trimmed().toStdString(),
-                                     Edit5->text().trimmed().toStdString(), SpinEdit1->value(),
-                                     CheckBox2->isChecked());
+  // The proposal goes into the controls only; OK writes what they then show.
+  const AxisProposal p = ProposeAxis(Edit4->text().trimmed().toStdString(), Edit5->text().trimmed().toStdString(),
+                                     SpinEdit1->value(), CheckBox2->isChecked());
   // Not finished typing: the timer runs on and tries again.
   if (!p.done) return;
   if (!p.logAllowed) {
@@ -252,9 +251,9 @@ void TAxisDialog::CheckBox4Click() {
 }
 
 void TAxisDialog::Button1Click() {
-  const std::optional<std::int32_t> color = ChooseSeriesColor(this, m_.StripeColor);
+  // The swatch holds the colour until OK stores it.
+  const std::optional<std::int32_t> color = ChooseSeriesColor(this, Panel3->Color());
   if (color) {
-    m_.StripeColor = *color;
     Panel3->SetColor(*color);
     if (*color == m_.BGcolor) {
       const QSignalBlocker quiet(CheckBox6);
@@ -264,7 +263,6 @@ void TAxisDialog::Button1Click() {
       CheckBox6->setChecked(true);
       // Stripes go with one subdivision, which draws no minor ticks between them.
       SpinEdit2->setValue(1);
-      m_.Gminordivision[AxisYl] = 1;
       ChangeAllowed = true;
     }
   }
@@ -330,7 +328,12 @@ void TAxisDialog::OKClick() {
 
 void TAxisDialog::done(int result) {
   Timer1->stop();
-  // A date origin that showing stored stays only when the box is ticked.
-  if (n_ <= AxisXt && !CheckBox4->isChecked()) m_.OriginDay[n_] = 0;
+  // Cancel leaves the axis as it was, also the range found for a new series.
+  if (result != Accepted) {
+    m_.Gmin[n_] = before_.min;
+    m_.Gmax[n_] = before_.max;
+    m_.Gdivision[n_] = before_.divisions;
+    m_.Gminordivision[n_] = before_.subdivisions;
+  }
   QDialog::done(result);
 }

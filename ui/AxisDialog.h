@@ -5,9 +5,10 @@
 // the date display of the x axes and the striped grid of the left axis.
 // Two seconds after the bounds or the division count change, it proposes a
 // division count that divides the range evenly and switches exponential
-// numerals by the size of the range; those proposals go into the model at
-// once. Everything else is written by OK.
+// numerals by the size of the range; those proposals show in the controls.
+// Everything is written by OK; Cancel leaves the model as it was.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ui/EditorDialog.h"
@@ -59,6 +60,12 @@ class TAxisDialog : public TEditorDialog {
   void CheckBox6Click();
   int n_ = 1;
   bool ChangeAllowed = false;
+  // The axis as showing found it: a new series' range found from its data
+  // is taken back by Cancel.
+  struct {
+    double min = 0, max = 0;
+    std::int8_t divisions = 0, subdivisions = 0;
+  } before_;
   // Caption and range labels for axes 1..4 (entries 1..8), two font names,
   // and the warning that a logarithmic axis needs positive bounds (11).
   std::array<std::string, 12> Msg;

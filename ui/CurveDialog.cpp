@@ -94,6 +94,7 @@ std::string TCurveDialog::Formula() const { return cbExpression->currentText().t
 
 void TCurveDialog::FormShow() {
   setResult(0);
+  slotBefore_ = {m_.Pfix[ds_], m_.Precision[ds_], m_.LineStyle[ds_], m_.MarkStyle[ds_], m_.PaintBelow[ds_]};
   AssignParameters(ds_);
   CopyButton->setEnabled(m_.NumDataSeries != NDS);
   EqModified = false;
@@ -445,7 +446,8 @@ void TCurveDialog::OKClick() {
 }
 
 void TCurveDialog::CancelButtonClick() {
-  m_.PaintBelow[ds_] = chkPaint->isChecked();
+  // "Paint Below" is taken when the button confirms (View, O K), not by Cancel.
+  if (CancelButton->text().toStdString() != Msg[7]) m_.PaintBelow[ds_] = chkPaint->isChecked();
   if (TrimBlanksAndControls(Formula()).empty()) {
     reject();
     return;
@@ -524,6 +526,13 @@ void TCurveDialog::done(int result) {
     m_.NewDataSeries = false;
   } else {
     m_.MarkStyle[ds_] = 0;
+    if (result != Accepted && !drawn_) {
+      m_.Pfix[ds_] = slotBefore_.Pfix;
+      m_.Precision[ds_] = slotBefore_.Precision;
+      m_.LineStyle[ds_] = slotBefore_.LineStyle;
+      m_.MarkStyle[ds_] = slotBefore_.MarkStyle;
+      m_.PaintBelow[ds_] = slotBefore_.PaintBelow;
+    }
   }
   if (mode != 1) {
     const CurveItem item{Formula(), edReplace->text().toStdString(), edName->text().toStdString()};

@@ -131,4 +131,12 @@ class TCurveDialog : public QDialog {
   bool drawn_ = false;    // points were computed from the dialog
   // Parameters the dialog fixed because the formula did not use them.
   std::array<bool, 8> autoFixed_{};
+  // What showing and the fixed boxes change in the slot at once, as showing
+  // found it: Cancel before any point was drawn puts it back.
+  struct {
+    std::array<bool, 9> Pfix{};
+    double Precision = 0;
+    int LineStyle = 0, MarkStyle = 0;
+    bool PaintBelow = false;
+  } slotBefore_;
 };

@@ -3,7 +3,7 @@
 // rows read, the converters, the line and the mark, the error-bar and label
 // columns, over a preview of the file with the chosen columns coloured. It
 // edits series DS and writes the model only when OK succeeds (colours are
-// written when chosen); then the data are read again.
+// taken when chosen and put back by Cancel); then the data are read again.
 #include "ui/SeriesDialogBase.h"
 
 class QSpinBox;

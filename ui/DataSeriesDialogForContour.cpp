@@ -185,8 +185,9 @@ void TDataSeriesDialogForContour::OKClick() {
     const int i = i_;
     const SharedValues shared = ReadShared();
     const std::string z = edZconverter->text().toStdString();
-    const std::string zConverter = NamesVariable(z, 'z') ? z : m_.ZConverter[i];
     const bool zConvert = chkZconvert->isChecked();
+    RefuseConverter(edZconverter, 'z', before_.ZConverter, zConvert);
+    const std::string zConverter = NamesVariable(z, 'z') ? z : m_.ZConverter[i];
     CheckConverters(shared);
     if (zConvert) CompileConverter(zConverter, "Z");
     const double zmax = ReadFloat(edMax);

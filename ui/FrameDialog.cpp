@@ -17,6 +17,7 @@
 #include "model/FilePaths.h"
 #include "model/NumberFormat.h"
 #include "model/Platform.h"
+#include "model/UserQuestions.h"
 #include "ui/TextBoxFields.h"
 #include "ui/TitleEditor.h"
 
@@ -108,6 +109,7 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
   connect(bbPicOpen, &QPushButton::clicked, this, &TFrameDialog::bbPicOpenClick);
 
   ApplyLanguage({cbBorderStyle}, "FrameDialog.Caption");
+  sizeMessage_ = LanguageMessage("Msg7", kFrameSizeMessage);
 }
 
 TFrameDialog::~TFrameDialog() = default;
@@ -115,6 +117,8 @@ TFrameDialog::~TFrameDialog() = default;
 void TFrameDialog::FormShow() {
   FigureModel& m = m_;
   loading_ = true;
+  backgroundBefore_ = m.BackgroundImage;
+  modifiedBefore_ = m.Modified[std::clamp<int>(m.NumFigure, 0, 20)];
   // 1. Numeral size and the font list.
   cbFontSize->setCurrentIndex(std::clamp(m.FontSize, kSmallestFontSize, kLargestFontSize) - kSmallestFontSize);
   cbFont->clear();
@@ -183,6 +187,11 @@ void TFrameDialog::OKClick() {
     by = FieldInt(Edit12);
   });
   if (!read) return;
+  if (width < kSmallestFrameSize || height < kSmallestFrameSize) {
+    ui_.Tell(sizeMessage_, "Quillplot", MessageKind::Error);
+    (width < kSmallestFrameSize ? Edit3 : Edit4)->setFocus();
+    return;
+  }
   // 1. Frame.
   m.Glmargin = left;
   m.Gtmargin = top;
@@ -207,4 +216,14 @@ void TFrameDialog::OKClick() {
   // 9.
   m.Modified[m.NumFigure] = 1;
   accept();
+}
+
+void TFrameDialog::done(int result) {
+  // A picture chosen and shown meanwhile is not the user's choice after Cancel.
+  if (result != Accepted && m_.BackgroundImage != backgroundBefore_) {
+    m_.BackgroundImage = backgroundBefore_;
+    LoadBackgroundImage(m_);
+    m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = modifiedBefore_;
+  }
+  TEditorDialog::done(result);
 }

@@ -2,10 +2,12 @@
 // The frame and title dialog: the frame's margins, size and line width, the
 // numeral font, the figure title (text slot 1) with its spacing, shifts,
 // border and margin, the mathematics axis style and the background picture
-// with its shift. A background picture chosen here is loaded at once and
-// stays when the dialog is cancelled; everything else is written by OK.
+// with its shift. A background picture chosen here is loaded and shown at
+// once; Cancel puts the previous one back. Everything else is written by OK.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/EditorDialog.h"
 
@@ -35,6 +37,9 @@ class TFrameDialog : public TEditorDialog {
   void FormShow();
   void OKClick();
 
+ protected:
+  void done(int result) override;
+
  private:
   void cbFontSizeChange();
   void bbPicOpenClick();
@@ -42,4 +47,8 @@ class TFrameDialog : public TEditorDialog {
   std::unique_ptr<TextBoxFields> box_;
   std::function<void()> chooseBackground_;
   bool loading_ = false;
+  // The picture and the modified flag as showing found them, for Cancel.
+  std::string sizeMessage_;
+  std::string backgroundBefore_;
+  std::int8_t modifiedBefore_ = 0;
 };

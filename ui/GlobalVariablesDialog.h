@@ -25,7 +25,7 @@ class TGlobalVariablesDialog : public QDialog {
 
   void FormShow();
   // Takes the rows over; a value that is not a number is shown and keeps
-  // the dialog open (the rows before it have been taken over).
+  // the dialog open with nothing taken over.
   void OKClick();
 
  private:

@@ -119,6 +119,7 @@ void TIntegralDialog::CalcButtonClick() {
     ui_.Tell(e.what(), "Quillplot", MessageKind::Error);
     return;
   }
+  calculated_ = true;
   m_.Int_ax = limits[0];
   m_.Int_bx = limits[1];
   m_.Int_ay = limits[2];

@@ -32,6 +32,8 @@ class TIntegralDialog : public QDialog {
 
   void FormShow();
   void CalcButtonClick();
+  // True once a calculation has taken the limits into the figure.
+  bool Calculated() const { return calculated_; }
   void btnCopyClick();
 
  protected:
@@ -45,4 +47,5 @@ class TIntegralDialog : public QDialog {
   FigureModel& m_;
   UserQuestions& ui_;
   std::function<void()> changed_;
+  bool calculated_ = false;
 };

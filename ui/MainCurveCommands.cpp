@@ -3,6 +3,7 @@
 // the common parameters.
 #include <QAction>
 #include <QDialog>
+#include <array>
 
 #include "maths/IntegralTool.h"
 #include "maths/ValueLookup.h"
@@ -111,6 +112,10 @@ void TMain::mmIntegralClick() {
   SeriesListQuestions picker(*questions_, *DSlist_, m);
   const std::optional<int> target = ChooseIntegralTarget(m, picker, msg_);
   if (!target) return;
+  // Cancelled (its close box) without a calculation, the tool leaves the
+  // figure as it was; OK takes the target and the painting box.
+  const int targetBefore = m.Target_of_integral;
+  const std::array<double, 4> limitsBefore = {m.Int_ax, m.Int_bx, m.Int_ay, m.Int_by};
   m.Target_of_integral = *target;
   TIntegralDialog dialog(
       m, *questions_, [this](FigureModel& fm) { LoadDataSeries(fm, *questions_, msg_); },
@@ -122,7 +127,13 @@ void TMain::mmIntegralClick() {
   }
   HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted && !dialog.Calculated()) {
+    m.Target_of_integral = targetBefore;
+    m.Int_ax = limitsBefore[0];
+    m.Int_bx = limitsBefore[1];
+    m.Int_ay = limitsBefore[2];
+    m.Int_by = limitsBefore[3];
+  }
   RequestRedraw();
 }
 

@@ -42,7 +42,6 @@ void TMain::EditAxis(int n, bool redraw) {
   HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) UpdateAxisItems();
-  // The proposals of the open dialog are in the model even after Cancel.
   if (redraw) RequestRedraw();
   else Timer1_->stop();
 }
@@ -52,7 +51,7 @@ void TMain::EditFrame(bool redraw) {
   HelpFromPages(dialog, HelpSearch_);
   dialog.FormShow();
   if (dialog.exec() == QDialog::Accepted) UpdateAxisItems();
-  // A background picture chosen in the dialog stays, confirmed or not.
+  // A background picture shown while the dialog was open is drawn away again.
   ChangePanel();
   if (redraw) RequestRedraw();
 }

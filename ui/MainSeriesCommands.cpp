@@ -64,7 +64,6 @@ void TMain::EditDataSeries() {
       m.Modified[m.NumFigure] = modified;
       m.NewDataSeries = false;
     }
-    // A colour chosen before Cancel stays and is shown.
     RequestRedraw();
     return;
   }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cmath>
+#include <stdexcept>
 
 #include "maths/MathsParser.h"
 #include "model/DataFileReader.h"
@@ -230,6 +231,7 @@ void TSeriesDialogBase::ApplyLanguage(const std::vector<QComboBox*>& itemLists) 
   if (!lng.Exists()) return;
   setWindowTitle(lng.Text("Caption", windowTitle()));
   captionPrefix_ = lng.Text("Msg1", Q(captionPrefix_), true).toStdString();
+  converterMessage_ = lng.Text("Msg2", Q(converterMessage_), true).toStdString();
   lng.ApplyCaptions(this);
   for (QComboBox* combo : itemLists) lng.ApplyItems(combo);
   cbReadEnd->setItemText(0, lng.Text("cbReadEnd.Items.Strings[0]", cbReadEnd->itemText(0)));
@@ -238,6 +240,7 @@ void TSeriesDialogBase::ApplyLanguage(const std::vector<QComboBox*>& itemLists) 
 void TSeriesDialogBase::LoadShared() {
   loading_ = true;
   const int i = i_;
+  colorsBefore_ = {m_.LineColor[i], m_.MarkColor[i], m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)]};
   // 1. The file, relative to the figure, and its time to the minute.
   const std::string figFolder = m_.FigDir.empty() ? FolderOf(m_.FigFileName[std::clamp<int>(m_.NumFigure, 0, 20)])
                                                   : m_.FigDir;
@@ -340,8 +343,15 @@ void TSeriesDialogBase::ChooseLineColorClick() {
   if (!color) return;
   LineColorChosen(*color);
   Panel3->SetColor(m_.LineColor[i_]);
-  // Colours are kept even when the dialog is cancelled: the figure changed.
   MarkModified();
+}
+
+void TSeriesDialogBase::reject() {
+  // Colours are taken into the series when chosen; Cancel puts them back.
+  m_.LineColor[i_] = colorsBefore_.lineColor;
+  m_.MarkColor[i_] = colorsBefore_.markColor;
+  m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = colorsBefore_.modified;
+  QDialog::reject();
 }
 
 void TSeriesDialogBase::MarkModified() { m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1; }
@@ -353,13 +363,24 @@ TSeriesDialogBase::SharedValues TSeriesDialogBase::ReadShared() const {
   v.readEnd = ReadEndOf(cbReadEnd->currentText().toStdString());
   v.lineStyle = std::max(0, cbLineStyle->currentIndex());
   v.lineWidth = ReadFloat(edLineWidth);
-  // A formula that does not name its variable is ignored; the old one stays.
-  const std::string x = edXconverter->text().toStdString(), y = edYconverter->text().toStdString();
-  v.xConverter = NamesVariable(x, 'x') ? x : m_.XConverter[i_];
-  v.yConverter = NamesVariable(y, 'y') ? y : m_.YConverter[i_];
   v.xConvert = chkXconvert->isChecked();
   v.yConvert = chkYconvert->isChecked();
+  // A formula that does not name its variable converts nothing: one that is
+  // switched on or newly typed is refused; a blank one keeps the old one.
+  const std::string x = edXconverter->text().toStdString(), y = edYconverter->text().toStdString();
+  RefuseConverter(edXconverter, 'x', m_.XConverter[i_], v.xConvert);
+  RefuseConverter(edYconverter, 'y', m_.YConverter[i_], v.yConvert);
+  v.xConverter = NamesVariable(x, 'x') ? x : m_.XConverter[i_];
+  v.yConverter = NamesVariable(y, 'y') ? y : m_.YConverter[i_];
   return v;
+}
+
+void TSeriesDialogBase::RefuseConverter(QLineEdit* edit, char variable, const std::string& stored, bool on) const {
+  const std::string typed = edit->text().toStdString();
+  if (!ConverterRefused(typed, variable, stored, on)) return;
+  edit->setEnabled(true);
+  edit->setFocus();
+  throw std::runtime_error(FillPlaceHolders(converterMessage_, {std::string(1, variable), typed}));
 }
 
 void TSeriesDialogBase::CheckConverters(const SharedValues& v) const {

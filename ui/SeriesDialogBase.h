@@ -5,6 +5,7 @@
 // and the OK step that stops at the first text that does not convert.
 #include <QDialog>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class TSeriesDialogBase : public QDialog {
   QPushButton *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
 
   DataPreviewModel& Preview() const { return *preview_; }
+  // Cancel (also Escape and the close box) leaves the series as it was.
+  void reject() override;
 
   // Run by the Help button; the main window points it at the help pages.
   std::function<void()> HelpClick;
@@ -91,6 +94,9 @@ class TSeriesDialogBase : public QDialog {
     bool xConvert = false, yConvert = false;
   };
   SharedValues ReadShared() const;
+  // Throws the message of a converter that cannot be taken (ConverterRefused)
+  // and puts the focus on its box.
+  void RefuseConverter(QLineEdit* edit, char variable, const std::string& stored, bool on) const;
   // The converters of `v` as they will be stored; throws when one that is
   // switched on does not compile.
   void CheckConverters(const SharedValues& v) const;
@@ -128,12 +134,18 @@ class TSeriesDialogBase : public QDialog {
   const std::string section_;
   const int i_;
   std::string captionPrefix_ = "Properties of Data Series - ";
+  std::string converterMessage_ = kConverterVariableMessage;
   DataPreviewModel* preview_ = nullptr;
   QComboBox* axisCombo_[5] = {};
   AxisColumns axes_;
   bool loading_ = false;
 
  private:
+  // What the colour choices change at once, as showing found it.
+  struct {
+    std::int32_t lineColor = 0, markColor = 0;
+    std::int8_t modified = 0;
+  } colorsBefore_;
   void BuildShared();
   void ReadEndEntered();
   QHBoxLayout* groups_ = nullptr;

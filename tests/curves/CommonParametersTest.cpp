@@ -61,7 +61,7 @@ TEST_F(CommonParametersTest, ValuesFollowTheLocaleSeparator) {
   EXPECT_EQ(m_->gvValue[1], 2.5);
 }
 
-TEST_F(CommonParametersTest, AValueThatIsNoNumberStopsAfterTheEarlierRows) {
+TEST_F(CommonParametersTest, AValueThatIsNoNumberTakesNoRowOver) {
   m_->gvValue[2] = 8;
   m_->gvName[3] = "c";
   m_->gvValue[3] = 9;
@@ -70,10 +70,12 @@ TEST_F(CommonParametersTest, AValueThatIsNoNumberStopsAfterTheEarlierRows) {
   rows[2] = {"b", "two"};
   rows[3] = {"z", "3"};
   EXPECT_THROW(StoreCommonParameterRows(*m_, rows), ConversionError);
-  EXPECT_EQ(m_->gvName[1], "a");
-  EXPECT_EQ(m_->gvValue[1], 1);
+  // Neither the rows before the refused one nor its own name.
+  EXPECT_EQ(m_->gvName[1], "");
+  EXPECT_EQ(m_->gvValue[1], 0);
+  EXPECT_EQ(m_->gvName[2], "");
   EXPECT_EQ(m_->gvValue[2], 8);
-  EXPECT_EQ(m_->gvName[3], "c");  // later rows are not taken
+  EXPECT_EQ(m_->gvName[3], "c");
   EXPECT_EQ(m_->gvValue[3], 9);
 }
 

@@ -92,62 +92,52 @@ TEST_F(AxisRange, LinearProposalDividesTheRangeEvenly) {
       {"0", "1e6", 7, 5},
   };
   for (const auto& c : cases) {
-    const AxisProposal p = ProposeAxis(m, AxisXb, c.lo, c.hi, c.divisions, false);
+    const AxisProposal p = ProposeAxis(c.lo, c.hi, c.divisions, false);
     EXPECT_TRUE(p.done);
     EXPECT_EQ(p.divisions, c.proposed) << c.hi << " " << c.divisions;
-    EXPECT_EQ(m.Gdivision[1], c.proposed);
   }
 }
 
 TEST_F(AxisRange, ExponentialNumeralsFollowTheSizeOfTheRange) {
-  m.Exponential[1] = 0;
-  EXPECT_EQ(ProposeAxis(m, AxisXb, "0", "100000", 5, false).exponential, true);
-  EXPECT_EQ(m.Exponential[1], 1);
-  EXPECT_EQ(ProposeAxis(m, AxisXb, "0", "100", 5, false).exponential, false);
-  EXPECT_EQ(m.Exponential[1], 0);
+  EXPECT_EQ(ProposeAxis("0", "100000", 5, false).exponential, true);
+  EXPECT_EQ(ProposeAxis("0", "100", 5, false).exponential, false);
 }
 
 TEST_F(AxisRange, LogarithmicProposalWidensToDecades) {
-  AxisProposal p = ProposeAxis(m, AxisYl, "0.5", "2000", 3, true);
+  AxisProposal p = ProposeAxis("0.5", "2000", 3, true);
   EXPECT_EQ(p.loText, "0.1");
   EXPECT_EQ(p.hiText, "10000");
   EXPECT_EQ(p.divisions, 5);
   EXPECT_FALSE(p.clearDecadeTicks);
   // Twice as many decades as divisions: the divisions stay.
-  p = ProposeAxis(m, AxisYl, "1", "10000", 2, true);
+  p = ProposeAxis("1", "10000", 2, true);
   EXPECT_EQ(p.divisions, 2);
   EXPECT_TRUE(p.clearDecadeTicks);
 }
 
 TEST_F(AxisRange, ABoundOfZeroOrLessClearsTheLogarithmicScale) {
-  m.logarithm[3] = 1;
-  const AxisProposal p = ProposeAxis(m, AxisYl, "0", "100", 4, true);
+  const AxisProposal p = ProposeAxis("0", "100", 4, true);
   EXPECT_TRUE(p.done);
   EXPECT_FALSE(p.logAllowed);
-  EXPECT_EQ(m.logarithm[3], 0);
   EXPECT_FALSE(p.loText.has_value());  // proposed as a linear axis
-  EXPECT_TRUE(ProposeAxis(m, AxisYl, "1", "100", 4, true).logAllowed);
+  EXPECT_TRUE(ProposeAxis("1", "100", 4, true).logAllowed);
 }
 
 TEST_F(AxisRange, UnfinishedBoundsEndThePassWithoutChange) {
-  m.Gdivision[1] = 7;
-  m.Exponential[1] = 0;
   for (const char* typed : {"", "-", "1E", "1e", "2E-", "1E0", "5e+"}) {
-    const AxisProposal p = ProposeAxis(m, AxisXb, "0", typed, 7, false);
+    const AxisProposal p = ProposeAxis("0", typed, 7, false);
     EXPECT_FALSE(p.done) << typed;
-    EXPECT_EQ(m.Gdivision[1], 7) << typed;
   }
-  EXPECT_FALSE(ProposeAxis(m, AxisXb, "3", "3", 7, false).done);
+  EXPECT_FALSE(ProposeAxis("3", "3", 7, false).done);
   // A finished exponent is a bound like any other.
-  EXPECT_TRUE(ProposeAxis(m, AxisXb, "0", "1E5", 7, false).done);
+  EXPECT_TRUE(ProposeAxis("0", "1E5", 7, false).done);
 }
 
 TEST_F(AxisRange, ATextThatIsNotANumberCountsAsZeroAndGivesNoExponentialAdvice) {
-  m.Exponential[1] = 0;
-  const AxisProposal p = ProposeAxis(m, AxisXb, "abc", "50", 7, false);
+  const AxisProposal p = ProposeAxis("abc", "50", 7, false);
   EXPECT_TRUE(p.done);
   EXPECT_EQ(p.divisions, 5);
-  EXPECT_EQ(ProposeAxis(m, AxisXb, "abc", "x", 7, false).done, false);
+  EXPECT_EQ(ProposeAxis("abc", "x", 7, false).done, false);
 }
 
 TEST_F(AxisRange, ConfirmedBounds) {

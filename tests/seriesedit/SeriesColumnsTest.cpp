@@ -123,4 +123,21 @@ TEST(TextRules, ConvertersAndReadEnd) {
   EXPECT_EQ(ReadEndOf(""), 0);
 }
 
+TEST(TextRules, AConverterWithoutItsVariableIsRefusedWhenItWouldMatter) {
+  const struct {
+    const char *typed, *stored;
+    bool on, refused;
+  } cases[] = {
+      {"t*2", "1*X+0", false, true},    // typed anew
+      {"t*2", "1*X+0", true, true},     // switched on
+      {"", "1*X+0", true, true},        // switched on with nothing to convert by
+      {"", "1*X+0", false, false},      // blank and off: the stored one stays
+      {"  ", "1*X+0", false, false},
+      {"5", "5", false, false},         // unchanged and off
+      {"x*2", "1*X+0", true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConverterRefused(c.typed, 'x', c.stored, c.on), c.refused) << "'" << c.typed << "' " << c.on;
+}
+
 }  // namespace

@@ -362,9 +362,9 @@ void CurveDialogTest::CommonValueThatDoesNotConvertKeepsTheDialogOpen() {
   QTest::mouseClick(d.OK, Qt::LeftButton);
   QCOMPARE(d.result(), 0);
   QCOMPARE(ui.Count("tell"), 1);
-  // The rows before the bad one are taken over.
-  QCOMPARE(m.gvName[1], std::string("k"));
-  QCOMPARE(m.gvValue[1], 2.5);
+  // Nothing is taken over, not even the rows before the bad one.
+  QCOMPARE(m.gvName[1], std::string());
+  QCOMPARE(m.gvName[2], std::string());
 }
 
 QTEST_MAIN(CurveDialogTest)

@@ -41,6 +41,9 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
     m_->SetInitialParameters();
     m_->FontName = "Arial";
     m_->AvFonts = {"Arial", "Times New Roman"};
+    // The frame of a figure read from a file.
+    m_->Gwidth = 120;
+    m_->Gheight = 80;
     q_ = std::make_unique<ScriptedQuestions>();
   }
   void cleanup() { Cleanup(); }
@@ -55,11 +58,12 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   void AxisTitleShiftsAndGridLines();
   void AxisTextThatDoesNotConvertKeepsTheDialogOpen();
   void AxisDateOriginAndStripes();
-  void AxisStripeColourIsKeptAtOnce();
+  void AxisStripeColourIsKeptByOk();
   // Frame and title dialog.
   void FrameTitleStopsAtTheFirstEmptyLine();
   void FrameControlsFollowEachOther();
-  void FrameBackgroundPictureStaysAfterCancel();
+  void FrameBackgroundPictureIsShownAndCancelTakesItBack();
+  void FrameOfNoSizeIsRefused();
   // Legend dialog.
   void LegendKeepsInnerEmptyLinesAndDropsTheLast();
   // Arrow dialog.
@@ -101,12 +105,16 @@ void EditorDialogsTest::AxisProposalDividesTheTypedRangeAfterTwoSeconds() {
   d->SpinEdit1->setValue(7);
   QTRY_VERIFY_WITH_TIMEOUT(!d->Timer1->isActive(), 4000);
   QCOMPARE(d->SpinEdit1->value(), 5);
-  QCOMPARE(int(M().Gdivision[1]), 5);
+  QCOMPARE(int(M().Gdivision[1]), 4);  // a proposal, taken by OK only
   // 0 .. 100000 asks for exponential numerals, 0 .. 100 not.
   d->Edit5->setText(QStringLiteral("100000"));
   d->Timer1Timer();
   QVERIFY(d->chkExponential->isChecked());
+  QCOMPARE(int(M().Exponential[1]), 0);
+  d->OKButton->click();
+  QCOMPARE(int(M().Gdivision[1]), 5);
   QCOMPARE(int(M().Exponential[1]), 1);
+  d = Axis(1);
   d->Edit5->setText(QStringLiteral("100"));
   d->Timer1Timer();
   QVERIFY(!d->chkExponential->isChecked());
@@ -138,9 +146,12 @@ void EditorDialogsTest::AxisBoundOfZeroClearsTheLogarithmicBox() {
   d->Edit4->setText(QStringLiteral("0"));
   QTRY_VERIFY_WITH_TIMEOUT(!d->CheckBox2->isChecked(), 3000);
   QVERIFY(!d->CheckBox2->isEnabled());
-  QCOMPARE(int(M().logarithm[3]), 0);
+  QCOMPARE(int(M().logarithm[3]), 1);  // until OK
   QVERIFY(!d->SpinEdit2->isHidden());
   QVERIFY(d->CheckBox3->isHidden());
+  d->Edit4->setText(QStringLiteral("-1"));
+  d->OKButton->click();
+  QCOMPARE(int(M().logarithm[3]), 0);
 }
 
 void EditorDialogsTest::AxisLogarithmicRangeWidensToDecades() {
@@ -260,7 +271,8 @@ void EditorDialogsTest::AxisDateOriginAndStripes() {
   QVERIFY(d->CheckBox4->isEnabled());
   QVERIFY(!d->CheckBox4->isChecked());
   QVERIFY(!d->DateEdit->isEnabled());
-  QVERIFY(M().OriginDay[1] > 45000);  // today, until the dialog closes
+  QCOMPARE(d->DateEdit->date(), QDate::currentDate());  // offered, not stored
+  QCOMPARE(M().OriginDay[1], 0);
   QVERIFY(d->CheckBox6->isHidden());
   d->reject();
   QCOMPARE(M().OriginDay[1], 0);
@@ -279,17 +291,24 @@ void EditorDialogsTest::AxisDateOriginAndStripes() {
   QVERIFY(!d->CheckBox6->isChecked());  // white stripes are none
 }
 
-void EditorDialogsTest::AxisStripeColourIsKeptAtOnce() {
+void EditorDialogsTest::AxisStripeColourIsKeptByOk() {
   M().Gminordivision[3] = 4;
+  const std::int32_t before = M().StripeColor;
   TAxisDialog* d = Axis(3);
   ChooseInColorDialog(0xE0E0E0);
   d->Button1->click();
-  QCOMPARE(M().StripeColor, 0xE0E0E0);
+  QCOMPARE(d->Panel3->Color(), 0xE0E0E0);
   QVERIFY(d->CheckBox6->isChecked());
   QCOMPARE(d->SpinEdit2->value(), 1);
-  QCOMPARE(int(M().Gminordivision[3]), 1);
   d->reject();
-  QCOMPARE(M().StripeColor, 0xE0E0E0);  // kept after Cancel
+  QCOMPARE(M().StripeColor, before);  // Cancel keeps nothing
+  QCOMPARE(int(M().Gminordivision[3]), 4);
+  d = Axis(3);
+  ChooseInColorDialog(0xE0E0E0);
+  d->Button1->click();
+  d->OKButton->click();
+  QCOMPARE(M().StripeColor, 0xE0E0E0);
+  QCOMPARE(int(M().Gminordivision[3]), 1);
   // Unticked: the swatch takes the background, which OK stores as no stripes.
   d = Axis(3);
   QVERIFY(d->CheckBox6->isChecked());
@@ -349,7 +368,7 @@ void EditorDialogsTest::FrameControlsFollowEachOther() {
   QCOMPARE(M().lblBorderType[1], 2);
 }
 
-void EditorDialogsTest::FrameBackgroundPictureStaysAfterCancel() {
+void EditorDialogsTest::FrameBackgroundPictureIsShownAndCancelTakesItBack() {
   M().FigDir = Source(QStringLiteral("Samples")).toStdString();
   const std::string picture = Source(QStringLiteral("Samples/Legend.png")).toStdString();
   int chosen = 0;
@@ -362,7 +381,14 @@ void EditorDialogsTest::FrameBackgroundPictureStaysAfterCancel() {
   d.bbPicOpen->click();
   QCOMPARE(chosen, 1);
   QCOMPARE(d.Edit10->text(), QStringLiteral("Legend.png"));
+  QCOMPARE(M().BackgroundImage, picture);  // shown at once
   d.reject();
+  QCOMPARE(M().BackgroundImage, std::string());
+  // Confirmed: the picture stays.
+  TFrameDialog confirmed(*m_, *q_, renderer_, [&] { M().BackgroundImage = picture; });
+  confirmed.FormShow();
+  confirmed.bbPicOpen->click();
+  confirmed.OKButton->click();
   QCOMPARE(M().BackgroundImage, picture);
   // Emptied and confirmed: no picture.
   TFrameDialog again(*m_, *q_, renderer_, nullptr);
@@ -371,6 +397,36 @@ void EditorDialogsTest::FrameBackgroundPictureStaysAfterCancel() {
   again.Edit10->clear();
   again.OKButton->click();
   QCOMPARE(M().BackgroundImage, std::string());
+}
+
+void EditorDialogsTest::FrameOfNoSizeIsRefused() {
+  const struct {
+    const char* field;
+    const char* text;
+  } cases[] = {{"Edit3", "0"}, {"Edit4", "-20"}, {"Edit3", "-1"}};
+  for (const auto& c : cases) {
+    init();
+    M().Gwidth = 80;
+    M().Gheight = 60;
+    M().Glmargin = 30;
+    TFrameDialog d(*m_, *q_, renderer_, nullptr);
+    d.FormShow();
+    d.show();
+    d.Edit1->setText(QStringLiteral("25"));
+    d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromLatin1(c.text));
+    d.OKButton->click();
+    QVERIFY2(d.isVisible() && d.result() != int(QDialog::Accepted), c.text);
+    QCOMPARE(q_->Count("tell"), 1);
+    QCOMPARE(QString::fromStdString(q_->Log().back().text),
+             QStringLiteral("The width and the height of the frame must be at least 1 mm."));
+    QCOMPARE(M().Gwidth, 80);  // nothing written
+    QCOMPARE(M().Gheight, 60);
+    QCOMPARE(M().Glmargin, 30);
+    d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QStringLiteral("1"));
+    d.OKButton->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(M().Glmargin, 25);
+  }
 }
 
 void EditorDialogsTest::LegendKeepsInnerEmptyLinesAndDropsTheLast() {

@@ -220,7 +220,7 @@ void SeriesDialogTest::MarkColourFollowsTheLineColour() {
   QCOMPARE(m.LineColor[3], 0x123456);
   QCOMPARE(m.MarkColor[3], 0x123456);
   QCOMPARE(d.Panel4->Color(), 0x123456);
-  QCOMPARE(int(m.Modified[0]), 1);  // kept even if the dialog is cancelled
+  QCOMPARE(int(m.Modified[0]), 1);
   // A white mark has no 3-D look; the line keeps its own colour now.
   d.chk3D->setChecked(true);
   ChooseInColorDialog(0xFFFFFF);
@@ -229,6 +229,11 @@ void SeriesDialogTest::MarkColourFollowsTheLineColour() {
   QCOMPARE(m.LineColor[3], 0x123456);
   QVERIFY(!d.chk3D->isChecked());
   QVERIFY(!d.chk3D->isEnabled());
+  // Cancel takes the colours back.
+  d.reject();
+  QCOMPARE(m.LineColor[3], 0x0080FF);
+  QCOMPARE(m.MarkColor[3], 0x0080FF);
+  QCOMPARE(int(m.Modified[0]), 0);
 }
 
 void SeriesDialogTest::ReadEndAndConverters() {
@@ -250,9 +255,18 @@ void SeriesDialogTest::ReadEndAndConverters() {
   d.edXconverter->setText(QStringLiteral("2 * t + 1"));
   d.chkYconvert->setChecked(true);
   d.edYconverter->setText(QStringLiteral("y / 2"));
+  d.show();
+  // A converter without its variable would convert nothing: it is refused.
   QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  QVERIFY(d.isVisible());
+  QCOMPARE(QString::fromStdString(ui.Log().back().text),
+           QStringLiteral("The converter for x must contain x; '2 * t + 1' does not."));
+  QCOMPARE(int(m.XConvert[1]), 0);
+  d.edXconverter->setText(QStringLiteral("2 * x + 1"));
+  QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  QCOMPARE(d.result(), int(QDialog::Accepted));
   QCOMPARE(m.ReadEnd[1], 0);
-  QCOMPARE(QString::fromStdString(m.XConverter[1]), QStringLiteral("1 * X + 0"));  // no x: ignored
+  QCOMPARE(QString::fromStdString(m.XConverter[1]), QStringLiteral("2 * x + 1"));
   QCOMPARE(QString::fromStdString(m.YConverter[1]), QStringLiteral("y / 2"));
   QCOMPARE(int(m.XConvert[1]), 1);
   QCOMPARE(m.GY[1][3], 3.0);  // read again with the converter
@@ -262,7 +276,9 @@ void SeriesDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
   const RefusedText cases[] = {{"edLineWidth", "abc", "'abc' is not a valid floating point value"},
                         {"edReadStart", "1.5", "'1.5' is not a valid integer value"},
                         {"edMarkSize", "", "'' is not a valid floating point value"},
-                        {"edYconverter", "y +* 2", ""}};
+                        {"edYconverter", "y +* 2", ""},
+                        {"edXconverter", "t*2", "The converter for x must contain x; 't*2' does not."},
+                        {"edYconverter", "2", "The converter for y must contain y; '2' does not."}};
   for (const RefusedText& c : cases) {
     init();
     MakeSeries(1, 5);
@@ -285,7 +301,8 @@ void SeriesDialogTest::TextThatDoesNotConvertKeepsTheDialogOpen() {
 void SeriesDialogTest::ContourTextThatDoesNotConvertKeepsTheDialogOpen() {
   const RefusedText cases[] = {{"edMax", "lots", "'lots' is not a valid floating point value"},
                {"edMin", "", "'' is not a valid floating point value"},
-               {"edZconverter", "((z+1)", ""}};
+               {"edZconverter", "((z+1)", ""},
+               {"edXconverter", "t*2", "The converter for x must contain x; 't*2' does not."}};
   for (const RefusedText& c : cases) {
     init();
     ContourSeries(0.12, 0.87);
