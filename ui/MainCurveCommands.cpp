@@ -114,9 +114,7 @@ void TMain::mmIntegralClick() {
   const std::optional<int> target = ChooseIntegralTarget(m, picker, msg_);
   if (!target) return;
   m.Target_of_integral = *target;
-  TIntegralDialog dialog(
-      m, *questions_, [this](FigureModel& fm) { LoadDataSeries(fm, *questions_, msg_); },
-      [this] { RequestRedraw(); }, this);
+  TIntegralDialog dialog(m, *questions_, [this] { RequestRedraw(); }, this);
   if (context_->Map) {
     TContourMap* map = context_->Map.get();
     dialog.Calc.SurfaceValue = [map](double px, double py) { return map->EstimatedValue(px, py, map->NearestTriangle(px, py)); };
