@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maths/ContourRange.h"
+#include "model/AxisSpan.h"
 #include "model/NumberFormat.h"
 #include "model/TextFields.h"
 
@@ -103,14 +104,17 @@ AxisProposal ProposeAxis(const std::string& loText, const std::string& hiText, i
 }
 
 ConfirmedRange ConfirmAxisRange(double lo, double hi, bool logarithmic, double previousMin, double previousMax) {
+  const auto refuse = [&](RangeRefusal why) { return ConfirmedRange{previousMin, previousMax, true, why}; };
   ConfirmedRange r{lo, hi, false};
   if (r.min == r.max) {
     r.min = 0;
     if (r.max == 0) r.max = 100;
   }
-  if (!logarithmic) return r;
-  if (r.min <= 0 || r.max <= 0) return {previousMin, previousMax, true};
+  if (!logarithmic) return LinearSpanDrawable(r.min, r.max) ? r : refuse(RangeRefusal::TooWide);
+  if (r.min <= 0 || r.max <= 0) return refuse(RangeRefusal::LogarithmicBound);
   r.min = std::pow(10.0, std::floor(std::log10(r.min * 1.01)));
   r.max = std::pow(10.0, std::ceil(std::log10(r.max * 0.99)));
+  // 1.7E308 widens to 1E309, which is infinite; 5E-324 to 1E-324, which is 0.
+  if (!(r.min > 0) || !std::isfinite(r.max)) return refuse(RangeRefusal::BeyondDecades);
   return r;
 }

@@ -46,15 +46,30 @@ struct AxisProposal {
 // "2e-") ends the pass without a change, as do equal bounds.
 AxisProposal ProposeAxis(const std::string& loText, const std::string& hiText, int divisions, bool logarithmic);
 
+// Why confirmed bounds were refused.
+enum class RangeRefusal {
+  None,
+  LogarithmicBound,   // a bound of 0 or less on a logarithmic axis
+  TooWide,            // a linear span wider than kWidestAxisSpan (model/AxisSpan.h)
+  BeyondDecades,      // whole decades beyond the double range (1E309, 1E-324)
+};
+
 // The bounds confirmed by OK. Equal bounds become 0 .. the bound (0 .. 100
-// for 0). A logarithmic axis widens them to whole decades; one with a bound
-// of 0 or less cannot, and keeps its previous range: `refused` is set.
+// for 0). A logarithmic axis widens them to whole decades. A range that
+// cannot be drawn keeps the previous one, `refused` set and `why` telling
+// the reason: a logarithmic axis with a bound of 0 or less, or whose decades
+// leave the double range; a linear axis whose span the drawing cannot map.
 struct ConfirmedRange {
   double min = 0, max = 0;
   bool refused = false;
+  RangeRefusal why = RangeRefusal::None;
 };
 ConfirmedRange ConfirmAxisRange(double lo, double hi, bool logarithmic, double previousMin, double previousMax);
 
-// The message shown when a logarithmic axis keeps its previous range.
+// The messages shown when an axis keeps its previous range.
 inline constexpr const char* kLogarithmicBoundMessage =
     "A logarithmic scale needs both bounds above 0. The previous range is kept.";
+inline constexpr const char* kAxisTooWideMessage =
+    "The range is too wide to be drawn: its bounds may lie at most 1E300 apart. The previous range is kept.";
+inline constexpr const char* kBeyondDecadesMessage =
+    "A logarithmic scale shows whole decades from 1E-323 to 1E308 only. The previous range is kept.";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "maths/CurvePoints.h"
 #include "maths/Interpolation.h"
@@ -54,65 +55,105 @@ void SortTwo(int n, OneBased<double>& ra, OneBased<double>& rb) {
 
 namespace {
 
-// The points of one series between the limits, as the calculation collected them.
+// The points of a series that carry a value, in the order the rule walks them.
 struct Collected {
-  OneBased<double> Xi, Yi;
-  OneBased<double> order;  // index of each collected point in the series
-  int n() const { return Xi.size(); }
+  std::vector<double> x, y;
+  int n() const { return static_cast<int>(x.size()); }
 };
 
-// The position of the two limit points among the collected ones.
-struct Limits {
-  int k = 0, m = 0;  // (a, f_a) goes before point k, (b, f_b) before point m
-  double a = 0, b = 0, fa = 0, fb = 0;
-};
-
-// Rewrites one point array of series t in the collected order with the two
-// limit points inserted; `value(c)` gives the entry of collected point c.
-template <typename T, typename F>
-void Rearrange(OneBased<T>& arr, const Collected& c, const Limits& lim, F value, const T& atA, const T& atB) {
-  OneBased<T> out;
-  auto& v = out.raw();
-  v.reserve(static_cast<std::size_t>(c.n() + 2));
-  for (int q = 1; q <= c.n() + 1; ++q) {
-    if (q == lim.k) v.push_back(atA);
-    if (q == lim.m) v.push_back(atB);
-    if (q <= c.n()) v.push_back(value(q));
+Collected CollectPoints(const FigureModel& m, int t) {
+  Collected c;
+  const int count = std::min({m.NumData[t], m.GX[t].size(), m.GY[t].size()});
+  for (int j = 1; j <= count; ++j) {
+    if (FigureModel::IsMissing(m.GY[t][j])) continue;
+    c.x.push_back(m.GX[t][j]);
+    c.y.push_back(m.GY[t][j]);
   }
-  arr = std::move(out);
-}
-
-// Every other point array in use follows its points; the limit points get
-// empty entries.
-template <typename T>
-void RearrangeAlong(OneBased<T>& arr, const Collected& c, const Limits& lim) {
-  if (arr.empty()) return;
-  auto original = [&](int q) {
-    const int j = static_cast<int>(c.order[q]);
-    return j <= arr.size() ? arr[j] : T();
-  };
-  Rearrange(arr, c, lim, original, T(), T());
-}
-
-void InsertLimitPoints(FigureModel& m, int t, const Collected& c, const Limits& lim) {
-  RearrangeAlong(m.GZ[t], c, lim);
-  RearrangeAlong(m.Erxlow[t], c, lim);
-  RearrangeAlong(m.Erylow[t], c, lim);
-  RearrangeAlong(m.Erxhigh[t], c, lim);
-  RearrangeAlong(m.Eryhigh[t], c, lim);
-  RearrangeAlong(m.DataLabels[t], c, lim);
-  RearrangeAlong(m.GXs[t], c, lim);
-  RearrangeAlong(m.GYs[t], c, lim);
-  Rearrange(m.GX[t], c, lim, [&](int q) { return c.Xi[q]; }, lim.a, lim.b);
-  Rearrange(m.GY[t], c, lim, [&](int q) { return c.Yi[q]; }, lim.fa, lim.fb);
-  m.NumData[t] = c.n() + 2;
-  m.ResizePoints(t, m.NumData[t]);
+  const int n = c.n();
+  if (n < 2) return c;
+  // Points read from a file may come in any order; a formula curve and a
+  // spline curve keep the order they were generated in, walked from left to
+  // right: a curve generated from 10 down to 0 is the same curve as one from
+  // 0 up to 10, and walked backwards no point would lie after the lower limit.
+  if (t <= m.StoredSeriesCount() && !IsFormulaCurve(m, t)) {
+    OneBased<double> xs, ys;
+    xs.raw() = std::move(c.x);
+    ys.raw() = std::move(c.y);
+    SortTwo(n, xs, ys);
+    c.x = std::move(xs.raw());
+    c.y = std::move(ys.raw());
+  } else if (c.x.back() < c.x.front()) {
+    std::reverse(c.x.begin(), c.x.end());
+    std::reverse(c.y.begin(), c.y.end());
+  }
+  return c;
 }
 
 }  // namespace
 
-IntegralCalculation::IntegralCalculation(FigureModel& m, UserQuestions& ui, ReloadDataSeries reload)
-    : m_(m), ui_(ui), reload_(std::move(reload)) {}
+std::optional<IntegratedRegion> FindIntegratedRegion(const FigureModel& m, int target, double a, double b,
+                                                     std::string* whyNot) {
+  auto refuse = [&](const char* text) -> std::optional<IntegratedRegion> {
+    if (whyNot) *whyNot = text;
+    return std::nullopt;
+  };
+  if (target < 1 || target > m.NumDataSeries) return refuse("There is no data series to integrate.");
+  // A splined series is integrated (and painted) over its spline curve.
+  const int t = SplineCurveOrSeries(m, target);
+  const Collected c = CollectPoints(m, t);
+  const int n = c.n();
+  if (n < 2) return refuse("The data series has fewer than two points to integrate.");
+  if (!(b > a)) return refuse("The upper limit must be larger than the lower limit.");
+
+  // 0-based indices: k is the first point at or after a, mi the first after k at or after b.
+  const std::vector<double>& X = c.x;
+  const std::vector<double>& Y = c.y;
+  int k = 0;
+  while (k < n && !(X[k] >= a)) ++k;
+  if (k == n) return refuse("The lower limit lies beyond the last point of the data series.");
+  if (X[k] > b) return refuse("No point of the data series lies between the two limits.");
+
+  IntegratedRegion r;
+  r.series = t;
+  if (k == 0) {
+    // A limit before the data moves to its first point.
+    a = X[0];
+    r.fa = 0;
+  } else {
+    r.fa = ((X[k] - a) * Y[k - 1] + (a - X[k - 1]) * Y[k]) / (X[k] - X[k - 1]);
+  }
+  int mi = k + 1;
+  while (mi < n && !(X[mi] >= b)) ++mi;
+  if (mi == n) {
+    b = X[n - 1];
+    r.fb = 0;
+  } else if (X[mi] == X[mi - 1]) {
+    r.fb = Y[mi - 1];  // both neighbours stand on the limit
+  } else {
+    r.fb = ((X[mi] - b) * Y[mi - 1] + (b - X[mi - 1]) * Y[mi]) / (X[mi] - X[mi - 1]);
+  }
+  r.a = a;
+  r.b = b;
+
+  // The outline from a to b. A limit that moved onto the first or last point
+  // adds no point of its own: the outline starts or ends on that point.
+  if (k > 0) {
+    r.x.push_back(a);
+    r.y.push_back(r.fa);
+  }
+  for (int q = k; q < mi; ++q) {
+    r.x.push_back(X[q]);
+    r.y.push_back(Y[q]);
+  }
+  if (mi < n) {
+    r.x.push_back(b);
+    r.y.push_back(r.fb);
+  }
+  for (std::size_t q = 0; q + 1 < r.x.size(); ++q) r.value += (r.x[q + 1] - r.x[q]) * (r.y[q] + r.y[q + 1]) / 2;
+  return r;
+}
+
+IntegralCalculation::IntegralCalculation(FigureModel& m, UserQuestions& ui) : m_(m), ui_(ui) {}
 
 bool IntegralCalculation::Refuse(const std::string& text) {
   if (!Silent) ui_.Tell(text, "Quillplot", MessageKind::Warning);
@@ -121,86 +162,16 @@ bool IntegralCalculation::Refuse(const std::string& text) {
 
 bool IntegralCalculation::Calculate() {
   if (!m_.Scatter) return CalculateSurface();
-  if (m_.Target_of_integral < 1 || m_.Target_of_integral > m_.NumDataSeries)
-    return Refuse("There is no data series to integrate.");
-  // A splined series is integrated (and painted) over its spline curve.
-  const int t = SplineCurveOrSeries(m_, m_.Target_of_integral);
-
-  const bool paint = chkPaint && !Silent;
-  if (paint && reload_) reload_(m_);
-
-  Collected c;
-  for (int j = 1; j <= m_.NumData[t]; ++j) {
-    if (FigureModel::IsMissing(m_.GY[t][j])) continue;
-    c.Xi.raw().push_back(m_.GX[t][j]);
-    c.Yi.raw().push_back(m_.GY[t][j]);
-    c.order.raw().push_back(j);
-  }
-  const int n = c.n();
-  if (n < 2) return Refuse("The data series has fewer than two points to integrate.");
-  // Points read from a file may come in any order; a formula curve and a
-  // spline curve keep the order they were generated in, walked from left to
-  // right: a curve generated from 10 down to 0 is the same curve as one from
-  // 0 up to 10, and walked backwards no point would lie after the lower limit.
-  if (t <= m_.StoredSeriesCount() && !IsFormulaCurve(m_, t)) {
-    SortTwo(n, c.Xi, c.order);
-    for (int q = 1; q <= n; ++q) c.Yi[q] = m_.GY[t][static_cast<int>(c.order[q])];
-  } else if (c.Xi[n] < c.Xi[1]) {
-    std::reverse(c.Xi.raw().begin(), c.Xi.raw().end());
-    std::reverse(c.Yi.raw().begin(), c.Yi.raw().end());
-    std::reverse(c.order.raw().begin(), c.order.raw().end());
-  }
-
-  Limits lim;
-  lim.a = m_.Int_ax;
-  lim.b = m_.Int_bx;
-  if (!(lim.b > lim.a)) return Refuse("The upper limit must be larger than the lower limit.");
-  const auto& Xi = c.Xi;
-  const auto& Yi = c.Yi;
-  int k = 1;
-  while (k <= n && !(Xi[k] >= lim.a)) ++k;
-  if (k > n) return Refuse("The lower limit lies beyond the last point of the data series.");
-  if (Xi[k] > lim.b) return Refuse("No point of the data series lies between the two limits.");
-
-  if (k == 1) {
-    lim.a = Xi[1];
-    lim.fa = 0;
-  } else {
-    lim.fa = ((Xi[k] - lim.a) * Yi[k - 1] + (lim.a - Xi[k - 1]) * Yi[k]) / (Xi[k] - Xi[k - 1]);
-  }
-  int mi = k + 1;
-  while (mi <= n && !(Xi[mi] >= lim.b)) ++mi;
-  if (mi > n) {
-    lim.b = Xi[n];
-    lim.fb = 0;
-  } else if (Xi[mi] == Xi[mi - 1]) {
-    lim.fb = Yi[mi - 1];  // both neighbours stand on the limit
-  } else {
-    lim.fb = ((Xi[mi] - lim.b) * Yi[mi - 1] + (lim.b - Xi[mi - 1]) * Yi[mi]) / (Xi[mi] - Xi[mi - 1]);
-  }
-  lim.k = k;
-  lim.m = mi;
-
-  double value = (Xi[k] - lim.a) * (lim.fa + Yi[k]) / 2;
-  for (int i = k; i <= mi - 2; ++i) value += (Xi[i + 1] - Xi[i]) * (Yi[i] + Yi[i + 1]) / 2;
-  value += (lim.b - Xi[mi - 1]) * (Yi[mi - 1] + lim.fb) / 2;
-
-  m_.Target_of_integral = t;
-  m_.Int_ax = lim.a;
-  m_.Int_bx = lim.b;
-  m_.f_Int_a = lim.fa;
-  m_.f_Int_b = lim.fb;
-  TheValue = value;
+  std::string why;
+  const std::optional<IntegratedRegion> r = FindIntegratedRegion(m_, m_.Target_of_integral, m_.Int_ax, m_.Int_bx, &why);
+  if (!r) return Refuse(why);
+  m_.Target_of_integral = r->series;
+  m_.Int_ax = r->a;
+  m_.Int_bx = r->b;
+  m_.f_Int_a = r->fa;
+  m_.f_Int_b = r->fb;
+  TheValue = r->value;
   edResult = FormatGeneral(RoundToDecimalSF(TheValue, 9));
-
-  if (paint) {
-    if (n + 2 > ND)
-      ui_.Tell("The integral is calculated, but the integrated region cannot be painted: the data series has no "
-               "room for the two limit points (a series holds at most 100000 points).",
-               "Quillplot", MessageKind::Information);
-    else
-      InsertLimitPoints(m_, t, c, lim);
-  }
   return true;
 }
 

@@ -9,16 +9,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/OneBased.h"
 
 struct FigureModel;
 class UserQuestions;
 class MessageTable;
-
-// Reads the data series of the figure again (the data file reader's
-// LoadDataSeries), which drops the limit points an earlier calculation inserted.
-using ReloadDataSeries = std::function<void(FigureModel&)>;
 
 // The value of the contour map's surface at a point given in the map's
 // pixels (from the frame's top-left corner, y downward); none where the map
@@ -37,13 +34,31 @@ struct SurfaceFrame {
 // Sorts ra[1..n] ascending and moves rb[1..n] along with it (heapsort).
 void SortTwo(int n, OneBased<double>& ra, OneBased<double>& rb);
 
+// The region a definite integral covers: the target series between the two
+// limits, linearly interpolated at them, walked from left to right (points
+// of a data file sorted by x; a formula or spline curve in the order it was
+// generated, reversed when it runs from right to left). The integral is the
+// area between this outline and y = 0 by the trapezoid rule, and the drawing
+// paints exactly that area.
+struct IntegratedRegion {
+  int series = 0;         // the series integrated: the spline curve of a splined series
+  double a = 0, b = 0;    // the limits, moved to the first or last point when outside the data
+  double fa = 0, fb = 0;  // the values at the limits (0 at a limit that was moved)
+  // The outline, x ascending: (a, fa), the points between the limits, (b, fb).
+  // A limit moved onto the first or last point adds no point of its own.
+  std::vector<double> x, y;
+  double value = 0;  // the trapezoid rule over the outline
+};
+
+// The region of series `target` from a to b; nothing, and the reason in
+// `whyNot`, when the series or the limits leave nothing to integrate.
+std::optional<IntegratedRegion> FindIntegratedRegion(const FigureModel& m, int target, double a, double b,
+                                                     std::string* whyNot = nullptr);
+
 class IntegralCalculation {
  public:
-  // `reload` may be empty when the region is never painted.
-  IntegralCalculation(FigureModel& m, UserQuestions& ui, ReloadDataSeries reload = {});
+  IntegralCalculation(FigureModel& m, UserQuestions& ui);
 
-  // "Paint integrated region": insert the limit points into the target series.
-  bool chkPaint = false;
   // No message is shown (the drawing pass's calculation); a calculation that
   // cannot be made then changes nothing and says nothing.
   bool Silent = false;
@@ -58,8 +73,9 @@ class IntegralCalculation {
   SurfaceFrame Frame;
 
   // Integrates series Target_of_integral (its spline curve when it is drawn as
-  // a spline) from Int_ax to Int_bx by the trapezoid rule; sets f_Int_a and
-  // f_Int_b and moves limits outside the data to the first or last point.
+  // a spline) from Int_ax to Int_bx (FindIntegratedRegion); sets f_Int_a and
+  // f_Int_b and moves limits outside the data to the first or last point. The
+  // series itself is not changed: the drawing paints the region from the limits.
   // Returns false, with a message and the figure unchanged, when the series
   // or the limits leave nothing to integrate.
   // In contour mode (Scatter false) integrates the surface over Int_ax..Int_bx
@@ -73,12 +89,11 @@ class IntegralCalculation {
   bool CalculateSurface();
   FigureModel& m_;
   UserQuestions& ui_;
-  ReloadDataSeries reload_;
 };
 
 // The drawing pass's step: when Target_of_integral names a series and f_Int_a
-// and f_Int_b both still hold -9999, compute them without showing anything (no
-// points inserted). Contour figures are left alone.
+// and f_Int_b both still hold -9999, compute them without showing anything.
+// Contour figures are left alone.
 void CalculateIntegralAfterLoad(FigureModel& m, UserQuestions& ui);
 
 // The integral command's choice of target: series 1 when the figure has fewer

@@ -108,7 +108,13 @@ std::optional<LinearFitResult> LinearFitting(FigureModel& m, int i, int form, do
   m.ReadEnd[i] = form;
   m.p[i][1] = res.a;
   m.p[i][2] = res.b;
-  if ((form == 3 || form == 4) && C_Xmin <= 0) C_Xmin = 1e-6;
+  if ((form == 3 || form == 4) && C_Xmin <= 0) {
+    C_Xmin = 1e-6;
+    // The slot keeps the range its points were made over: a curve made again
+    // from the typed 0 (when the figure is read or its data reloaded) would
+    // start at x = 0, where a logarithmic axis cannot show it.
+    m.CXmin[i] = FormatGeneral(C_Xmin);
+  }
 
   const std::string crlf = "\r\n";
   res.report = "y = " + std::string(kForms[form]) + crlf + "a = " + FormatReport(res.a) + crlf + "b = " +

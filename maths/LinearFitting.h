@@ -27,7 +27,8 @@ struct LinearFitResult {
 // curve slot i: DataSeries[i] = the form's text, ReadEnd[i] = form,
 // p[i][1] = a, p[i][2] = b. Then asks whether to copy the report to the
 // clipboard. For forms 3 and 4 a lower limit C_Xmin <= 0 is raised to 1e-6
-// afterwards, so that the curve drawn from it starts just right of zero.
+// afterwards, so that the curve drawn from it starts just right of zero; the
+// slot's lower limit CXmin[i] then holds that 1e-6 too.
 //
 // A point outside the form's domain stops the fit with the dialog's message
 // 8, 9 or 10, after the form's text and index were stored. A missing target,

@@ -83,6 +83,11 @@ const char* const kNumberTooLarge = "A number in the expression is too large.";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Letters, digits, the underscore and the bytes of characters beyond ASCII
+// (a UTF-8 letter after the first one) make up a variable name.
+bool IsNameCharacter(char c) {
+  return IsLetter(c) || IsDigit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 std::string WithoutBlanks(const std::string& s) {
   std::string out;
@@ -409,10 +414,14 @@ void TMathsParser::DetectVariables(const std::string& expression, const std::str
       ++i;
       continue;
     }
-    // GetValueName: the name runs to the next operator or closing bracket.
-    std::size_t end = text.find_first_of(")*+-/}]^", i);
-    std::string name = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    i += name.size();
+    // GetValueName: the name runs over letters, digits and underscores. Any
+    // other character ends it, so that a stray "=", "<", "?" or "," is left
+    // in the formula, where the compilation refuses it as improper, instead
+    // of becoming part of a parameter named "y=a".
+    std::size_t end = i;
+    while (end < text.size() && IsNameCharacter(text[end])) ++end;
+    std::string name = text.substr(i, end - i);
+    i = end;
     bool isExcluded = std::any_of(excluded.begin(), excluded.end(),
                                   [&](const std::string& e) { return EqualNoCase(e, name); });
     if (!isExcluded && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);

@@ -367,8 +367,14 @@ FitVector TMarquadt::StandardErrors() const {
   if (!gaussj(c, unused, mfit)) return errors;
   const double variance = ObjFunc / (ndata - mfit);
   for (int j = 1; j <= mfit; ++j) {
+    // The diagonal of the inverse of a positive definite matrix is above 0.
+    // One that came out 0, -0 or below (rounding in a nearly singular J'J),
+    // or a product that fell below the smallest double, gives no error at
+    // all rather than an error of 0 or -0. Only an exact fit (no residual)
+    // has an error of 0.
+    if (!(c[j][j] > 0)) continue;
     const double v = c[j][j] * scale[j] * scale[j] * variance;
-    if (v >= 0) errors[free_[j - 1]] = std::sqrt(v);
+    if (std::isfinite(v) && (v > 0 || variance == 0)) errors[free_[j - 1]] = std::sqrt(v);
   }
   return errors;
 }

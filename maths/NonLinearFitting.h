@@ -86,8 +86,9 @@ class TMarquadt {
   double RMSE(const FitVector& a);
   // Asymptotic standard errors of the free parameters at the current
   // parameters: sqrt(diag((J'J)^-1) * SSR / (n - p)), 1..7, not a number
-  // for fixed parameters and where they cannot be had (J'J singular, no more
-  // points than free parameters).
+  // for fixed parameters and where they cannot be had (J'J singular or so
+  // nearly singular that a diagonal of its inverse is not above 0, no more
+  // points than free parameters). Never -0.
   FitVector StandardErrors() const;
 
   int ndata = 0;

@@ -1,6 +1,7 @@
 // Loading and saving whole figures: the figure file, its data, its picture.
 #include <algorithm>
 
+#include "model/AxisSpan.h"
 #include "model/DataFileReader.h"
 #include "model/FigureFile.h"
 #include "model/FigureModel.h"
@@ -48,6 +49,7 @@ bool LoadFigFile(FigureModel& m, int NF, bool loadFromVirtualFile, UserQuestions
     return false;
   }
   ShareAxisLimits(m);
+  ReduceUndrawableAxisRanges(m, ui);
   LoadDataSeries(m, ui, msg);
   LoadBackgroundImage(m);
   CompactLegends(m);

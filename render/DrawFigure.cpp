@@ -17,6 +17,7 @@
 #include "render/ContourStep.h"
 #include "render/DataLabels.h"
 #include "render/ErrorBars.h"
+#include "render/IntegralRegion.h"
 #include "render/Geometry.h"
 #include "render/Legends.h"
 #include "render/SeriesLines.h"
@@ -249,6 +250,8 @@ PassSummary DrawFigure(FigureModel& m, Canvas& TargetCanvas, double a, DrawConte
   const SeriesLineOptions lineOptions{context.onScreenImage, context.grayScale, context.onScreenImage};
   for (int i = 1; i <= m.NumDataSeries; ++i) {
     SetMappingLimits(m, i);
+    // Under the series' own line and marks, whether or not it has a line.
+    PaintIntegratedRegion(TargetCanvas, m, i, context.grayScale);
     const bool splined = m.Scatter && m.Spline[i];
     if (m.LineStyle[i] == 0 || splined) {
       if (!splined) DrawSeriesMarks(m, TargetCanvas, a, i, context);

@@ -104,11 +104,6 @@ class ColumnThinner {
   bool drawnSinceMove_ = false;
 };
 
-bool AreaBelowSegment(const FigureModel& m, int i, int p) {
-  if (m.PaintBelow[i]) return true;
-  const double x = m.GX[i][p];
-  return i == m.Target_of_integral && m.Int_ax <= x && x < m.Int_bx;
-}
 
 // The area between a segment and the zero line (or the frame's left edge
 // for a curve given as x of y), filled and outlined in a lighter shade of
@@ -247,7 +242,7 @@ SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, dou
     if (!CutSegment(W, H, xp, yp, xc, yc, startCut)) continue;
     const PixelPoint A = device(xp, yp), C = device(xc, yc);
     if (startCut || !(A == P)) moveTo(A);
-    if (AreaBelowSegment(m, i, k - 1)) {
+    if (m.PaintBelow[i]) {
       line.PaintOver();
       area.Paint(TargetCanvas, P, C);
     }

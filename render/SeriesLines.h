@@ -1,7 +1,7 @@
 #pragma once
 // The line through the points of one series, cut at the edges of the plot
-// frame, with the optional painted area below each segment (PaintBelow, or
-// the range of the definite integral).
+// frame, with the optional painted area below each segment (PaintBelow).
+// The region of the definite integral is painted apart (IntegralRegion.h).
 //
 // Point positions are frame-relative (GXs/GYs: x from the left edge, y up
 // from the bottom edge); the device point of (x, y) is

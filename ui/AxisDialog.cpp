@@ -39,7 +39,8 @@ int ToSerial(const QDate& d) { return DateSerial({d.year(), d.month(), d.day()})
 
 TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer, QWidget* parent)
     : TEditorDialog(m, ui, "AxisDialog", kHelpContext, parent),
-      Msg{"", "Xb axis", "Xt axis", "Yl axis", "Yr axis", "From", "to", "From", "to", "", "", kLogarithmicBoundMessage} {
+      Msg{"", "Xb axis", "Xt axis", "Yl axis", "Yr axis", "From", "to", "From", "to", "", "", kLogarithmicBoundMessage,
+          kAxisTooWideMessage, kBeyondDecadesMessage} {
   n_ = std::clamp<int>(m.AxisMode, 1, 4);
   auto* whole = new QVBoxLayout(this);
 
@@ -322,7 +323,10 @@ void TAxisDialog::OKClick() {
   m.Exponential[n] = chkExponential->isChecked() ? 1 : 0;
   m.Modified[m.NumFigure] = 1;
   m.DateFormat = edDateFormat->text().toStdString();
-  if (range.refused) ui_.Tell(Msg[11], "Quillplot", MessageKind::Warning);
+  if (range.refused) {
+    const int message = range.why == RangeRefusal::TooWide ? 12 : range.why == RangeRefusal::BeyondDecades ? 13 : 11;
+    ui_.Tell(Msg[message], "Quillplot", MessageKind::Warning);
+  }
   accept();
 }
 

@@ -67,6 +67,8 @@ class TAxisDialog : public TEditorDialog {
     std::int8_t divisions = 0, subdivisions = 0;
   } before_;
   // Caption and range labels for axes 1..4 (entries 1..8), two font names,
-  // and the warning that a logarithmic axis needs positive bounds (11).
-  std::array<std::string, 12> Msg;
+  // and the warnings that keep the previous range: a logarithmic axis needs
+  // positive bounds (11), a range too wide to draw (12), decades beyond the
+  // double range (13).
+  std::array<std::string, 14> Msg;
 };

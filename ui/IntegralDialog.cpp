@@ -26,9 +26,8 @@ constexpr double kUnset = -9999;
 
 }  // namespace
 
-TIntegralDialog::TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSeries reload,
-                                 std::function<void()> changed, QWidget* parent)
-    : QDialog(parent), Calc(m, ui, std::move(reload)), m_(m), ui_(ui), changed_(std::move(changed)) {
+TIntegralDialog::TIntegralDialog(FigureModel& m, UserQuestions& ui, std::function<void()> changed, QWidget* parent)
+    : QDialog(parent), Calc(m, ui), m_(m), ui_(ui), changed_(std::move(changed)) {
   setObjectName(QStringLiteral("IntegralDialog"));
   setWindowTitle(QStringLiteral("IntegralDialog"));
   setProperty("helpContext", kHelpContext);
@@ -124,7 +123,6 @@ void TIntegralDialog::CalcButtonClick() {
   m_.Int_bx = limits[1];
   m_.Int_ay = limits[2];
   m_.Int_by = limits[3];
-  Calc.chkPaint = chkPaint->isChecked() && m_.Scatter;
   if (Calc.Calculate()) edResult->setText(Q(Calc.edResult));
   else edResult->clear();
   // Limits outside the data were moved to its ends.

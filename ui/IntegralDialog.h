@@ -16,10 +16,8 @@ class QPushButton;
 class TIntegralDialog : public QDialog {
   Q_OBJECT
  public:
-  // `reload` reads the series again (it drops inserted limit points);
   // `changed` asks for a redraw after each calculation.
-  TIntegralDialog(FigureModel& m, UserQuestions& ui, ReloadDataSeries reload, std::function<void()> changed,
-                  QWidget* parent = nullptr);
+  TIntegralDialog(FigureModel& m, UserQuestions& ui, std::function<void()> changed, QWidget* parent = nullptr);
 
   QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
   QLineEdit *edLB = nullptr, *edUB = nullptr, *edLBY = nullptr, *edUBY = nullptr, *edResult = nullptr;

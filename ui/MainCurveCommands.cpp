@@ -117,9 +117,7 @@ void TMain::mmIntegralClick() {
   const int targetBefore = m.Target_of_integral;
   const std::array<double, 4> limitsBefore = {m.Int_ax, m.Int_bx, m.Int_ay, m.Int_by};
   m.Target_of_integral = *target;
-  TIntegralDialog dialog(
-      m, *questions_, [this](FigureModel& fm) { LoadDataSeries(fm, *questions_, msg_); },
-      [this] { RequestRedraw(); }, this);
+  TIntegralDialog dialog(m, *questions_, [this] { RequestRedraw(); }, this);
   if (context_->Map) {
     TContourMap* map = context_->Map.get();
     dialog.Calc.SurfaceValue = [map](double px, double py) { return map->EstimatedValue(px, py, map->NearestTriangle(px, py)); };

@@ -358,6 +358,32 @@ TEST_F(ExportTest, FailuresSayOneLineAndLeaveNoFile) {
   }
 }
 
+// A bottom axis from -1.7E308 to 1.7E308 spans more than a double holds:
+// drawn as read, its numerals say "-NAN" and "INF" and every point sits in
+// the frame's corner. The run reports the range on one line and draws the
+// figure with the range reduced.
+TEST_F(ExportTest, AxisRangeTooWideToDrawIsReducedAndReported) {
+  folder_.Write("wide.txt", "-1E299 10\n0 50\n1E299 90\n");
+  std::string text = FigureText({SeriesBlock("wide.txt", "1  0.2  255 1  1.5  16711680")},
+                                "[Titles & legends]\n5\n\n\n5  0.0  0.0  0  2.0\n[3]x\\n\n5  0.0  0.0  0  0.0\n\n"
+                                "5  0.0  0.0  0  0.0\n[3]y\\n\n5  0.0  0.0  0  0.0\n\n5  0.0  0.0  0  0.0\n\n"
+                                "[Arrow]\n0\n\n");
+  const std::string axis = "[X-axis]\n100  0  5  2  0  0  0  0  0  0";
+  text.replace(text.find(axis), axis.size(), "[X-axis]\n1.7E308  -1.7E308  5  2  0  0  0  0  0  1");
+  const std::string figure = folder_.Write("wide.qpf", text);
+  const std::string out = folder_.Path("wide.svg");
+  const ProgramRun run = RunWithoutDisplay({"--export", out, figure});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("-1.7E308 to 1.7E308, is too wide to be drawn. It is reduced to -1.7E299 to 1.7E299."),
+            std::string::npos)
+      << run.err;
+  const std::string svg = TempFolder::Read(out);
+  EXPECT_NE(svg.find("<text"), std::string::npos);
+  EXPECT_EQ(svg.find("NAN"), std::string::npos);
+  EXPECT_EQ(svg.find("INF"), std::string::npos);
+}
+
 TEST_F(ExportTest, FailedWriteKeepsAnOlderFile) {
   const std::string out = folder_.Write("kept.svg", "old");
   ProgramRun run;

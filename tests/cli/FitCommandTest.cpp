@@ -119,6 +119,33 @@ TEST_F(FitCommandRun, ErrorsAreTheStandardErrorsOfTheLeastSquaresLine) {
   EXPECT_NEAR(j["errors"]["b"].number, std::sqrt(s2 * (1 / n + mx * mx / sxx)), 1e-12);
 }
 
+// The MGH10 problem of the NIST reference set from its first start ends by
+// the limit of passes with a curvature matrix so nearly singular that a
+// diagonal of its inverse comes out -0 or below: that error cannot be
+// computed and is null, never "-0".
+TEST_F(FitCommandRun, ErrorThatCannotBeComputedIsNullNeverMinusZero) {
+  const double ys[] = {34780, 28610, 23650, 19630, 16370, 13720, 11540, 9744,
+                       8261,  7030,  6005,  5147,  4427,  3820,  3307,  2872};
+  std::string text;
+  for (int k = 0; k < 16; ++k) text += std::to_string(50 + 5 * k) + " " + std::to_string(ys[k]) + "\n";
+  Write("mgh10.txt", text);
+  const ProgramRun run =
+      Fit({"a*exp(b/(x+c))", Path("mgh10.txt"), "--start", "a=2,b=400000,c=25000", "--iterations", "1000"});
+  const Json j = Output(run);
+  EXPECT_FALSE(j["converged"].boolean);
+  EXPECT_EQ(run.out.find("-0,"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("-0}"), std::string::npos) << run.out;
+  int nulls = 0;
+  for (const auto& [name, error] : j["errors"].members) {
+    if (error.type == Json::Type::Null) {
+      ++nulls;
+      continue;
+    }
+    EXPECT_GT(error.number, 0) << name;
+  }
+  EXPECT_GE(nulls, 1) << run.out;
+}
+
 TEST_F(FitCommandRun, QuestionsAndWarningsOfTheFitStayOffStandardError) {
   // b has no influence: every step meets a singular matrix, and the fit goes on.
   const Json j = Output(Fit({"a*x+0*b", Path("line.txt")}));
@@ -201,6 +228,21 @@ TEST_F(FitCommandRun, BadFormulaFileOrOptionExitTwoWithOneLine) {
     EXPECT_EQ(run.out, "");
     ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("quillplot: ", 0), 0u) << run.err;
+  }
+}
+
+// "y = a*x+b" once fitted a parameter named "y=a", and "a*x <> ?c" one
+// named "x<>?c": signs that name no parameter are refused as the parser
+// refuses them anywhere.
+TEST_F(FitCommandRun, SignsThatNameNoParameterAreRefusedWithTheParsersMessage) {
+  for (const char* formula : {"y = a*x+b", "a*x <> ?c", "a*x, b"}) {
+    const ProgramRun run = Fit({formula, Path("line.txt")});
+    EXPECT_EQ(run.status, 2) << formula;
+    EXPECT_EQ(run.out, "") << formula;
+    ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("quillplot: the formula '" + std::string(formula) + "' cannot be read: ", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("The expression is improper. Please check it."), std::string::npos) << run.err;
   }
 }
 

@@ -141,21 +141,36 @@ TEST_F(AxisRange, ATextThatIsNotANumberCountsAsZeroAndGivesNoExponentialAdvice) 
 }
 
 TEST_F(AxisRange, ConfirmedBounds) {
+  using enum RangeRefusal;
   const struct {
     double lo, hi;
     bool log;
     double min, max;
-    bool refused;
+    RangeRefusal why;
   } cases[] = {
-      {5, 5, false, 0, 5, false},       {0, 0, false, 0, 100, false},    {0.5, 2000, true, 0.1, 10000, false},
-      {1, 1000, true, 1, 1000, false},  {0, 1000, true, -7, 7, true},    {-2, 10, true, -7, 7, true},
-      {-4, 3, false, -4, 3, false},
+      {5, 5, false, 0, 5, None},
+      {0, 0, false, 0, 100, None},
+      {0.5, 2000, true, 0.1, 10000, None},
+      {1, 1000, true, 1, 1000, None},
+      {0, 1000, true, -7, 7, LogarithmicBound},
+      {-2, 10, true, -7, 7, LogarithmicBound},
+      {-4, 3, false, -4, 3, None},
+      // Spans the drawing cannot map keep the previous range.
+      {-1.7e308, 1.7e308, false, -7, 7, TooWide},
+      {0, 2e300, false, -7, 7, TooWide},
+      {2e300, 2e300, false, -7, 7, TooWide},  // equal bounds become 0 .. 2E300
+      {-5e299, 5e299, false, -5e299, 5e299, None},
+      // Whole decades beyond the double range: 1E309 is infinite, 1E-324 is 0.
+      {1, 1.7e308, true, -7, 7, BeyondDecades},
+      {5e-324, 1, true, -7, 7, BeyondDecades},
+      {1e-300, 1e308, true, 1e-300, 1e308, None},
   };
   for (const auto& c : cases) {
     const ConfirmedRange r = ConfirmAxisRange(c.lo, c.hi, c.log, -7, 7);
     EXPECT_DOUBLE_EQ(r.min, c.min) << c.lo << " " << c.hi;
     EXPECT_DOUBLE_EQ(r.max, c.max) << c.lo << " " << c.hi;
-    EXPECT_EQ(r.refused, c.refused) << c.lo << " " << c.hi;
+    EXPECT_EQ(r.refused, c.why != None) << c.lo << " " << c.hi;
+    EXPECT_EQ(r.why, c.why) << c.lo << " " << c.hi;
   }
 }
 

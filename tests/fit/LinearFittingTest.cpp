@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maths/CurveDialogMessages.h"
+#include "maths/CurvePoints.h"
 #include "maths/LinearFitting.h"
 #include "model/FigureModel.h"
 #include "model/UserQuestions.h"
@@ -139,6 +140,36 @@ TEST_F(LinearFit, PowerAndReciprocalFormsStartTheCurveRightOfZero) {
   }
   Fit(3, 0.5);
   EXPECT_EQ(xmin, 0.5);
+}
+
+// The curve is made again from the slot's stored range whenever the figure
+// is read or its data reloaded: that range must be the one the fit drew
+// from, or a curve on a logarithmic axis would start at x = 0 and vanish.
+TEST_F(LinearFit, RaisedLowerLimitIsStoredForTheCurveMadeAgain) {
+  SetPoints({{1, 2}, {2, 8}, {4, 32}});
+  m.logarithm[AxisXb] = 1;
+  m.Gmin[AxisXb] = 1e-6;
+  m.Gmax[AxisXb] = 10;
+  m.Xb[2] = 1;
+  m.Yl[2] = 1;
+  m.Precision[2] = 100;
+  for (int form : {3, 4}) {
+    SCOPED_TRACE(form);
+    m.CXmin[2] = "0";
+    m.CXmax[2] = "10";
+    ASSERT_TRUE(Fit(form, 0, 10).has_value()) << why;
+    EXPECT_EQ(xmin, 1e-6);
+    CurveGenerator again;
+    ASSERT_TRUE(again.RegenerateCurve(m, 2, ui));
+    EXPECT_EQ(again.C_Xmin, 1e-6);
+    ASSERT_EQ(m.NumData[2], 100);
+    EXPECT_EQ(m.GX[2][1], 1e-6);
+    EXPECT_EQ(m.GX[2][100], 10);
+  }
+  // A lower limit the fit did not raise stays as it was typed.
+  m.CXmin[2] = "0";
+  ASSERT_TRUE(Fit(0, 0, 10).has_value());
+  EXPECT_EQ(m.CXmin[2], "0");
 }
 
 TEST_F(LinearFit, UsesEveryPointOfALargeSeries) {

@@ -474,6 +474,12 @@ TEST(MathsParserNames, DetectVariablesFindsNamesInOrder) {
       {"2*k^3/k0", "", {"k", "k0"}},
       {"a+b+c+d+e+f+g+h+i+j", "", {"a", "b", "c", "d", "e", "f", "g", "h"}},
       {"1+2", "", {}},
+      // A name is letters, digits and underscores: any other sign ends it.
+      {"a_1*x+b_2", "x", {"a_1", "b_2"}},
+      {"y = a*x+b", "x, y", {"a", "b"}},
+      {"a*x <> ?c", "x, y", {"a", "c"}},
+      {"a(x)", "x", {"a"}},
+      {"k,m", "", {"k", "m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -495,6 +501,27 @@ TEST(MathsParserNames, DetectedNamesCompileTheirFormula) {
   p.V[3] = 1;
   p.V[8] = 2;
   ExpectClose(2 * std::exp(-1.0) + 1, p.GetDoubleValue());
+}
+
+// The names found are what the compilation accepts as variables: signs that
+// belong to no formula stay in the text and make it improper, instead of
+// turning into a variable named "y=a" that the compilation would accept.
+TEST(MathsParserNames, SignsAroundDetectedNamesMakeTheFormulaImproper) {
+  for (const char* formula : {"y = a*x+b", "a*x <> ?c", "a*x+b; c", "a*x, b", "a'*x", "a=1"}) {
+    SCOPED_TRACE(formula);
+    TMathsParser p;
+    p.DetectVariables(formula, "x, y");
+    p.VName[8] = "x";
+    EXPECT_EQ(CompileError(p, formula), Kind::Syntax);
+  }
+  TMathsParser p;
+  p.DetectVariables("a_1*x+b_2", "x, y");
+  p.VName[8] = "x";
+  p.SetExpression("a_1*x+b_2");
+  p.V[1] = 2;
+  p.V[2] = 3;
+  p.V[8] = 5;
+  EXPECT_EQ(p.GetDoubleValue(), 13);
 }
 
 TEST(MathsParserNames, DuplicateNamesAreCleared) {

@@ -354,6 +354,47 @@ TEST_F(DrawFigureTest, LogValueAtALaterPointEndsThePassButKeepsTheScreenGeometry
   EXPECT_EQ(m.GSlmargin, 120);
 }
 
+// The painted region is the integrated one: from the lower to the upper
+// limit exactly, under a series stored from right to left as under one stored
+// from left to right, under a curve as under data, with or without a line;
+// and the limits add no mark of their own.
+TEST_F(DrawFigureTest, IntegratedRegionLiesExactlyBetweenTheLimits) {
+  const std::vector<std::pair<double, double>> rising = {{0, 0}, {2, 2}, {4, 4}, {6, 6}, {8, 8}, {10, 10}};
+  const std::vector<std::pair<double, double>> falling(rising.rbegin(), rising.rend());
+  const struct {
+    const char* series;
+    std::vector<std::pair<double, double>> points;
+    int lineStyle;
+  } cases[] = {
+      {"/nowhere/data.txt", falling, 1},
+      {" y = x  <>  ?falling", falling, 1},
+      {"/nowhere/data.txt", rising, 1},
+      {"/nowhere/data.txt", falling, 0},  // marks only
+      {" y = x  <>  ?rising", rising, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.series << " line " << c.lineStyle);
+    m.NumDataSeries = 0;
+    AddSeries(c.points);
+    m.DataSeries[1] = c.series;
+    m.LineStyle[1] = c.lineStyle;
+    m.Line_Width[1] = 0.3;
+    m.Target_of_integral = 1;
+    m.Int_ax = 3;
+    m.Int_bx = 7;
+    m.f_Int_a = m.f_Int_b = -9999;
+    canvas.Clear();
+    Draw(4);
+    ASSERT_EQ(Count("polygon "), 1) << canvas.Text();
+    // x = 3, 4, 6, 7 at 180, 200, 240, 260; y = 0 on row 240, 16 pixels a unit.
+    const std::string& region = canvas.Lines()[First("polygon ")];
+    EXPECT_EQ(region.substr(0, region.find("pen=")), "polygon 180,240 180,192 200,176 240,144 260,128 260,240 ");
+    EXPECT_EQ(Count("ellipse "), 6);
+    EXPECT_LT(First("polygon "), First("ellipse "));
+    EXPECT_TRUE(ui.Log().empty());
+  }
+}
+
 TEST_F(DrawFigureTest, TitlesAndArrowsAreDrawnOverTheFrame) {
   AddSeries({{5, 5}});
   m.NumLegend = 1;

@@ -210,17 +210,16 @@ TEST_F(SeriesLineTest, ContourModeFillsButDrawsNoLine) {
                                "polygon 30,120 40,120 40,90 30,80"}));
 }
 
-TEST_F(SeriesLineTest, IntegralRangeFillsSegmentsStartingInside) {
+// The integrated region is painted apart, from limit to limit; the line
+// paints only what PaintBelow asks for.
+TEST_F(SeriesLineTest, IntegralRangeIsNotPaintedByTheLine) {
   m.Gmax[AxisXb] = 10;  // 10 pixels per unit
   m.Target_of_integral = 1;
   m.Int_ax = 1;
   m.Int_bx = 2;
   SetPoints({{0, 10}, {1, 10}, {1.5, 10}, {2, 10}, {3, 10}});
   Draw();
-  Lines polygons;
-  for (const std::string& g : Geometry())
-    if (g.rfind("polygon", 0) == 0) polygons.push_back(g);
-  EXPECT_EQ(polygons, (Lines{"polygon 20,120 25,120 25,110 20,110", "polygon 25,120 30,120 30,110 25,110"}));
+  for (const std::string& g : Geometry()) EXPECT_NE(g.rfind("polygon", 0), 0u) << g;
 }
 
 TEST_F(SeriesLineTest, NonPositiveValuesOnALogarithmicAxis) {

@@ -39,14 +39,14 @@ class Integral : public SeriesFixture {
     m.Target_of_integral = 1;
     m.Int_ax = a;
     m.Int_bx = b;
-    return IntegralCalculation(m, ui, [this](FigureModel&) {
-      ++reloads;
-      SetSeries(1, reloaded);
-    });
+    return IntegralCalculation(m, ui);
   }
 
-  Points reloaded = kTriangle;
-  int reloads = 0;
+  static Points OutlineOf(const IntegratedRegion& r) {
+    Points pts;
+    for (std::size_t q = 0; q < r.x.size(); ++q) pts.emplace_back(r.x[q], r.y[q]);
+    return pts;
+  }
 };
 
 TEST_F(Integral, TrapezoidBetweenTheLimits) {
@@ -68,9 +68,8 @@ TEST_F(Integral, TrapezoidBetweenTheLimits) {
     EXPECT_DOUBLE_EQ(m.f_Int_b, c.fb);
     EXPECT_DOUBLE_EQ(m.Int_ax, c.movedA);
     EXPECT_DOUBLE_EQ(m.Int_bx, c.movedB);
-    EXPECT_EQ(m.NumData[1], 3);  // nothing inserted without painting
+    EXPECT_EQ(m.NumData[1], 3);
   }
-  EXPECT_EQ(reloads, 0);
   EXPECT_TRUE(ui.Log().empty());
 }
 
@@ -104,17 +103,36 @@ TEST_F(Integral, DataFilePointsAreSortedAFormulaCurveKeepsItsPath) {
   }
 }
 
-// Painting puts the limit points on the path of a curve generated from
-// right to left, which then runs from left to right.
-TEST_F(Integral, PaintingACurveGeneratedFromRightToLeft) {
-  m.DataSeries[1] = " y = x  <>  ?falling";
-  reloaded = kFalling;
-  SetSeries(1, kFalling);
-  auto calc = Calc(3, 5);
-  calc.chkPaint = true;
-  ASSERT_TRUE(calc.Calculate());
-  EXPECT_DOUBLE_EQ(calc.TheValue, 8);
-  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 8}, {10, 10}}));
+// The region is what the drawing paints: the outline from the lower to the
+// upper limit, left to right, whatever order the points are stored in.
+TEST_F(Integral, RegionRunsFromLimitToLimitWhateverTheStoredOrder) {
+  const Points y_is_x = {{3, 3}, {4, 4}, {6, 6}, {7, 7}};
+  const struct {
+    const char* series;
+    Points pts;
+    double a, b;
+    Points outline;
+  } cases[] = {
+      {"/nowhere/data.txt", kFalling, 3, 7, y_is_x},
+      {" y = x  <>  ?falling", kFalling, 3, 7, y_is_x},
+      {"/nowhere/data.txt", {{0, 0}, {2, 2}, {4, 4}, {6, 6}, {8, 8}, {10, 10}}, 3, 7, y_is_x},
+      {"/nowhere/data.txt", {{4, 4}, {10, 10}, {0, 0}, {6, 6}, {2, 2}, {8, 8}}, 3, 7, y_is_x},
+      // Limits moved onto the first and last point add no point of their own.
+      {"/nowhere/data.txt", kTriangle, -1, 5, kTriangle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.series << " " << c.a << ".." << c.b);
+    m.DataSeries[1] = c.series;
+    SetSeries(1, c.pts);
+    const auto region = FindIntegratedRegion(m, 1, c.a, c.b);
+    ASSERT_TRUE(region.has_value());
+    EXPECT_EQ(OutlineOf(*region), c.outline);
+    auto calc = Calc(c.a, c.b);
+    ASSERT_TRUE(calc.Calculate());
+    EXPECT_EQ(calc.TheValue, region->value);
+    // The series is integrated as it stands: no point is added or moved.
+    EXPECT_EQ(PointsOf(1), c.pts);
+  }
 }
 
 TEST_F(Integral, ResultIsShownWithNineSignificantDigits) {
@@ -124,41 +142,18 @@ TEST_F(Integral, ResultIsShownWithNineSignificantDigits) {
   EXPECT_EQ(calc.edResult, "0.333333333");
 }
 
-TEST_F(Integral, PaintingInsertsTheLimitPointsAndAReloadRemovesThem) {
-  SetSeries(1, kTriangle);
-  auto calc = Calc(0.5, 1.5);
-  calc.chkPaint = true;
-  ASSERT_TRUE(calc.Calculate());
-  EXPECT_EQ(reloads, 1);
-  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 0.5}, {2, 0}}));
-  EXPECT_DOUBLE_EQ(calc.TheValue, 0.75);
-
-  // Calculating again starts from the reloaded points, not from five.
-  ASSERT_TRUE(calc.Calculate());
-  EXPECT_EQ(reloads, 2);
-  EXPECT_EQ(m.NumData[1], 5);
-  EXPECT_DOUBLE_EQ(calc.TheValue, 0.75);
-
-  SetSeries(1, reloaded);
-  EXPECT_EQ(m.NumData[1], 3);
-}
-
-TEST_F(Integral, PaintingKeepsLabelsAndErrorBarsWithTheirPoints) {
+TEST_F(Integral, LabelsAndErrorBarsStayWithTheirPoints) {
   m.Yerlow[1] = 3;
   m.DLcol[1] = 4;
   SetSeries(1, {{2, 0}, {1, 1}, {0, 0}});
   m.DataLabels[1].raw() = {"two", "one", "zero"};
   m.Erylow[1].raw() = {0.2, 0.1, 0.0};
-  m.Target_of_integral = 1;
-  m.Int_ax = 0.5;
-  m.Int_bx = 1.5;
-  IntegralCalculation calc(m, ui);
-  calc.chkPaint = true;
+  auto calc = Calc(0.5, 1.5);
   ASSERT_TRUE(calc.Calculate());
-  ASSERT_EQ(m.NumData[1], 5);
-  EXPECT_EQ(PointsOf(1), (Points{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 0.5}, {2, 0}}));
-  EXPECT_EQ(m.DataLabels[1].raw(), (std::vector<std::string>{"zero", "", "one", "", "two"}));
-  EXPECT_EQ(m.Erylow[1].raw(), (std::vector<double>{0.0, 0.0, 0.1, 0.0, 0.2}));
+  EXPECT_DOUBLE_EQ(calc.TheValue, 0.75);
+  EXPECT_EQ(PointsOf(1), (Points{{2, 0}, {1, 1}, {0, 0}}));
+  EXPECT_EQ(m.DataLabels[1].raw(), (std::vector<std::string>{"two", "one", "zero"}));
+  EXPECT_EQ(m.Erylow[1].raw(), (std::vector<double>{0.2, 0.1, 0.0}));
 }
 
 TEST_F(Integral, TwoPointsOnTheUpperLimitGiveAFiniteLimitValue) {
@@ -195,18 +190,15 @@ TEST_F(Integral, EveryPointOfALongSeriesCounts) {
   EXPECT_EQ(m.Int_bx, 5000);
 }
 
-TEST_F(Integral, AFullSeriesIsIntegratedButNotPainted) {
+TEST_F(Integral, AFullSeriesIsIntegrated) {
   Points pts;
   for (int j = 1; j <= ND; ++j) pts.emplace_back(j, 1);
-  reloaded = pts;
   SetSeries(1, pts);
   auto calc = Calc(10.5, 20.5);
-  calc.chkPaint = true;
   ASSERT_TRUE(calc.Calculate());
   EXPECT_DOUBLE_EQ(calc.TheValue, 10);
   EXPECT_EQ(m.NumData[1], ND);
-  ASSERT_EQ(ui.Count("tell"), 1);
-  EXPECT_NE(ui.Log().back().text.find("cannot be painted"), std::string::npos);
+  EXPECT_TRUE(ui.Log().empty());
 }
 
 TEST_F(Integral, NothingToIntegrateIsReportedAndChangesNothing) {
@@ -230,7 +222,6 @@ TEST_F(Integral, NothingToIntegrateIsReportedAndChangesNothing) {
     m.Int_bx = c.b;
     m.f_Int_a = m.f_Int_b = -9999;
     IntegralCalculation calc(m, answers);
-    calc.chkPaint = true;
     EXPECT_FALSE(calc.Calculate()) << c.says;
     ASSERT_EQ(answers.Count("tell"), 1) << c.says;
     EXPECT_NE(answers.Log().back().text.find(c.says), std::string::npos) << answers.Log().back().text;

@@ -54,6 +54,7 @@ class EditorDialogsTest : public QObject, protected WindowFixture {
   void AxisBoundOfZeroClearsTheLogarithmicBox();
   void AxisLogarithmicRangeWidensToDecades();
   void AxisLogarithmicBoundOfZeroAtOkKeepsTheRange();
+  void AxisRangeTooWideToDrawAtOkKeepsTheRange();
   void AxisRangeOfANewSeriesFoundFromItsData();
   void AxisTitleShiftsAndGridLines();
   void AxisTextThatDoesNotConvertKeepsTheDialogOpen();
@@ -199,6 +200,35 @@ void EditorDialogsTest::AxisLogarithmicBoundOfZeroAtOkKeepsTheRange() {
     e->OKButton->click();
     QCOMPARE(M().Gmin[1], 0.0);
     QCOMPARE(M().Gmax[1], max);
+  }
+}
+
+// Bounds near the double limit span more than a double holds: drawn, the
+// axis would show "-NAN" and "INF" numerals with every point in a corner.
+void EditorDialogsTest::AxisRangeTooWideToDrawAtOkKeepsTheRange() {
+  const struct {
+    const char *lo, *hi;
+    bool logarithmic;
+    const char* told;
+  } cases[] = {
+      {"-1.7E308", "1.7E308", false, "too wide to be drawn"},
+      {"1", "1.7E308", true, "whole decades from 1E-323 to 1E308"},
+  };
+  for (const auto& c : cases) {
+    M().Gmin[1] = 1;
+    M().Gmax[1] = 100;
+    M().logarithm[1] = c.logarithmic ? 1 : 0;
+    TAxisDialog* d = Axis(1);
+    d->Edit4->setText(QString::fromLatin1(c.lo));
+    d->Edit5->setText(QString::fromLatin1(c.hi));
+    d->Edit2->setText(QStringLiteral("2.5"));
+    d->OKButton->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(M().Gmin[1], 1.0);
+    QCOMPARE(M().Gmax[1], 100.0);
+    QVERIFY2(Told(*q_, c.told), c.lo);
+    QVERIFY(Told(*q_, "previous range is kept"));
+    QCOMPARE(M().LegendXshift[2], 2.5f);  // the other values are written
   }
 }
 

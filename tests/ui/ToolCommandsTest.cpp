@@ -204,7 +204,7 @@ void ToolCommandsTest::IntegralPaintsItsRegion() {
   });
   A("mmIntegral")->trigger();
   QCOMPARE(result, QStringLiteral("0.75"));
-  QCOMPARE(pointsAfter, 5);  // the two limit points are in the series
+  QCOMPARE(pointsAfter, 3);  // the limits add no point, and so no mark, to the series
   QVERIFY2(painted > 100, qPrintable(QString::number(painted)));
   QCOMPARE(wm.Target_of_integral, 1);
   QCOMPARE(wm.f_Int_a, 0.5);
@@ -229,7 +229,7 @@ void ToolCommandsTest::IntegralLimitThatIsNoNumberIsToldAndChangesNothing() {
   DataSeries(m, {{0, 0}, {1, 1}, {2, 0}});
   m.Target_of_integral = 1;
   int changes = 0;
-  TIntegralDialog d(m, ui, {}, [&] { ++changes; });
+  TIntegralDialog d(m, ui, [&] { ++changes; });
   d.FormShow();
   const double lower = m.Int_ax, upper = m.Int_bx;
   const struct {
@@ -247,7 +247,7 @@ void ToolCommandsTest::IntegralLimitThatIsNoNumberIsToldAndChangesNothing() {
              QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(c.text)));
     QCOMPARE(m.Int_ax, lower);
     QCOMPARE(m.Int_bx, upper);
-    QCOMPARE(m.NumData[1], 3);  // no limit points inserted
+    QCOMPARE(m.NumData[1], 3);
     QVERIFY(d.edResult->text().isEmpty());
     QCOMPARE(changes, 0);
   }
