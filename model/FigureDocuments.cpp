@@ -67,7 +67,10 @@ std::string FigureDocuments::DialogStartFolder() const {
 }
 
 std::string FigureDocuments::Caption() const {
-  return "Quillplot - " + WithoutExtension(FileNameOf(m_.FigFileName[std::max<int>(m_.NumFigure, 0)]));
+  const std::string caption =
+      "Quillplot - " + WithoutExtension(FileNameOf(m_.FigFileName[std::max<int>(m_.NumFigure, 0)]));
+  // The untitled figure has no name worth showing.
+  return caption == "Quillplot - Default" ? "Quillplot" : caption;
 }
 
 void FigureDocuments::KeepCurrentAsText() {
@@ -338,6 +341,13 @@ int FigureDocuments::FileSaveQuery() {
     m_.NumFigure = static_cast<std::int8_t>(nf - 1);
     if (m_.NumFigure < 0) break;
     LoadFigFile(m_, m_.NumFigure, true, ui_, msg_);
+    // The figure asked about next is the current one, and stays so when the
+    // user cancels there: the title names it from now on.
+    if (m_.NumFigure == 0) {
+      m_.MultipleEditionMode = false;
+      host_.SetHelpContext(kHelpOneFigure);
+    }
+    host_.SetCaption(Caption());
     host_.UpdateDrawingArea();
     host_.RedrawNow();
   }
