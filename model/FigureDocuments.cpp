@@ -116,8 +116,14 @@ bool FigureDocuments::ShowStart(const StartupRequest* startup) {
         }
         break;
       case StartupFileKind::SlideShow:
+        // No figure is open yet: the last file of the settings was never
+        // read, so it must not pass for an open figure, or a first slide of
+        // that name would be taken as shown already and stay blank.
+        m_.FigFileName[0].clear();
         m_.SlideShowName = path;
-        if (host_.StartSlideShow(path)) return false;
+        // A program that shows no first slide (unreadable, or its first
+        // figure missing) leaves the default figure on the screen.
+        if (host_.StartSlideShow(path) && !m_.FigFileName[0].empty()) return false;
         break;
       case StartupFileKind::BackUp:
         if (const std::optional<std::string> figure = host_.ExtractBackUp(path)) {
