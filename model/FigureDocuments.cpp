@@ -67,7 +67,10 @@ std::string FigureDocuments::DialogStartFolder() const {
 }
 
 std::string FigureDocuments::Caption() const {
-  return "Quillplot - " + WithoutExtension(FileNameOf(m_.FigFileName[std::max<int>(m_.NumFigure, 0)]));
+  const std::string caption =
+      "Quillplot - " + WithoutExtension(FileNameOf(m_.FigFileName[std::max<int>(m_.NumFigure, 0)]));
+  // The untitled figure has no name worth showing.
+  return caption == "Quillplot - Default" ? "Quillplot" : caption;
 }
 
 void FigureDocuments::KeepCurrentAsText() {
@@ -113,8 +116,14 @@ bool FigureDocuments::ShowStart(const StartupRequest* startup) {
         }
         break;
       case StartupFileKind::SlideShow:
+        // No figure is open yet: the last file of the settings was never
+        // read, so it must not pass for an open figure, or a first slide of
+        // that name would be taken as shown already and stay blank.
+        m_.FigFileName[0].clear();
         m_.SlideShowName = path;
-        if (host_.StartSlideShow(path)) return false;
+        // A program that shows no first slide (unreadable, or its first
+        // figure missing) leaves the default figure on the screen.
+        if (host_.StartSlideShow(path) && !m_.FigFileName[0].empty()) return false;
         break;
       case StartupFileKind::BackUp:
         if (const std::optional<std::string> figure = host_.ExtractBackUp(path)) {
@@ -338,6 +347,13 @@ int FigureDocuments::FileSaveQuery() {
     m_.NumFigure = static_cast<std::int8_t>(nf - 1);
     if (m_.NumFigure < 0) break;
     LoadFigFile(m_, m_.NumFigure, true, ui_, msg_);
+    // The figure asked about next is the current one, and stays so when the
+    // user cancels there: the title names it from now on.
+    if (m_.NumFigure == 0) {
+      m_.MultipleEditionMode = false;
+      host_.SetHelpContext(kHelpOneFigure);
+    }
+    host_.SetCaption(Caption());
     host_.UpdateDrawingArea();
     host_.RedrawNow();
   }

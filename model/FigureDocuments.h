@@ -104,7 +104,8 @@ class FigureDocuments {
   // Folder the open and save dialogs start in: the documents folder while
   // the current figure is in the program folder, else the figure's folder.
   std::string DialogStartFolder() const;
-  // "Quillplot - " + the current figure's file name without extension.
+  // "Quillplot - " + the current figure's file name without extension;
+  // "Quillplot" alone for the default figure.
   std::string Caption() const;
   // Filter of the open dialog: kFigureOpenFilter unless the language file
   // gives its own ("OpenDialog1.Filter").

@@ -123,7 +123,14 @@ void QtCanvas::SetBrush(std::int32_t color, BrushStyle style) {
 }
 
 QFont QtFontOf(const CanvasFont& font, int ppi) {
-  QFont q;
+  // A figure's text is the same on the screen as in its files, whatever
+  // interface font the desktop gives the window: the font starts from the
+  // toolkit's defaults, not from the application font, and every property
+  // counts as set, so that the painter takes nothing from its device's
+  // font either. (A desktop's style name such as "Regular" would otherwise
+  // pick the upright face and leave [i] to a made-up slant, which turned
+  // text on the screen loses.)
+  QFont q{QStringList{}};
   if (font.name == "Symbol") {
     // No system here has the Symbol font; its text, already translated to
     // Unicode, is set in a serif face as the Greek of that font is.
@@ -139,6 +146,7 @@ QFont QtFontOf(const CanvasFont& font, int ppi) {
   q.setBold(font.bold);
   q.setItalic(font.italic);
   q.setUnderline(font.underline);
+  q.setResolveMask(QFont::AllPropertiesResolved);
   return q;
 }
 

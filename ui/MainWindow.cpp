@@ -198,7 +198,8 @@ void TMain::FormShow() {
   ChangePanel();
   if (print) {
     QPrinter printer(QPrinter::HighResolution);
-    PrintFigures(printer);
+    // A run that was only to print fails when nothing was printed.
+    if (!PrintFigures(printer)) exitCode_ = 1;
     autoPrinted_ = true;
     close();
     return;

@@ -82,6 +82,9 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   QTimer* Timer(int k) const;  // 1..4
   int RedrawCount() const { return redraws_; }
   int HelpContext() const { return helpContext_; }
+  // The program's exit status once the window has closed: 1 when the
+  // command line asked to print and the figure could not be printed.
+  int ExitCode() const { return exitCode_; }
   // The mark-up renderer that every figure text is written with; the
   // dialogs' title editors read its font names and language.
   THyperText& Renderer() { return HyperText; }
@@ -259,6 +262,7 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   bool shown_ = false;
   bool startupTaken_ = false;
   bool autoPrinted_ = false;
+  int exitCode_ = 0;
   bool closing_ = false;
   // The window's state and place before the full-screen show.
   bool presentationShown_ = false;

@@ -39,5 +39,6 @@ int RunWindow(int& argc, char** argv) {
 
   TMain Main(startup);
   Main.show();
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : Main.ExitCode();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/documents/DocumentsFixture.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -111,6 +113,55 @@ TEST_F(DocumentsTest, SaveQuestionsRunFromTheCurrentFigureDownAndCancelStops) {
   EXPECT_EQ(OpenNames(), (Names{"A.qpf", "B.qpf"}));
   EXPECT_EQ(m.Legend[1], "B");
   EXPECT_EQ(host.restarts, 0);
+}
+
+// The user's case: Spline and Legend open, No for Spline, Cancel for
+// Legend. Whichever command asked, Legend alone is left and the title names
+// it, as one figure (its help context and no side-by-side mode).
+TEST_F(DocumentsTest, CancelHalfWayThroughTheSaveQuestionsTitlesTheFigureLeft) {
+  const struct {
+    const char* command;
+    bool asksToErase;  // "Do you erase current figure(s) from the screen?" comes first
+    std::function<void(FigureDocuments&)> run;
+  } cases[] = {
+      {"New", false, [](FigureDocuments& d) { d.New(); }},
+      {"close", false, [](FigureDocuments& d) { EXPECT_FALSE(d.QueryClose()); }},
+      {"open, erasing the figures", true, [this](FigureDocuments& d) { d.OpenFigure(WriteFigure("c/C.qpf", "C")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    StartOnDefault();
+    OpenSideBySide({WriteFigure("legend/Legend.qpf", "Legend"), WriteFigure("spline/Spline.qpf", "Spline")});
+    ASSERT_EQ(host.caption, "Quillplot - Spline");
+    m.Modified[0] = m.Modified[1] = 1;
+    if (c.asksToErase) ui.QueueAnswer(Answer::Yes);
+    ui.QueueAnswer(Answer::No);      // Spline: not saved
+    ui.QueueAnswer(Answer::Cancel);  // Legend: stop
+    c.run(docs);
+    EXPECT_EQ(OpenNames(), Names{"Legend.qpf"});
+    EXPECT_EQ(m.Legend[1], "Legend");
+    EXPECT_EQ(host.caption, "Quillplot - Legend");
+    EXPECT_FALSE(m.MultipleEditionMode);
+    EXPECT_EQ(host.helpContext, 3);
+    // Reloading the data leaves the title alone.
+    docs.Reload();
+    EXPECT_EQ(host.caption, "Quillplot - Legend");
+    m.Modified[0] = 0;
+  }
+}
+
+// The untitled figure is "Quillplot", without a name after it.
+TEST_F(DocumentsTest, TheDefaultFigureIsTitledWithoutAName) {
+  StartOnDefault();
+  EXPECT_EQ(host.caption, "Quillplot");
+  docs.OpenFigure(WriteFigure("a/A.qpf", "A"));
+  EXPECT_EQ(host.caption, "Quillplot - A");
+  docs.New();
+  docs.ShowStart(nullptr);  // what the window's restart does
+  EXPECT_EQ(host.caption, "Quillplot");
+  // Only the default figure itself: another name that merely starts so keeps its name.
+  docs.OpenFigure(WriteFigure("a/Default figure.qpf", "B"));
+  EXPECT_EQ(host.caption, "Quillplot - Default figure");
 }
 
 TEST_F(DocumentsTest, SaveQuestionsOfOneFigureAndYesSavesUnderANewName) {

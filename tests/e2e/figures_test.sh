@@ -53,6 +53,6 @@ shot missing-message "$MESSAGE"
 focus_window "$MESSAGE"
 press Return
 wait_until 5 "the message to close" window_gone "$MESSAGE"
-wait_until 5 "the default figure" caption_is "Quillplot - Default"
+wait_until 5 "the default figure" caption_is "Quillplot"
 exit_by_menu
 [ "$PROGRAM_STATUS" -eq 0 ] || fail "File > Exit ended with status $PROGRAM_STATUS"

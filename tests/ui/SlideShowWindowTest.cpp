@@ -27,6 +27,8 @@ class SlideShowWindowTest : public QObject, protected WindowFixture {
   void ListDialogEditsThroughTheWindowAndSaveWritesTheProgram();
   void ListDialogTakesItsTextsFromTheLanguageFile();
   void CommandLineProgramStartsAtItsFirstSlide();
+  void CommandLineProgramDrawsAFirstSlideThatWasTheLastFigure();
+  void CommandLineProgramThatCannotBeReadLeavesTheDefaultFigure();
   void ShowRunningAtCloseIsTakenUpAtTheNextStart();
 
  private:
@@ -56,6 +58,26 @@ class SlideShowWindowTest : public QObject, protected WindowFixture {
     return QFileInfo(QString::fromStdString(m.FigFileName[m.NumFigure])).completeBaseName();
   }
   bool Presenting() const { return w_->Slides().Presenting(); }
+  // Pixels of the screen image that are neither white nor navy: what the
+  // figure drew.
+  int DrawnPixels() const {
+    const QImage image = w_->View()->Image().convertToFormat(QImage::Format_RGB32);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = line[x] & 0xFFFFFF;
+        if (p != 0xFFFFFF && p != 0x000080) ++drawn;
+      }
+    }
+    return drawn;
+  }
+  void WriteSettings(const QByteArray& text) {
+    QDir().mkpath(home_->path() + QStringLiteral("/config/Quillplot"));
+    QFile f(Ini());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
   void Key(Qt::Key key) {
     QApplication::setActiveWindow(w_.get());
     QTest::keyClick(w_->View(), key);
@@ -254,6 +276,32 @@ void SlideShowWindowTest::CommandLineProgramStartsAtItsFirstSlide() {
   QCOMPARE(w_->windowTitle(), QStringLiteral("Quillplot [Slide-Show Mode] - talk"));
   Key(Qt::Key_Down);
   QCOMPARE(Shown(), QStringLiteral("Legend"));
+}
+
+// The usual way into a talk: slide 1 was edited last, then the program
+// is started on the talk. The first slide is read and drawn, not taken
+// for the figure already on the screen.
+void SlideShowWindowTest::CommandLineProgramDrawsAFirstSlideThatWasTheLastFigure() {
+  const QString program = MakeProgram();
+  const QString first = Dir(QStringLiteral("talk/figs")) + QStringLiteral("/Spline.qpf");
+  WriteSettings("[Options]\nLastFile=" + first.toUtf8() + "\n");
+  StartWith(program, StartupFileKind::SlideShow);
+  QVERIFY(Presenting());
+  QCOMPARE(Shown(), QStringLiteral("Spline"));
+  QVERIFY(w_->Model().NumDataSeries > 0);
+  QTRY_VERIFY_WITH_TIMEOUT(DrawnPixels() > 500, 3000);
+}
+
+void SlideShowWindowTest::CommandLineProgramThatCannotBeReadLeavesTheDefaultFigure() {
+  WriteSettings("[Options]\n");
+  // A folder of that name cannot be read as a file.
+  const QString program = Dir(QStringLiteral("talk.fgs"));
+  PressInMessageBox(QMessageBox::Ok);  // "cannot be read"
+  StartWith(program, StartupFileKind::SlideShow);
+  QVERIFY(!Presenting());
+  QCOMPARE(Shown(), QStringLiteral("Default"));
+  QCOMPARE(w_->windowTitle(), QStringLiteral("Quillplot"));
+  QTRY_VERIFY_WITH_TIMEOUT(DrawnPixels() > 500, 3000);
 }
 
 void SlideShowWindowTest::ShowRunningAtCloseIsTakenUpAtTheNextStart() {
