@@ -315,9 +315,11 @@ void BackUpTest::FilesOutsideTheFigureFolderAreAskedAbout() {
   QVERIFY(defaultIsNo);
   QCOMPARE(EntryNames(package), (QStringList{QStringLiteral("Spline.qpf"), QStringLiteral("Spline.txt")}));
 
-  seen = Run({Choose(package), Press(QStringLiteral("OK")), Press(QStringLiteral("Yes"))},
+  const QString agreed = Dir(QStringLiteral("packages")) + QStringLiteral("/agreed.fgb");
+  seen = Run({Choose(agreed), Press(QStringLiteral("OK")), Press(QStringLiteral("Yes"))},
              [&] { A("mmBackUp")->trigger(); });
-  QCOMPARE(EntryNames(package), (QStringList{QStringLiteral("Spline.qpf"), QStringLiteral("Spline.txt"),
+  QCOMPARE(seen.size(), std::size_t{3});
+  QCOMPARE(EntryNames(agreed), (QStringList{QStringLiteral("Spline.qpf"), QStringLiteral("Spline.txt"),
                                              QStringLiteral("accounts.csv")}));
 }
 
