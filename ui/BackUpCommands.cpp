@@ -55,7 +55,9 @@ std::optional<std::string> TMain::ExtractBackUp(const std::string& path) {
   dialog.setFileMode(QFileDialog::Directory);
   // Beside the package, where it was saved or received: the documents
   // folder may be the home folder itself, full of the user's own files.
-  dialog.setDirectory(QString::fromStdString(FolderOf(path)));
+  std::error_code absoluteError;
+  dialog.setDirectory(
+      QString::fromStdString(std::filesystem::absolute(path, absoluteError).parent_path().string()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::string folder = dialog.selectedFiles().first().toStdString();
 
