@@ -15,6 +15,7 @@
 
 #include "FuzzCheck.h"
 #include "model/BackUpPackage.h"
+#include "model/UserQuestions.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const PackageEntry& e : check.entries) Check(!EntryNameProblem(e.name), "an entry passed with a bad name");
   }
 
-  const ExtractResult result = ExtractBackUpPackage(place.package.string(), place.folder.string(), limits);
+  ScriptedQuestions questions;  // the folder is empty: nothing to ask
+  const ExtractResult result =
+      ExtractBackUpPackage(place.package.string(), place.folder.string(), questions, limits);
   const std::vector<std::string> names = Names(place.folder);
   if (!result.ok) {
     Check(!result.error.empty(), "an extraction failed without a reason");

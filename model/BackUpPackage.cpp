@@ -13,9 +13,11 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <system_error>
 
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "model/UserQuestions.h"
 
 namespace {
 
@@ -83,6 +85,37 @@ int CreateTemporary(const std::string& folder, std::string& path) {
   return -1;
 }
 
+// `path` lies in `folder` or one of its subfolders, both with links
+// resolved, so that a link beside the figure that points elsewhere counts
+// as elsewhere.
+bool InsideFolder(const std::string& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) return false;
+  auto f = folder.begin();
+  auto p = real.begin();
+  for (; f != folder.end(); ++f, ++p)
+    if (p == real.end() || *p != *f) return false;
+  return true;
+}
+
+// The names one per line, for a question that lists them.
+std::string ListLines(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += "\n    " + n;
+  return text;
+}
+
+// Renames `from` to `to` only when nothing lies at `to`; EEXIST otherwise.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a hard link fails as well when the name is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -101,6 +134,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 std::vector<std::string> BackUpFiles(const FigureModel& m) {
   std::vector<std::string> files;
   const auto add = [&](const std::string& path) {
+    // Regular files only: a device or a pipe named as a data file would
+    // make the package endless or hang its writing.
     if (path.empty() || !FileExists(path)) return;
     for (const std::string& f : files)
       if (f == path || SameFile(f, path)) return;
@@ -133,6 +168,39 @@ std::optional<std::string> PackageNameProblem(const std::string& chosen) {
          "replaces a figure. Please choose another name.";
 }
 
+std::vector<std::string> ConfirmedBackUpFiles(const FigureModel& m, UserQuestions& questions) {
+  const std::vector<std::string> all = BackUpFiles(m);
+  std::vector<std::string> unnamed, outside, files;
+  std::error_code ec;
+  const fs::path figure = m.FigFileName[static_cast<std::size_t>(std::clamp<int>(m.NumFigure, 0, 20))];
+  const fs::path folder = fs::weakly_canonical(figure.parent_path().empty() ? fs::path(".") : figure.parent_path(), ec);
+  for (const std::string& f : all) {
+    if (EntryNameProblem(FileNameOf(f)))
+      unnamed.push_back(f);
+    else if (f != figure.string() && (ec || !InsideFolder(f, folder)))
+      outside.push_back(f);
+    else
+      files.push_back(f);
+  }
+  if (!unnamed.empty())
+    questions.Tell("These files are left out of the back-up package: a package carries figure, data and picture "
+                   "files under plain names only." + ListLines(unnamed),
+                   "Quillplot", MessageKind::Warning);
+  if (!outside.empty()) {
+    const Answer answer = questions.Ask(
+        "The figure reads these files from outside its folder:" + ListLines(outside) +
+            "\n\nPut them into the back-up package as well? Whoever receives the package can read them.\n"
+            "(No: the package is made without them.)",
+        "Quillplot", Buttons::YesNoDefaultNo, MessageKind::Warning);
+    if (answer == Answer::Yes) files.insert(files.end(), outside.begin(), outside.end());
+  }
+  // In the order BackUpFiles gave them.
+  std::vector<std::string> ordered;
+  for (const std::string& f : all)
+    if (std::find(files.begin(), files.end(), f) != files.end()) ordered.push_back(f);
+  return ordered;
+}
+
 bool WriteBackUpPackage(const std::string& chosenPath, const std::vector<std::string>& files, std::string& error,
                         std::string* written) {
   if (const std::optional<std::string> problem = PackageNameProblem(chosenPath)) {
@@ -140,6 +208,11 @@ bool WriteBackUpPackage(const std::string& chosenPath, const std::vector<std::st
     return false;
   }
   const std::string packagePath = BackUpPackagePath(chosenPath);
+  if (const std::string link = PlantedLinkOnPath(packagePath); !link.empty()) {
+    error = "Cannot write " + Quoted(packagePath) + ": the way to it leads through the link " + Quoted(link) +
+            ", which another user made in a folder that everyone may write to.";
+    return false;
+  }
   for (const std::string& f : files) {
     if (f == packagePath || SameFile(f, packagePath)) {
       error = "The back-up package cannot be written over " + Quoted(packagePath) + ", which it is to hold.";
@@ -184,12 +257,27 @@ bool WriteBackUpPackage(const std::string& chosenPath, const std::vector<std::st
   return true;
 }
 
+bool PackageFileName(const std::string& name) {
+  static const std::set<std::string> kinds = {
+      ".qpf", ".fig",                                               // figures
+      ".dat", ".txt", ".xy", ".in", ".out", ".prn", ".csv",         // data
+      ".png", ".jpg", ".jpeg", ".bmp",                              // background pictures
+  };
+  const std::string ext = Lower(ExtensionOf(name));
+  return ext.size() < name.size() && kinds.count(ext) != 0;
+}
+
 std::optional<std::string> EntryNameProblem(const std::string& name) {
   if (name.empty()) return "has no name";
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
     return "names a folder or a place outside the chosen folder";
   if (name == "." || name == "..") return "names a folder";
-  if (name.find('\0') != std::string::npos) return "has a broken name";
+  for (const unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return "has a broken name";
+  // Hidden files are the start-up and settings files of the user's shell
+  // and programs (".bashrc", ".profile"): a figure has none.
+  if (name.front() == '.') return "is a hidden file";
+  if (!PackageFileName(name)) return "is no figure, data or picture file";
   return std::nullopt;
 }
 
@@ -258,7 +346,7 @@ std::string ExtractedFigurePath(const std::string& folder, const std::string& pa
 }
 
 ExtractResult ExtractBackUpPackage(const std::string& packagePath, const std::string& folder,
-                                   const PackageLimits& limits) {
+                                   UserQuestions& questions, const PackageLimits& limits) {
   ExtractResult result;
   const PackageCheck check = CheckBackUpPackage(packagePath, limits);
   if (!check.ok) {
@@ -269,9 +357,28 @@ ExtractResult ExtractBackUpPackage(const std::string& packagePath, const std::st
     result.error = "The folder " + Quoted(folder) + " does not exist.";
     return result;
   }
+  // Whatever lies under an entry's name (a file, a link, anything) is the
+  // user's, and is replaced only when the user says so.
+  std::set<std::string> replaceable;
+  std::vector<std::string> clashes;
   for (const PackageEntry& e : check.entries) {
     if (DirectoryExists(JoinPath(folder, e.name))) {
       result.error = "Cannot extract " + Quoted(e.name) + ": a folder of that name is in " + Quoted(folder) + ".";
+      return result;
+    }
+    struct stat st {};
+    if (::lstat(JoinPath(folder, e.name).c_str(), &st) == 0 && replaceable.insert(e.name).second)
+      clashes.push_back(e.name);
+  }
+  if (!clashes.empty()) {
+    const Answer answer = questions.Ask(
+        "The folder " + Quoted(folder) + " already holds files of these names:" + ListLines(clashes) +
+            "\n\nReplace them with the files of the back-up package?\n(No: nothing is extracted.)",
+        "Quillplot", Buttons::YesNoDefaultNo, MessageKind::Warning);
+    if (answer != Answer::Yes) {
+      result.declined = true;
+      result.error = "Nothing was extracted from " + Quoted(packagePath) + ": the files in " + Quoted(folder) +
+                     " were kept.";
       return result;
     }
   }
@@ -333,9 +440,17 @@ ExtractResult ExtractBackUpPackage(const std::string& packagePath, const std::st
     }
     if (!ok) return abandon(why);
   }
-  // The rename replaces a link of the same name, never the file it points to.
+  // The rename replaces a link of the same name, never the file it points
+  // to. Only names the user agreed to, or that this extraction wrote itself
+  // (a package may hold one name twice), are replaced.
+  std::set<std::string> done;
   for (std::size_t k = 0; k < staged.size(); ++k) {
-    if (::rename(staged[k].first.c_str(), staged[k].second.c_str()) != 0) {
+    const std::string& name = check.entries[k].name;
+    const bool mayReplace = replaceable.count(name) != 0 || done.count(name) != 0;
+    const int renamed = mayReplace ? ::rename(staged[k].first.c_str(), staged[k].second.c_str())
+                                   : RenameWithoutReplacing(staged[k].first, staged[k].second);
+    done.insert(name);
+    if (renamed != 0) {
       const int err = errno;
       for (std::size_t j = k; j < staged.size(); ++j) ::unlink(staged[j].first.c_str());
       result.error = "Cannot write " + Quoted(staged[k].second) + ": " + std::strerror(err);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -243,6 +244,63 @@ class FileDescriptorBuffer : public std::streambuf {
 
 }  // namespace
 
+std::string PlantedLinkOnPath(const std::string& path) {
+  if (path.empty()) return {};
+  // The path is walked one name at a time as the kernel walks it: `done` is
+  // the real folder reached so far ("" for the root), `rest` the names still
+  // to go, with a link's target put in front of them when it is followed.
+  std::string done;
+  if (path.front() != '/') {
+    std::error_code ec;
+    done = fs::current_path(ec).string();
+    if (ec) return {};
+    if (done == "/") done.clear();
+  }
+  std::deque<std::string> rest;
+  const auto putInFront = [&rest](const std::string& p) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= p.size()) {
+      std::size_t end = p.find('/', start);
+      if (end == std::string::npos) end = p.size();
+      if (end > start) names.push_back(p.substr(start, end - start));
+      start = end + 1;
+    }
+    rest.insert(rest.begin(), names.begin(), names.end());
+  };
+  putInFront(path);
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string name = rest.front();
+    rest.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      done = ParentKey(done);
+      continue;
+    }
+    const std::string next = done + "/" + name;
+    struct stat entry {};
+    if (::lstat(next.c_str(), &entry) != 0) return {};  // nothing there yet: no link to follow
+    if (!S_ISLNK(entry.st_mode)) {
+      done = next;
+      continue;
+    }
+    struct stat folder {};
+    if (::stat(done.empty() ? "/" : done.c_str(), &folder) != 0) return {};
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid) return next;
+    // A loop of links fails the write itself; nothing more to check here.
+    if (++links > 40) return {};
+    std::vector<char> target(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 4096) + 1);
+    const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+    const std::string to(target.data(), static_cast<std::size_t>(n));
+    if (!to.empty() && to.front() == '/') done.clear();
+    putInFront(to);
+  }
+  return {};
+}
+
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write,
                          std::string* error) {
   auto fail = [&](const std::string& message) {
@@ -250,6 +308,9 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
     return false;
   };
   if (path.empty()) return fail("No file name was given.");
+  if (const std::string link = PlantedLinkOnPath(path); !link.empty())
+    return fail("Cannot write \"" + path + "\": the way to it leads through the link \"" + link +
+                "\", which another user made in a folder that everyone may write to.");
 
   // Writing through a link replaces the file it points to, not the link.
   std::string target = path;

@@ -37,8 +37,18 @@ std::int64_t FileTimeStamp(const std::string& path);
 std::vector<std::string> SplitTextLines(const std::string& text);
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The first symbolic link on the way to `path` (its folders and the file
+// itself, links within links followed) that another user may have planted:
+// one lying in a folder that is sticky and writable by everyone (such as
+// /tmp) and owned neither by this user nor by the folder's owner. Such a
+// link is not followed, since whoever made it chooses where the write
+// lands; this is the rule the kernel applies when protected_symlinks is on,
+// checked here whether or not it is. Empty when there is none.
+std::string PlantedLinkOnPath(const std::string& path);
 // Writes through a temporary file renamed over `path`, so a failure never
 // leaves a truncated file; false (with errno-text in `error`) on failure.
+// A link at `path` is followed and its target replaced, unless it or a link
+// on the way is planted (PlantedLinkOnPath): then nothing is written.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
 // The same with the content streamed by `write`, for output too large to be
 // built in memory first; a false return or a failed stream abandons the file.

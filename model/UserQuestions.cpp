@@ -13,6 +13,7 @@ const char* ButtonsText(Buttons b) {
     case Buttons::OKCancelHelp: return "OKCancelHelp";
     case Buttons::YesNoHelp: return "YesNoHelp";
     case Buttons::YesNoCancelHelp: return "YesNoCancelHelp";
+    case Buttons::YesNoDefaultNo: return "YesNoDefaultNo";
   }
   return "";
 }
@@ -34,7 +35,8 @@ Answer ScriptedQuestions::DefaultFor(Buttons b) const {
     case Buttons::OK:
     case Buttons::OKHelp: return Answer::OK;
     case Buttons::YesNo:
-    case Buttons::YesNoHelp: return Answer::No;
+    case Buttons::YesNoHelp:
+    case Buttons::YesNoDefaultNo: return Answer::No;
     default: return Answer::Cancel;
   }
 }

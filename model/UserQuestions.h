@@ -11,8 +11,11 @@ enum class Answer { OK, Cancel, Yes, No };
 
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
-// The buttons of a question, as the message box names them.
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, OKHelp, OKCancelHelp, YesNoHelp, YesNoCancelHelp };
+// The buttons of a question, as the message box names them. YesNoDefaultNo:
+// Yes and No with No the default button, for a question whose Yes gives up
+// something of the user's (a file replaced, a private file sent on), so
+// that Enter or a closed box never says Yes.
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, OKHelp, OKCancelHelp, YesNoHelp, YesNoCancelHelp, YesNoDefaultNo };
 
 struct FileDialogRequest {
   std::string title;

@@ -37,7 +37,7 @@ void TMain::mmBackUpClick() {
   const std::optional<std::string> chosen = questions_->ChooseSaveFile(request);
   if (!chosen || chosen->empty()) return;
   std::string error;
-  if (!WriteBackUpPackage(*chosen, BackUpFiles(m), error)) questions_->Tell(error, "Quillplot", MessageKind::Error);
+  if (!WriteBackUpPackage(*chosen, ConfirmedBackUpFiles(m, *questions_), error)) questions_->Tell(error, "Quillplot", MessageKind::Error);
 }
 
 std::optional<std::string> TMain::ExtractBackUp(const std::string& path) {
@@ -53,11 +53,16 @@ std::optional<std::string> TMain::ExtractBackUp(const std::string& path) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setFileMode(QFileDialog::Directory);
-  dialog.setDirectory(QString::fromStdString(m_->MyDocDir));
+  // Beside the package, where it was saved or received: the documents
+  // folder may be the home folder itself, full of the user's own files.
+  std::error_code absoluteError;
+  dialog.setDirectory(
+      QString::fromStdString(std::filesystem::absolute(path, absoluteError).parent_path().string()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::string folder = dialog.selectedFiles().first().toStdString();
 
-  const ExtractResult result = ExtractBackUpPackage(path, folder);
+  const ExtractResult result = ExtractBackUpPackage(path, folder, *questions_);
+  if (result.declined) return std::nullopt;
   if (!result.ok) {
     questions_->Tell(result.error, "Quillplot", MessageKind::Error);
     return std::nullopt;

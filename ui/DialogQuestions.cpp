@@ -28,7 +28,8 @@ QMessageBox::Icon IconOf(MessageKind kind) {
 QMessageBox::StandardButtons StandardButtonsOf(Buttons buttons) {
   switch (buttons) {
     case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     default: return QMessageBox::Ok;
   }
@@ -58,6 +59,10 @@ Answer DialogQuestions::Ask(const std::string& text, const std::string& caption,
   const QString option = MessageBoxOption(buttons);
   if (!option.isEmpty()) return AnswerOf(box_.MsgBox(Q(text), Q(caption), option, helpContext));
   QMessageBox box(IconOf(kind), Q(caption), Q(text), StandardButtonsOf(buttons), owner_);
+  if (buttons == Buttons::YesNoDefaultNo) {
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  }
   switch (box.exec()) {
     case QMessageBox::Ok: return Answer::OK;
     case QMessageBox::Yes: return Answer::Yes;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -196,6 +197,72 @@ TEST_F(FileSystemTest, AtomicWriteThroughALinkReplacesItsTarget) {
   ASSERT_TRUE(WriteFileAtomically(Path("link.txt"), "new"));
   EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
   EXPECT_EQ(Read("target.txt"), "new");
+}
+
+// In a folder everyone may write to and with the sticky bit (as /tmp),
+// another user can plant a link where the user is about to write; such a
+// link is not followed, on the way nor at the end. The user's own links,
+// and links in folders others cannot write to, are followed as before.
+TEST_F(FileSystemTest, AtomicWriteRefusesALinkPlantedInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  constexpr uid_t kOther = 54321;
+  struct Link {
+    const char* at;
+    const char* to;  // relative to the test's folder
+    bool other;      // made by another user
+  };
+  struct Case {
+    const char* what;
+    mode_t mode;            // of the folder "s"
+    bool otherOwnsFolder;
+    std::vector<Link> links;
+    const char* write;      // relative to the test's folder
+    const char* lands;      // where the text arrives when the write goes through
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link", 01777, false, {{"s/out.png", "t/notes.txt", true}}, "s/out.png", "t/notes.txt", true},
+      {"another user's folder link", 01777, false, {{"s/dir", "t", true}}, "s/dir/out.png", "t/out.png", true},
+      {"another user's link behind the user's own", 01777, false,
+       {{"s/a.png", "s/b.png", false}, {"s/b.png", "t/notes.txt", true}}, "s/a.png", "t/notes.txt", true},
+      {"the user's own link", 01777, false, {{"s/out.png", "t/notes.txt", false}}, "s/out.png", "t/notes.txt", false},
+      {"the folder owner's link", 01777, true, {{"s/out.png", "t/notes.txt", true}}, "s/out.png", "t/notes.txt", false},
+      {"a folder that is not sticky", 0777, false, {{"s/out.png", "t/notes.txt", true}}, "s/out.png", "t/notes.txt",
+       false},
+      {"a sticky folder only its owner writes", 01755, false, {{"s/out.png", "t/notes.txt", true}}, "s/out.png",
+       "t/notes.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder place("qp_links_");
+    const auto at = [&](const char* name) { return place.Path(name); };
+    place.Write("t/notes.txt", "the user's notes");
+    fs::create_directories(at("s"));
+    ASSERT_EQ(::chmod(at("s").c_str(), c.mode), 0);
+    if (c.otherOwnsFolder) {
+      ASSERT_EQ(::chown(at("s").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+    }
+    for (const Link& l : c.links) {
+      fs::create_symlink(at(l.to), at(l.at));
+      if (l.other) {
+        ASSERT_EQ(::lchown(at(l.at).c_str(), kOther, static_cast<gid_t>(-1)), 0);
+      }
+    }
+    std::string error;
+    const bool written = WriteFileAtomically(at(c.write), "picture", &error);
+    EXPECT_EQ(written, !c.refused) << error;
+    EXPECT_EQ(TempFolder::Read(at(c.lands)), c.refused ? (fs::exists(at(c.lands)) ? "the user's notes" : "") : "picture");
+    EXPECT_EQ(TempFolder::Read(at("t/notes.txt")), std::string(c.lands) == "t/notes.txt" && !c.refused
+                                                       ? "picture"
+                                                       : "the user's notes");
+    for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(at(l.at))) << l.at;
+    if (c.refused) {
+      EXPECT_NE(error.find(c.links.back().at), std::string::npos) << error;
+      // Nothing was left behind, neither in the shared folder nor beside the target.
+      EXPECT_EQ(std::distance(fs::directory_iterator(at("t")), {}), 1);
+      EXPECT_EQ(std::distance(fs::directory_iterator(at("s")), {}), static_cast<long>(c.links.size()));
+    }
+  }
 }
 
 TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {

@@ -19,12 +19,13 @@ TEST(ScriptedQuestionsTest, UnscriptedQuestionsTakeTheSafeAnswer) {
       {Buttons::YesNoHelp, Answer::No},
       {Buttons::YesNoCancel, Answer::Cancel},
       {Buttons::YesNoCancelHelp, Answer::Cancel},
+      {Buttons::YesNoDefaultNo, Answer::No},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(q.DefaultFor(c.buttons), c.expected);
     EXPECT_EQ(ui.Ask("Overwrite?", "Quillplot", c.buttons), c.expected);
   }
-  EXPECT_EQ(q.Count("ask"), 8);
+  EXPECT_EQ(q.Count("ask"), 9);
 }
 
 TEST(ScriptedQuestionsTest, ScriptedAnswersComeInOrderThenTheDefault) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -396,6 +398,39 @@ TEST_F(ExportTest, FailedWriteKeepsAnOlderFile) {
   EXPECT_EQ(run.ErrLines().size(), 1u) << run.err;
   EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
   EXPECT_EQ(TempFolder::Read(out), "old");
+}
+
+// Another user's link planted in a shared sticky folder (as /tmp) under the
+// name the user exports to: the export refuses it in one line and the file
+// the link points to stays. The user's own link is written through.
+TEST_F(ExportTest, ALinkPlantedInASharedFolderIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  constexpr uid_t kOther = 54321;
+  const std::string figure = (ProgramFolder() / "Default.qpf").string();
+  const std::string shared = folder_.Path("shared");
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  for (const std::string ext : {".png", ".svg", ".pdf"}) {
+    SCOPED_TRACE(ext);
+    const std::string notes = folder_.Write("home/notes" + ext + ".txt", "the user's notes");
+    const std::string planted = shared + "/out" + ext;
+    fs::create_symlink(notes, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), kOther, static_cast<gid_t>(-1)), 0);
+    const ProgramRun refused = RunWithoutDisplay({"--export", planted, figure});
+    EXPECT_EQ(refused.status, 1);
+    ASSERT_EQ(refused.ErrLines().size(), 1u) << refused.err;
+    EXPECT_NE(refused.err.find(planted), std::string::npos) << refused.err;
+    EXPECT_EQ(TempFolder::Read(notes), "the user's notes");
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    const std::string target = folder_.Write("home/mine" + ext, "old");
+    const std::string own = shared + "/mine" + ext;
+    fs::create_symlink(target, own);
+    const ProgramRun followed = RunWithoutDisplay({"--export", own, figure});
+    EXPECT_EQ(followed.status, 0) << followed.err;
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_GT(TempFolder::Read(target).size(), 100u);
+  }
 }
 
 }  // namespace

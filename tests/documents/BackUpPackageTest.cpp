@@ -16,6 +16,7 @@
 #include "model/BackUpPackage.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "model/UserQuestions.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -135,6 +136,7 @@ class BackUpPackageTest : public ::testing::Test {
  protected:
   fs::path Root() const { return temp_.Root(); }
   TempFolder temp_{"qp_backup_"};
+  ScriptedQuestions ui_;  // No to every question unless a test queues Yes
 };
 
 TEST_F(BackUpPackageTest, PackageHoldsTheFigureAndTheDataFilesThatExist) {
@@ -165,7 +167,7 @@ TEST_F(BackUpPackageTest, PackageHoldsTheFigureAndTheDataFilesThatExist) {
   const fs::path into = Root() / "into";
   fs::create_directories(into);
   const std::string before = Read(package);
-  const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+  const ExtractResult r = ExtractBackUpPackage(package.string(), into.string(), ui_);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.figureFile, (into / "talk.qpf").string());
   EXPECT_EQ(Tree(into), (std::vector<std::string>{"a.txt", "b.dat", "talk.qpf"}));
@@ -252,16 +254,41 @@ TEST_F(BackUpPackageTest, ExtractedFigureIsNamedAfterThePackage) {
   // A renamed package still opens the one figure it holds.
   MakeArchive(Root() / "talk copy.fgb", {{"talk.qpf", "fig"}, {"a.txt", "1 2"}});
   fs::create_directories(Root() / "x");
-  const ExtractResult r = ExtractBackUpPackage((Root() / "talk copy.fgb").string(), (Root() / "x").string());
+  const ExtractResult r = ExtractBackUpPackage((Root() / "talk copy.fgb").string(), (Root() / "x").string(), ui_);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.figureFile, (Root() / "x" / "talk.qpf").string());
 }
 
 TEST(EntryNames, OnlyBareFileNamesAreWritten) {
-  for (const char* good : {"talk.qpf", "a b.txt", "..x", "x..", "C:data.txt", "\u00E9t\u00E9.dat"})
+  for (const char* good : {"talk.qpf", "a b.txt", "C:data.txt", "\u00E9t\u00E9.dat", "old.FIG", "run.out", "map.xy",
+                           "bg.jpeg", "bg.PNG", "x..y.csv"})
     EXPECT_FALSE(EntryNameProblem(good).has_value()) << good;
   for (const char* bad : {"", ".", "..", "../../.bashrc", "/etc/passwd", "sub/a.txt", "a\\..\\..\\b", "C:\\x.txt", "dir/"})
     EXPECT_TRUE(EntryNameProblem(bad).has_value()) << bad;
+}
+
+// Hidden names are the start-up files of the user's shell and programs; any
+// other kind of file has no business in a figure's package either.
+TEST(EntryNames, HiddenNamesAndForeignKindsAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {".bashrc", "hidden"},
+      {".profile", "hidden"},
+      {".hidden.txt", "hidden"},
+      {".txt", "hidden"},
+      {"..x", "hidden"},
+      {"x..", "no figure, data or picture"},
+      {"id_rsa", "no figure, data or picture"},
+      {"run.sh", "no figure, data or picture"},
+      {"start.desktop", "no figure, data or picture"},
+      {"a.txt.sh", "no figure, data or picture"},
+      {"tab\tname.txt", "broken"},
+      {"line\nbreak.txt", "broken"},
+  };
+  for (const auto& [name, why] : cases) {
+    const std::optional<std::string> problem = EntryNameProblem(name);
+    ASSERT_TRUE(problem.has_value()) << name;
+    EXPECT_NE(problem->find(why), std::string::npos) << name << ": " << *problem;
+  }
 }
 
 TEST_F(BackUpPackageTest, HostileEntriesRefuseThePackageAndWriteNothing) {
@@ -270,6 +297,9 @@ TEST_F(BackUpPackageTest, HostileEntriesRefuseThePackageAndWriteNothing) {
       {"/tmp/qp-absolute-entry.txt", "absolute"},
       {"sub/../../x.txt", "climbs"},
       {"link.txt", "->/etc/passwd"},
+      {".bashrc", "echo owned"},
+      {".profile", "echo owned"},
+      {"run.sh", "echo owned"},
   };
   const fs::path into = Root() / "a" / "b" / "into";
   fs::create_directories(into);
@@ -278,7 +308,7 @@ TEST_F(BackUpPackageTest, HostileEntriesRefuseThePackageAndWriteNothing) {
     const fs::path package = Root() / "hostile.fgb";
     // A harmless figure before and after the hostile entry.
     MakeArchive(package, {{"hostile.qpf", "fig"}, entry, {"z.txt", "1 2"}});
-    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string(), ui_);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(entry.first), std::string::npos) << r.error;
     EXPECT_TRUE(r.written.empty());
@@ -294,11 +324,130 @@ TEST_F(BackUpPackageTest, ALinkInTheFolderIsReplacedNotFollowed) {
   fs::create_directories(into);
   fs::create_symlink(Root() / "precious.txt", into / "a.txt");
   MakeArchive(Root() / "p.fgb", {{"p.qpf", "fig"}, {"a.txt", "from the package"}});
-  const ExtractResult r = ExtractBackUpPackage((Root() / "p.fgb").string(), into.string());
+  ui_.QueueAnswer(Answer::Yes);  // the link is asked about like a file
+  const ExtractResult r = ExtractBackUpPackage((Root() / "p.fgb").string(), into.string(), ui_);
   ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(ui_.Count("ask"), 1);
+  EXPECT_NE(ui_.Log()[0].text.find("a.txt"), std::string::npos);
   EXPECT_EQ(Read(Root() / "precious.txt"), "keep me");
   EXPECT_FALSE(fs::is_symlink(into / "a.txt"));
   EXPECT_EQ(Read(into / "a.txt"), "from the package");
+}
+
+// Every file below `root` with its content, links as their targets.
+std::vector<std::string> Snapshot(const fs::path& root) {
+  std::vector<std::string> items;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(e.path(), root).string();
+    if (e.is_symlink())
+      items.push_back(name + " -> " + fs::read_symlink(e.path()).string());
+    else if (e.is_regular_file())
+      items.push_back(name + ": " + Read(e.path()));
+    else
+      items.push_back(name + "/");
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+TEST_F(BackUpPackageTest, FilesOfTheUserAreReplacedOnlyAfterAQuestion) {
+  const fs::path into = Root() / "into";
+  Write(into / "Spline.txt", "the user's own data");
+  Write(into / "notes.txt", "unrelated");
+  MakeArchive(Root() / "Spline.fgb", {{"Spline.qpf", "fig"}, {"Spline.txt", "1 2"}, {"extra.dat", "3 4"}});
+  const std::vector<std::string> before = Snapshot(Root());
+
+  // No, as the unanswered question defaults to: nothing anywhere changes.
+  ExtractResult r = ExtractBackUpPackage((Root() / "Spline.fgb").string(), into.string(), ui_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.declined);
+  EXPECT_TRUE(r.written.empty());
+  EXPECT_EQ(Snapshot(Root()), before);
+  ASSERT_EQ(ui_.Count("ask"), 1);
+  const ScriptedQuestions::Record question = ui_.Log()[0];
+  // It names the clashing file only, and its default button is No.
+  EXPECT_NE(question.text.find("Spline.txt"), std::string::npos) << question.text;
+  EXPECT_EQ(question.text.find("Spline.qpf"), std::string::npos) << question.text;
+  EXPECT_EQ(question.text.find("extra.dat"), std::string::npos) << question.text;
+  EXPECT_NE(question.caption.find("YesNoDefaultNo"), std::string::npos) << question.caption;
+
+  // Yes replaces it.
+  ui_.QueueAnswer(Answer::Yes);
+  r = ExtractBackUpPackage((Root() / "Spline.fgb").string(), into.string(), ui_);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Read(into / "Spline.txt"), "1 2");
+  EXPECT_EQ(Read(into / "notes.txt"), "unrelated");
+  EXPECT_EQ(Tree(into), (std::vector<std::string>{"Spline.qpf", "Spline.txt", "extra.dat", "notes.txt"}));
+
+  // Into a folder without those names nothing is asked.
+  fs::create_directories(Root() / "fresh");
+  r = ExtractBackUpPackage((Root() / "Spline.fgb").string(), (Root() / "fresh").string(), ui_);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(ui_.Count("ask"), 2);
+}
+
+TEST_F(BackUpPackageTest, FilesOutsideTheFigureFolderGoInOnlyWhenTheUserAgrees) {
+  const fs::path work = Root() / "work";
+  const fs::path home = Root() / "home";
+  Write(work / "fig.qpf", "figure");
+  Write(work / "a.txt", "1 2");
+  Write(work / "sub" / "b.dat", "3 4");
+  Write(home / "private" / "accounts.csv", "secret");
+  Write(home / ".ssh" / "id_rsa", "KEY");
+  Write(work / ".hidden.txt", "5 6");
+  // A link beside the figure to a file elsewhere counts as elsewhere.
+  Write(home / "notes.csv", "private notes");
+  fs::create_symlink(home / "notes.csv", work / "link.csv");
+  FigureModel m;
+  m.FigFileName[0] = (work / "fig.qpf").string();
+  const std::vector<std::string> series = {
+      (work / "a.txt").string(),       (work / "sub" / "b.dat").string(), (home / "private" / "accounts.csv").string(),
+      (home / ".ssh" / "id_rsa").string(), (work / "link.csv").string(), "/dev/zero",
+      (work / ".hidden.txt").string(), (work / "../work/a.txt").string(),
+  };
+  m.NumDataSeries = static_cast<int>(series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) m.DataSeries[i + 1] = series[i];
+
+  // Only regular files are collected: a device would never end.
+  const std::vector<std::string> all = BackUpFiles(m);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "/dev/zero"), 0);
+
+  const std::vector<std::string> inside = {(work / "fig.qpf").string(), (work / "a.txt").string(),
+                                           (work / "sub" / "b.dat").string()};
+  // No, the default.
+  EXPECT_EQ(ConfirmedBackUpFiles(m, ui_), inside);
+  ASSERT_EQ(ui_.Count("ask"), 1);
+  ASSERT_EQ(ui_.Count("tell"), 1);
+  std::string asked, told;
+  for (const auto& r : ui_.Log()) (r.kind == "ask" ? asked : told) += r.text + r.caption;
+  EXPECT_NE(asked.find("accounts.csv"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("link.csv"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("YesNoDefaultNo"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("a.txt"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("b.dat"), std::string::npos) << asked;
+  // Names no package can carry are left out and said so.
+  EXPECT_NE(told.find("id_rsa"), std::string::npos) << told;
+  EXPECT_NE(told.find(".hidden.txt"), std::string::npos) << told;
+
+  // The package made after No holds nothing from outside.
+  const fs::path package = Root() / "out" / "fig.fgb";
+  fs::create_directories(package.parent_path());
+  std::string error;
+  ASSERT_TRUE(WriteBackUpPackage(package.string(), ConfirmedBackUpFiles(m, ui_), error)) << error;
+  EXPECT_EQ(Entries(package), (std::vector<std::string>{"a.txt", "b.dat", "fig.qpf"}));
+
+  // Yes adds them.
+  ui_.QueueAnswer(Answer::Yes);
+  std::vector<std::string> agreed = inside;
+  agreed.push_back((home / "private" / "accounts.csv").string());
+  agreed.push_back((work / "link.csv").string());
+  EXPECT_EQ(ConfirmedBackUpFiles(m, ui_), agreed);
+
+  // A figure whose files all lie beside it asks nothing.
+  m.NumDataSeries = 2;
+  const int asks = ui_.Count("ask");
+  EXPECT_EQ(ConfirmedBackUpFiles(m, ui_), inside);
+  EXPECT_EQ(ui_.Count("ask"), asks);
 }
 
 TEST_F(BackUpPackageTest, OversizedPackagesAndBombsAreRefused) {
@@ -328,7 +477,7 @@ TEST_F(BackUpPackageTest, OversizedPackagesAndBombsAreRefused) {
     SCOPED_TRACE(c.what);
     const fs::path package = Root() / (std::string(c.what) + ".fgb");
     c.make(package);
-    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string());
+    const ExtractResult r = ExtractBackUpPackage(package.string(), into.string(), ui_);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
     EXPECT_TRUE(Tree(into).empty());
@@ -339,7 +488,7 @@ TEST_F(BackUpPackageTest, OversizedPackagesAndBombsAreRefused) {
   std::string column;
   for (int k = 0; k < 20'000; ++k) column += "0.000 0.000\n";
   MakeArchive(Root() / "flat.fgb", {{"flat.qpf", "fig"}, {"flat.txt", column}});
-  const ExtractResult r = ExtractBackUpPackage((Root() / "flat.fgb").string(), into.string());
+  const ExtractResult r = ExtractBackUpPackage((Root() / "flat.fgb").string(), into.string(), ui_);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(Read(into / "flat.txt"), column);
 }
@@ -372,7 +521,7 @@ TEST_F(BackUpPackageTest, UnreadablePackagesAreReported) {
   Write(Root() / "text.fgb", "this is no archive");
   fs::create_directories(Root() / "into");
   for (const char* name : {"text.fgb", "missing.fgb"}) {
-    const ExtractResult r = ExtractBackUpPackage((Root() / name).string(), (Root() / "into").string());
+    const ExtractResult r = ExtractBackUpPackage((Root() / name).string(), (Root() / "into").string(), ui_);
     EXPECT_FALSE(r.ok) << name;
     EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
   }
