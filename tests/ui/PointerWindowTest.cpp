@@ -87,15 +87,16 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   // The first column of the frame's right line on row y, found in the
   // picture from the right: the axis numerals lie beside their ticks only.
   int DrawnRightEdge(int y) {
-    const QImage& image = View()->Image();
+    const QImage& image = w_->View()->Image();
     int x = static_cast<int>(image.width() / image.devicePixelRatio()) - 1;
     while (x > 0 && !Dark(image, x, y)) --x;
     while (x > 0 && Dark(image, x - 1, y)) --x;
     return x;
   }
-  // Row y of the picture where the right frame line meets no numeral, title
-  // or legend: between the first two ticks of the right axis.
-  int ClearRow() { return M().GStmargin + M().GSheight / (2 * M().Gdivision[AxisYr]); }
+  // Row y of the picture where the right frame line meets no numeral, tick,
+  // grid line or legend: within the first division of the right axis, off
+  // its middle, where a minor tick would be.
+  int ClearRow() { return M().GStmargin + static_cast<int>(M().GSheight * 0.45 / M().Gdivision[AxisYr]); }
   ulong clock_ = 1000000;
   std::unique_ptr<DialogWatcher> dialogs_ = std::make_unique<DialogWatcher>();
 };
@@ -308,14 +309,18 @@ void PointerWindowTest::PointStepsFasterWhileTheKeyIsHeld() {
 }
 
 void PointerWindowTest::DataPointHitAndDeletedAfterTheQuestion() {
-  const QPoint last = PointPixel(1, 12);
-  Click(last + QPoint(3, 3));
+  // The last point (December) lies on the frame's right edge, where a press
+  // takes the frame: the one before it is picked and the key steps on.
+  const QPoint before = PointPixel(1, 11);
+  Click(before + QPoint(3, 3));
   QCOMPARE(int(M().SelectedDS), 0);
   clock_ += 2000;
-  Click(last + QPoint(2, 2));
+  Click(before + QPoint(2, 2));
   QCOMPARE(int(M().SelectedDS), 1);
-  QCOMPARE(M().SelectedDataNumber, 12);
+  QCOMPARE(M().SelectedDataNumber, 11);
   WaitForRedraw();
+  Key(Qt::Key_Right);
+  QCOMPARE(M().SelectedDataNumber, 12);
   const double x11 = M().GX[1][11];
   PressInMessageBox(QMessageBox::No);
   Key(Qt::Key_Delete);
@@ -440,6 +445,8 @@ void PointerWindowTest::PointerWorksOnTheFrameAsDrawn() {
       w_->ChangeZoom();
       WaitForRedraw();
       const int y = ClearRow();
+      // A new zoom resizes the picture, which is drawn again at its new size.
+      QTRY_VERIFY_WITH_TIMEOUT(DrawnRightEdge(y) > M().GSlmargin, 3000);
       const int edge = DrawnRightEdge(y);
       Hover(QPoint(edge, y));
       const QString read = w_->StatusPanel(2)->text();
@@ -467,6 +474,7 @@ void PointerWindowTest::PointerWorksOnTheFrameAsDrawn() {
       Drag(drop);
       Release(drop);
       WaitForRedraw();
+      QTRY_VERIFY_WITH_TIMEOUT(DrawnRightEdge(ClearRow()) > M().GSlmargin, 3000);
       const int after = DrawnRightEdge(ClearRow());
       QVERIFY2(drop.x() - after >= 0 && drop.x() - after < M().asc,
                qPrintable(name + QStringLiteral(": released at %1, drawn to %2").arg(drop.x()).arg(after)));
@@ -478,14 +486,14 @@ void PointerWindowTest::PointerWorksOnTheFrameAsDrawn() {
 // that changes was black and turns red, and nothing else changes.
 void PointerWindowTest::SelectedArrowTurnsRedInPlace() {
   QVERIFY(M().NumVisible[AxisYr]);
-  const QImage before = View()->Image().copy();
+  const QImage before = w_->View()->Image().copy();
   const Point p1 = M().P1[1], p2 = M().P2[1];
   const QPoint middle((p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2);
   Hover(middle);
   QCOMPARE(int(M().MoveArrow), 3);
   Click(middle);
   QCOMPARE(int(M().EditArrow), 1);
-  const QImage& after = View()->Image();
+  const QImage& after = w_->View()->Image();
   QCOMPARE(after.size(), before.size());
   int changed = 0;
   for (int y = 0; y < after.height(); ++y) {
