@@ -1,5 +1,6 @@
 #include "render/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/NumberFormat.h"
@@ -14,6 +15,22 @@ double SingleProduct(std::int32_t mm, double a) {
 }
 
 std::int32_t Div(std::int32_t v, std::int32_t d) { return v / d; }
+
+// The share of the frame's width left to the plot while the right axis shows numerals.
+constexpr double RightNumeralsWidthShare = 0.98;
+
+// The largest millimetre count whose drawn length is within `pixels`, from
+// the estimate pixels / pixelsPerMm checked against the drawing rule itself
+// (its single-precision product can fall either side of the estimate).
+template <class Drawn>
+std::int32_t LargestMmWithin(std::int32_t pixels, double pixelsPerMm, Drawn drawn) {
+  if (!Usable(pixelsPerMm)) return 0;
+  std::int32_t mm = std::max<std::int32_t>(TruncPixels(pixels / pixelsPerMm), 0);
+  // A step or two at most: the rule and the estimate differ by rounding only.
+  for (int step = 0; step < 4 && mm > 0 && drawn(mm) > pixels; ++step) --mm;
+  for (int step = 0; step < 4 && mm < INT32_MAX && drawn(mm + 1) <= pixels; ++step) ++mm;
+  return mm;
+}
 
 }  // namespace
 
@@ -37,10 +54,25 @@ double ZoomRelative(const FigureModel& m, double a, bool onScreenImage) {
   return Usable(m.a0) ? a / m.a0 : 1.0;
 }
 
+std::int32_t DrawnFrameWidth(const FigureModel& m, std::int32_t widthMm, double a) {
+  const double width = SingleProduct(widthMm, a);
+  return TruncPixels(m.NumVisible[AxisYr] ? width * RightNumeralsWidthShare : width);
+}
+
+std::int32_t DrawnFrameHeight(std::int32_t heightMm, double a) { return TruncPixels(SingleProduct(heightMm, a)); }
+
 void SetPassGeometry(FigureModel& m, double a) {
-  m.GSheight = TruncPixels(SingleProduct(m.Gheight, a));
-  const double width = SingleProduct(m.Gwidth, a);
-  m.GSwidth = TruncPixels(m.NumVisible[AxisYr] ? width * 0.98 : width);
+  m.GSheight = DrawnFrameHeight(m.Gheight, a);
+  m.GSwidth = DrawnFrameWidth(m, m.Gwidth, a);
+}
+
+std::int32_t FrameWidthMm(const FigureModel& m, std::int32_t pixels, double a) {
+  const double share = m.NumVisible[AxisYr] ? RightNumeralsWidthShare : 1.0;
+  return LargestMmWithin(pixels, a * share, [&](std::int32_t mm) { return DrawnFrameWidth(m, mm, a); });
+}
+
+std::int32_t FrameHeightMm(std::int32_t pixels, double a) {
+  return LargestMmWithin(pixels, a, [&](std::int32_t mm) { return DrawnFrameHeight(mm, a); });
 }
 
 void SetPrinterMargins(FigureModel& m) {
@@ -49,8 +81,11 @@ void SetPrinterMargins(FigureModel& m) {
 }
 
 void ResetScreenGeometry(FigureModel& m) {
-  m.GSheight = TruncPixels(m.Gheight * m.asc);
-  m.GSwidth = TruncPixels(m.Gwidth * m.asc);
+  // The size comes from the same rule as in a screen pass (single-precision
+  // product, 2 % off the width for right-axis numerals): a frame of other
+  // pixels than those drawn would put every hit, read-out and placement of
+  // the pointer off the lines the user sees.
+  SetPassGeometry(m, m.asc);
   m.GSlmargin = TruncPixels(m.Glmargin * m.asc);
   m.GStmargin = TruncPixels(m.Gtmargin * m.asc);
 }
@@ -60,10 +95,13 @@ ScreenImageSize ChangePanelSize(FigureModel& m, bool slideShow, int windowWidth,
   ResetScreenGeometry(m);
   ScreenImageSize size;
   if (m.Pwidth == 0) {
+    // The room is measured on the frame's full millimetres, not on the
+    // narrower frame drawn beside right-axis numerals: those need it too.
+    const std::int32_t width = TruncPixels(m.Gwidth * m.asc);
+    const std::int32_t height = TruncPixels(m.Gheight * m.asc);
     // Summed in 64 bits: each part may already sit at the 32-bit limit.
-    size.width = SaturatePixels(static_cast<double>(m.GSwidth) + Div(m.GSwidth, 3) + m.GSlmargin);
-    size.height =
-        SaturatePixels(static_cast<double>(m.GSheight) + Div(m.GSheight, 2) + m.GStmargin + 100);
+    size.width = SaturatePixels(static_cast<double>(width) + Div(width, 3) + m.GSlmargin);
+    size.height = SaturatePixels(static_cast<double>(height) + Div(height, 2) + m.GStmargin + 100);
     size.centreWindow = true;
   } else if (slideShow) {
     size.width = windowWidth;

@@ -38,11 +38,22 @@ double ZoomRelative(const FigureModel& m, double a, bool onScreenImage);
 // At the start of a pass with scale a: GSheight and GSwidth (GSwidth takes
 // 0.98 of the frame when the right axis shows numerals). The margins are left alone.
 void SetPassGeometry(FigureModel& m, double a);
+// The frame width and height in pixels at scale a that a pass draws for a
+// frame of widthMm x heightMm (the width 2 % narrower while the right axis
+// shows numerals, room for them inside the frame's millimetres).
+std::int32_t DrawnFrameWidth(const FigureModel& m, std::int32_t widthMm, double a);
+std::int32_t DrawnFrameHeight(std::int32_t heightMm, double a);
+// The inverse, for a frame resized with the pointer: the largest whole
+// millimetre count whose drawn frame is not wider (higher) than `pixels`, so
+// that the redrawn edge ends at most one millimetre short of the release.
+std::int32_t FrameWidthMm(const FigureModel& m, std::int32_t pixels, double a);
+std::int32_t FrameHeightMm(std::int32_t pixels, double a);
 // Before each printer pass: the margins in printer pixels, 2 mm left and
 // 3 mm up of the screen position (the printer's unprintable border).
 void SetPrinterMargins(FigureModel& m);
 // At the end of every pass, and before sizing the screen image: all four in
-// screen pixels, so pointer hit-testing always works in screen pixels.
+// screen pixels, and the frame exactly as a screen pass draws it, so that
+// the pointer hits, reads and places against the frame the user sees.
 void ResetScreenGeometry(FigureModel& m);
 
 struct ScreenImageSize {
@@ -50,9 +61,9 @@ struct ScreenImageSize {
   std::int32_t height = 0;
   bool centreWindow = false;  // the image follows the frame alone
 };
-// The size of the screen image (after ResetScreenGeometry): the frame plus
-// room for titles and legends when there is no paper, the main window in a
-// slide show, the whole paper otherwise.
+// The size of the screen image (after ResetScreenGeometry): the frame's
+// millimetres on the screen plus room for titles and legends when there is
+// no paper, the main window in a slide show, the whole paper otherwise.
 ScreenImageSize ChangePanelSize(FigureModel& m, bool slideShow, int windowWidth,
                                 int windowHeight);
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Components/ColorHelpers.h"
 #include "canvas/Canvas.h"
@@ -13,10 +14,26 @@
 #include "render/Arrows.h"
 #include "render/DrawFigure.h"
 
+namespace {
+
+// The fraction of `span` pixels that the drawing turns back into exactly
+// `offset` pixels (it takes the ceiling of span * fraction). The nearest
+// single-precision quotient can lie a hair above the whole pixel, and its
+// ceiling one pixel beyond: it is stepped down until it lands.
+float FractionOf(int offset, int span) {
+  float f = static_cast<float>(static_cast<double>(offset) / span);
+  if (span < 0) return f;
+  for (int step = 0; step < 4 && std::ceil(span * static_cast<double>(f)) > offset; ++step)
+    f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+
+}  // namespace
+
 std::array<float, 3> PixelToFraction(const FigureModel& m, int x, int y) {
   std::array<float, 3> f{};
-  if (m.GSwidth != 0) f[1] = static_cast<float>(static_cast<double>(x - m.GSlmargin) / m.GSwidth);
-  if (m.GSheight != 0) f[2] = static_cast<float>(static_cast<double>(m.GStmargin + m.GSheight - y) / m.GSheight);
+  if (m.GSwidth != 0) f[1] = FractionOf(x - m.GSlmargin, m.GSwidth);
+  if (m.GSheight != 0) f[2] = FractionOf(m.GStmargin + m.GSheight - y, m.GSheight);
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include "canvas/Pixels.h"
 #include "render/ContourStep.h"
 #include "render/DrawFigure.h"
+#include "render/Geometry.h"
 #include "render/PointerEditing.h"
 
 namespace {
@@ -50,8 +51,11 @@ void PointerEditing::GraphImageMouseMove(const PointerEvent& e) {
     m_.GSwidth = std::max(e.x - m_.GSlmargin, least);
     m_.GSheight = std::max(e.y - m_.GStmargin, least);
     if (m_.asc > 0) {
-      m_.Gwidth = TruncPixels(m_.GSwidth / m_.asc);
-      m_.Gheight = TruncPixels(m_.GSheight / m_.asc);
+      // Millimetres whose drawn frame ends at the pointer, not those of a
+      // frame as wide as the outline: beside right-axis numerals the drawn
+      // frame is narrower than its millimetres.
+      m_.Gwidth = FrameWidthMm(m_, m_.GSwidth, m_.asc);
+      m_.Gheight = FrameHeightMm(m_.GSheight, m_.asc);
     }
     FrameOutline(c, FrameOutlineColor);
     host_.EndFeedback();
@@ -113,10 +117,13 @@ bool PointerEditing::HoverShaft(const PointerEvent& e) {
 }
 
 // Read-outs are for the figure drawn last while no point is shown, and
-// inside its frame; outside it the x and y panels are cleared.
+// inside its frame; outside it the x and y panels are cleared. The edge
+// lines count as inside: pointed at, they read the axis limits.
 bool PointerEditing::ReadOutAt(const PointerEvent& e) {
   if (m_.Fig != m_.NumFigure || m_.ShowValue == 1) return false;
-  if (InsideFrame(e.x, e.y)) return true;
+  const bool onFrame = e.x >= m_.GSlmargin && e.x <= m_.GSlmargin + m_.GSwidth && e.y >= m_.GStmargin &&
+                       e.y <= m_.GStmargin + m_.GSheight;
+  if (onFrame) return true;
   host_.SetStatus(2, "");
   host_.SetStatus(3, "");
   return false;

@@ -78,15 +78,21 @@ bool PointerEditing::ReleaseArrow(const PointerEvent& e) {
     const int dx = e.x - m_.P0.X, dy = e.y - m_.P0.Y;
     Point& p1 = m_.P1[m_.NA];
     Point& p2 = m_.P2[m_.NA];
-    p1 = {p1.X + dx, p1.Y + dy};
-    p2 = {p2.X + dx, p2.Y + dy};
-    m_.ArrowStart[m_.NA] = PixelToFraction(m_, p1.X, p1.Y);
-    m_.ArrowDestination[m_.NA] = PixelToFraction(m_, p2.X, p2.Y);
+    // A click only selects: the stored ends stay as they are, since pixels
+    // turned back into fractions would round them (0.2 of 500 px is pixel
+    // 101, which reads back as 0.202), and the first release of every
+    // double-click that opens the arrow's dialog is such a click.
+    if (dx != 0 || dy != 0) {
+      p1 = {p1.X + dx, p1.Y + dy};
+      p2 = {p2.X + dx, p2.Y + dy};
+      m_.ArrowStart[m_.NA] = PixelToFraction(m_, p1.X, p1.Y);
+      m_.ArrowDestination[m_.NA] = PixelToFraction(m_, p2.X, p2.Y);
+      m_.Modified[m_.NumFigure] = 1;
+    }
     m_.MoveArrow = 0;
     m_.EditArrow = 1;
     DrawArrowIn(c, m_.NA, SelectedArrowColor);
     host_.EndFeedback();
-    if (dx != 0 || dy != 0) m_.Modified[m_.NumFigure] = 1;
     NoteClick(e.time);
     return true;
   }
@@ -172,13 +178,8 @@ void PointerEditing::DropBox() {
     const AxisSurface surface{c, m_.asc, ZoomRelative(m_, m_.asc, true), true, context_.lang, &text};
     const bool allowWrite = m_.AllowWrite;
     m_.AllowWrite = false;
-    // The layout runs on the frame the drawing pass lays out on, which is
-    // narrower than the screen frame while the right axis shows numerals.
-    const std::int32_t width = m_.GSwidth, height = m_.GSheight;
-    SetPassGeometry(m_, m_.asc);
+    // The screen frame between passes is the one the pass lays out on.
     WriteLegend(m_, {surface, context_.textContext, context_.styleLine}, k, k);
-    m_.GSwidth = width;
-    m_.GSheight = height;
     m_.AllowWrite = allowWrite;
     text.TargetCanvas = previous;
     c.SetPen(m_.BGcolor, c.PenWidth(), c.GetPenStyle());

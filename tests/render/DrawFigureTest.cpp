@@ -206,7 +206,7 @@ TEST_F(DrawFigureTest, PassOnAnotherScaleLeavesTheScreenGeometry) {
   m.GSlmargin = 400;  // as the printer sets it
   Draw(14.2);
   EXPECT_EQ(m.GXs[1][1], TruncPixels(TruncPixels(50 * 14.2f) * 0.98 * 0.5));
-  EXPECT_EQ(m.GSwidth, 200);
+  EXPECT_EQ(m.GSwidth, 196);  // the frame as the screen draws it, 2 % off for the numerals
   EXPECT_EQ(m.GSheight, 160);
   EXPECT_EQ(m.GSlmargin, 120);
   EXPECT_EQ(m.GStmargin, 80);

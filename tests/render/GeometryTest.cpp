@@ -70,7 +70,7 @@ TEST(PassGeometry, FrameSizeIsASinglePrecisionProduct) {
   }
 }
 
-TEST(PassGeometry, ResetReturnsToScreenPixelsInDoublePrecision) {
+TEST(PassGeometry, ResetReturnsToTheFrameAScreenPassDraws) {
   FigureModel m = Frame(100, 100, 100, 30, 0.29);
   m.NumVisible[AxisYr] = true;
   m.magp = 1.0;
@@ -80,10 +80,44 @@ TEST(PassGeometry, ResetReturnsToScreenPixelsInDoublePrecision) {
   EXPECT_EQ(m.GStmargin, 383);   // (30 - 3) * 14.2 = 383.4
   SetPassGeometry(m, m.ap);
   ResetScreenGeometry(m);
-  EXPECT_EQ(m.GSwidth, 28);  // no 0.98 and no single rounding after the pass
-  EXPECT_EQ(m.GSheight, 28);
+  // The pointer works on what the screen shows: the single-precision frame
+  // (29, where the double product is 28.999...) and 0.98 of it beside
+  // right-axis numerals; margins in double precision as the screen keeps them.
+  EXPECT_EQ(m.GSwidth, 28);
+  EXPECT_EQ(m.GSheight, 29);
   EXPECT_EQ(m.GSlmargin, 28);
   EXPECT_EQ(m.GStmargin, 8);
+  FigureModel screen = m;
+  SetPassGeometry(screen, screen.asc);
+  EXPECT_EQ(screen.GSwidth, m.GSwidth);
+  EXPECT_EQ(screen.GSheight, m.GSheight);
+}
+
+struct ResizeCase {
+  int pixels;
+  double a;
+  bool rightNumerals;
+  int mm;
+};
+
+TEST(PassGeometry, ResizedFrameTakesTheMillimetresWhoseDrawnFrameEndsAtThePointer) {
+  const ResizeCase cases[] = {
+      {400, 4, false, 100}, {403, 4, false, 100}, {399, 4, false, 99},
+      {400, 4, true, 102},   // 102 mm draw 399 pixels, 103 mm 403
+      {398, 4, true, 101},   // 101 mm draw 395 pixels
+      {378, 3.7795, true, 102},  // 102 mm draw 377 pixels at 96 dpi, 103 mm 381
+      {0, 4, true, 0},
+  };
+  for (const ResizeCase& c : cases) {
+    FigureModel m;
+    m.NumVisible[AxisYr] = c.rightNumerals;
+    EXPECT_EQ(FrameWidthMm(m, c.pixels, c.a), c.mm) << c.pixels << " px at " << c.a;
+    const int drawn = DrawnFrameWidth(m, c.mm, c.a);
+    EXPECT_LE(drawn, c.pixels);
+    EXPECT_GT(DrawnFrameWidth(m, c.mm + 1, c.a), c.pixels);
+    if (!c.rightNumerals) EXPECT_EQ(FrameHeightMm(c.pixels, c.a), c.mm);
+  }
+  EXPECT_EQ(FrameWidthMm(FigureModel{}, 400, 0), 0) << "no scale, no millimetres";
 }
 
 TEST(PassGeometry, HugeZoomSaturatesInsteadOfOverflowing) {
@@ -112,6 +146,11 @@ TEST(ScreenImage, SizeFollowsFrameSlideShowOrPaper) {
   EXPECT_TRUE(s.centreWindow);
   EXPECT_EQ(m.GSlmargin, 40);
   EXPECT_EQ(m.GStmargin, 20);
+  // The narrower frame drawn beside right-axis numerals leaves the image as it is.
+  m.NumVisible[AxisYr] = true;
+  EXPECT_EQ(ChangePanelSize(m, false, 0, 0).width, 200 + 66 + 40);
+  EXPECT_EQ(m.GSwidth, 196);
+  m.NumVisible[AxisYr] = false;
 
   m.Pwidth = 210;
   m.Pheight = 297;

@@ -35,6 +35,8 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   void MeasuringOnLinearAndLogarithmicAxes();
   void ClickIntoASecondFigureMakesItCurrent();
   void BoxOverAnEdgeMissingPointsAndTheMiddleArrowDeleted();
+  void PointerWorksOnTheFrameAsDrawn();
+  void SelectedArrowTurnsRedInPlace();
 
  private:
   FigureModel& M() { return w_->Model(); }
@@ -78,6 +80,23 @@ class PointerWindowTest : public QObject, protected WindowFixture {
     QTest::keyPress(View(), key);
     QTest::keyRelease(View(), key);
   }
+  bool Dark(const QImage& image, int x, int y) {
+    const qreal ratio = image.devicePixelRatio();
+    return qGray(image.pixel(QPoint(x, y) * ratio)) < 128;
+  }
+  // The first column of the frame's right line on row y, found in the
+  // picture from the right: the axis numerals lie beside their ticks only.
+  int DrawnRightEdge(int y) {
+    const QImage& image = w_->View()->Image();
+    int x = static_cast<int>(image.width() / image.devicePixelRatio()) - 1;
+    while (x > 0 && !Dark(image, x, y)) --x;
+    while (x > 0 && Dark(image, x - 1, y)) --x;
+    return x;
+  }
+  // Row y of the picture where the right frame line meets no numeral, tick,
+  // grid line or legend: within the first division of the right axis, off
+  // its middle, where a minor tick would be.
+  int ClearRow() { return M().GStmargin + static_cast<int>(M().GSheight * 0.45 / M().Gdivision[AxisYr]); }
   ulong clock_ = 1000000;
   std::unique_ptr<DialogWatcher> dialogs_ = std::make_unique<DialogWatcher>();
 };
@@ -114,7 +133,9 @@ void PointerWindowTest::FrameResizeFromTheCornerShowsTheSize() {
   Release(corner + QPoint(30, 20));
   QVERIFY(!M().ResizingFrame);
   WaitForRedraw();
-  QCOMPARE(M().GSwidth, static_cast<int>(M().Gwidth * M().asc));
+  // The redrawn frame ends at the release, short of it by less than a millimetre.
+  const int right = M().GSlmargin + M().GSwidth;
+  QVERIFY2(corner.x() + 30 - right >= 0 && corner.x() + 30 - right < M().asc, qPrintable(QString::number(right)));
   Hover(QPoint(5, 5));
   QCOMPARE(View()->cursor().shape(), Qt::ArrowCursor);
 }
@@ -288,14 +309,18 @@ void PointerWindowTest::PointStepsFasterWhileTheKeyIsHeld() {
 }
 
 void PointerWindowTest::DataPointHitAndDeletedAfterTheQuestion() {
-  const QPoint last = PointPixel(1, 12);
-  Click(last + QPoint(3, 3));
+  // The last point (December) lies on the frame's right edge, where a press
+  // takes the frame: the one before it is picked and the key steps on.
+  const QPoint before = PointPixel(1, 11);
+  Click(before + QPoint(3, 3));
   QCOMPARE(int(M().SelectedDS), 0);
   clock_ += 2000;
-  Click(last + QPoint(2, 2));
+  Click(before + QPoint(2, 2));
   QCOMPARE(int(M().SelectedDS), 1);
-  QCOMPARE(M().SelectedDataNumber, 12);
+  QCOMPARE(M().SelectedDataNumber, 11);
   WaitForRedraw();
+  Key(Qt::Key_Right);
+  QCOMPARE(M().SelectedDataNumber, 12);
   const double x11 = M().GX[1][11];
   PressInMessageBox(QMessageBox::No);
   Key(Qt::Key_Delete);
@@ -406,6 +431,84 @@ void PointerWindowTest::BoxOverAnEdgeMissingPointsAndTheMiddleArrowDeleted() {
   QCOMPARE(M().ALwidth[2], 0.3f);
   QCOMPARE(int(M().AHangle[2]), 30);
   QVERIFY(!M().DrawBothHead[2]);
+}
+
+// Beside right-axis numerals the frame is drawn 2 % narrower than its
+// millimetres: the pointer must hit, read and resize that drawn frame, with
+// the numerals and without, at 100 and 200 %.
+void PointerWindowTest::PointerWorksOnTheFrameAsDrawn() {
+  for (const bool numerals : {true, false}) {
+    for (const double zoom : {1.0, 2.0}) {
+      const QString name = QStringLiteral("numerals %1, zoom %2").arg(numerals).arg(zoom);
+      M().NumVisible[AxisYr] = numerals;
+      M().mags = zoom;
+      w_->ChangeZoom();
+      WaitForRedraw();
+      const int y = ClearRow();
+      // A new zoom resizes the picture, which is drawn again at its new size.
+      QTRY_VERIFY_WITH_TIMEOUT(DrawnRightEdge(y) > M().GSlmargin, 3000);
+      const int edge = DrawnRightEdge(y);
+      Hover(QPoint(edge, y));
+      const QString read = w_->StatusPanel(2)->text();
+      QVERIFY2(read.startsWith(QStringLiteral("x = ")), qPrintable(name + QStringLiteral(": ") + read));
+      const double x = read.mid(4).toDouble();
+      QVERIFY2(std::abs(x - M().Gmax[AxisXb]) <= 0.001 * M().Gmax[AxisXb], qPrintable(name + QStringLiteral(": ") + read));
+
+      clock_ += 2000;
+      Press(QPoint(edge, y));
+      QCOMPARE(M().target, -1);
+      QCOMPARE(M().targetAxis, 5);
+      Release(QPoint(edge, y));
+      WaitForRedraw();
+
+      // Resized from the corner: the drawn edge ends where the pointer was
+      // released, short of it by less than the millimetre the figure keeps.
+      const QPoint corner(edge, M().GStmargin + M().GSheight);
+      Hover(corner - QPoint(2, 2));
+      QCOMPARE(View()->cursor().shape(), Qt::SizeFDiagCursor);
+      clock_ += 2000;
+      Press(corner - QPoint(2, 2));
+      QVERIFY(M().ResizingFrame);
+      const QPoint drop = corner + QPoint(43, 17);
+      Drag(corner + QPoint(20, 8));
+      Drag(drop);
+      Release(drop);
+      WaitForRedraw();
+      QTRY_VERIFY_WITH_TIMEOUT(DrawnRightEdge(ClearRow()) > M().GSlmargin, 3000);
+      const int after = DrawnRightEdge(ClearRow());
+      QVERIFY2(drop.x() - after >= 0 && drop.x() - after < M().asc,
+               qPrintable(name + QStringLiteral(": released at %1, drawn to %2").arg(drop.x()).arg(after)));
+    }
+  }
+}
+
+// The selected arrow is drawn red exactly over the black one: every pixel
+// that changes was black and turns red, and nothing else changes.
+void PointerWindowTest::SelectedArrowTurnsRedInPlace() {
+  QVERIFY(M().NumVisible[AxisYr]);
+  const QImage before = w_->View()->Image().copy();
+  const Point p1 = M().P1[1], p2 = M().P2[1];
+  const QPoint middle((p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2);
+  Hover(middle);
+  QCOMPARE(int(M().MoveArrow), 3);
+  Click(middle);
+  QCOMPARE(int(M().EditArrow), 1);
+  const QImage& after = w_->View()->Image();
+  QCOMPARE(after.size(), before.size());
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      if (before.pixel(x, y) == after.pixel(x, y)) continue;
+      ++changed;
+      QVERIFY2(QColor(before.pixel(x, y)) == QColor(Qt::black) && QColor(after.pixel(x, y)) == QColor(Qt::red),
+               qPrintable(QStringLiteral("pixel %1,%2 from %3 to %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(QColor(before.pixel(x, y)).name())
+                              .arg(QColor(after.pixel(x, y)).name())));
+    }
+  }
+  QVERIFY(changed > 20);
 }
 
 QTEST_MAIN(PointerWindowTest)
