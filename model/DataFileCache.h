@@ -39,7 +39,9 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 FileStamp StampOfDescriptor(int fd);
 
-// The points one read of a file gave series i, and the file's line count.
+// The points one read of a file gave series i, and the file's line count
+// (INT32_MAX when the read stopped before the file's end, at the point limit
+// or at ReadEnd: more lines than were read).
 struct ParsedSeries {
   OneBased<double> GX, GY, GZ, Erxlow, Erylow, Erxhigh, Eryhigh;
   OneBased<std::string> DataLabels;

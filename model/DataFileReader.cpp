@@ -19,6 +19,7 @@
 #include "model/DataFileText.h"
 #include "model/FigureModel.h"
 #include "model/MessageTable.h"
+#include "model/RegularFile.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
 
@@ -27,158 +28,199 @@ namespace {
 // The column number that stands for the row number instead of a field.
 constexpr int kRowNumberColumn = 79;
 
-enum class FileRead { Read, Empty, Failed };
-
 std::function<void(const std::string&)>& ReadHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
 
-// The bytes of a whole file, in a buffer that is not cleared before it is
-// filled (the file's own size is the only cost). The file is read once, to
-// its end as it is then: a file cut short or deleted meanwhile gives what
-// could still be read.
-class FileBytes {
+// A data file is read in pieces of this size, parsed as it comes, so that
+// what a read holds is the points, never the file.
+constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+// A line longer than this is not a line of data (a number file never needs
+// one; a file of binary zeros or a disk image is one line as long as the
+// file); the read stops before it rather than hold it.
+constexpr std::size_t kLongestLine = std::size_t{16} << 20;
+// The line count of a read that stopped before the file's end: more lines
+// than were read, so a ReadEnd is never lowered to it.
+constexpr std::int32_t kLinesBeyondTheRead = 2147483647;
+
+// The lines of an open file, read a piece at a time: only the piece at hand
+// is held, grown for a line longer than a piece up to kLongestLine. The file
+// is read to its end as it is then: a file cut short or deleted meanwhile
+// gives what could still be read, one that grows gives its new lines too.
+class LineReader {
  public:
-  std::string_view View() const {
-    return wide_ ? std::string_view(decoded_) : std::string_view(data_.get() + skip_, size_ - skip_);
-  }
+  enum class Got { Line, End, TooLong, Failed };
 
-  // `stamp` is what the file looked like when it was opened.
-  FileRead Read(const std::string& path, int& error, FileStamp& stamp) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      error = errno;
-      return FileRead::Failed;
-    }
-    stamp = StampOfDescriptor(fd);
-    const FileRead result = ReadFrom(fd, path, error);
-    ::close(fd);
-    if (result != FileRead::Read) return result;
-    Normalise();
-    // A file of a byte-order mark alone holds no line, like an empty one.
-    return View().empty() ? FileRead::Empty : FileRead::Read;
-  }
+  explicit LineReader(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kPieceBytes)) {}
 
- private:
-  FileRead ReadFrom(int fd, const std::string& path, int& error) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      error = errno;
-      return FileRead::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      error = EISDIR;
-      return FileRead::Failed;
-    }
-    if (st.st_size <= 0) return FileRead::Empty;
-    if (ReadHook()) ReadHook()(path);
-    // A file that grows while it is read gives what was there at its end.
-    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
-    data_ = std::make_unique_for_overwrite<char[]>(capacity);
-    size_ = 0;
-    while (true) {
-      if (size_ == capacity) {
-        auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-        std::memcpy(bigger.get(), data_.get(), size_);
-        data_ = std::move(bigger);
-        capacity *= 2;
-      }
-      const ssize_t got = ::read(fd, data_.get() + size_, capacity - size_);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        return FileRead::Failed;
-      }
-      if (got == 0) break;
-      size_ += static_cast<std::size_t>(got);
-    }
-    return size_ == 0 ? FileRead::Empty : FileRead::Read;
-  }
-
-  // The text in the form the lines are split in (DataFileText.h): a UTF-8
-  // mark passed over, UTF-16 and UTF-32 decoded, lone "\r" made line ends.
-  void Normalise() {
-    const std::string_view bytes(data_.get(), size_);
-    const TextEncoding encoding = EncodingOfText(bytes);
+  // Reads the first piece and learns from its first bytes how the text is
+  // written (DataFileText.h): a UTF-8 mark is passed over, UTF-16 and UTF-32
+  // are decoded to UTF-8 piece by piece. False when the file holds no line
+  // (no byte any more, or a byte-order mark alone).
+  bool Start() {
+    Fill();
+    const TextEncoding encoding = EncodingOfText(std::string_view(buffer_.get(), end_));
     const std::size_t mark = ByteOrderMarkLength(encoding);
     if (encoding == TextEncoding::Utf8WithMark) {
-      skip_ = mark;
+      begin_ = mark;
     } else if (encoding != TextEncoding::Bytes) {
-      decoded_ = WideTextToUtf8(bytes.substr(mark), encoding);
-      wide_ = true;
-      EndLinesAtLoneCarriageReturns(decoded_.data(), decoded_.size());
-      return;
+      wide_ = encoding;
+      carry_.assign(buffer_.get() + mark, end_ - mark);
+      wideEof_ = eof_;
+      eof_ = false;
+      begin_ = end_ = 0;
     }
-    EndLinesAtLoneCarriageReturns(data_.get() + skip_, size_ - skip_);
+    return !AtEnd();
   }
 
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0;
-  std::size_t skip_ = 0;  // a byte-order mark before the text
-  bool wide_ = false;     // the text is `decoded_`
-  std::string decoded_;
-};
-
-struct BufferShape {
-  int lines = 0;        // a last line without its line end still counts
-  bool hasNul = false;  // some line holds a NUL byte
-};
-
-// Sixteen bytes compared at once (a GCC and Clang vector type): counting line
-// ends is the one pass over a whole file besides reading its lines.
-typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-
-// Counts the lines and looks for NUL bytes in one pass.
-BufferShape Examine(std::string_view text) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t j = 0;
-  long long newlines = 0;
-  Bytes16 nul = {};
-  const Bytes16 lineEnd = Bytes16{} + static_cast<unsigned char>('\n');
-  while (n - j >= 16) {
-    // Each lane counts up to 255 before the lanes are added up.
-    Bytes16 counts = {};
-    for (int k = 0; k < 255 && n - j >= 16; ++k, j += 16) {
-      Bytes16 w;
-      std::memcpy(&w, p + j, 16);
-      counts -= (Bytes16)(w == lineEnd);  // a match is all ones, that is -1
-      nul |= (Bytes16)(w == 0);
+  // The next line without its line end, valid until the next call. "\n",
+  // "\r\n" and a lone "\r" (old Mac files) each end a line; a last line
+  // without its line end counts.
+  Got Next(std::string_view& line) {
+    while (true) {
+      const char* from = buffer_.get() + begin_;
+      const std::size_t have = end_ - begin_;
+      const void* nl = std::memchr(from + scanned_, '\n', have - scanned_);
+      const char* lineEnd = nl != nullptr ? static_cast<const char*>(nl) : from + have;
+      if (const void* crAt = std::memchr(from + scanned_, '\r', static_cast<std::size_t>(lineEnd - (from + scanned_)))) {
+        const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(crAt) - from);
+        if (len > kLongestLine) return Got::TooLong;
+        if (len + 1 < have) {
+          Take(line, len, from[len + 1] == '\n' ? len + 2 : len + 1);
+          return Got::Line;
+        }
+        if (eof_) {
+          Take(line, len, len + 1);
+          return Got::Line;
+        }
+        // The "\r" is the last byte read: whether a "\n" follows it is not
+        // known before the next piece.
+        scanned_ = len;
+        Fill();
+        continue;
+      }
+      if (nl != nullptr) {
+        const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - from);
+        if (len > kLongestLine) return Got::TooLong;
+        Take(line, len, len + 1);
+        return Got::Line;
+      }
+      scanned_ = have;
+      if (have > kLongestLine) return Got::TooLong;
+      if (eof_) {
+        if (have == 0) return error_ != 0 ? Got::Failed : Got::End;
+        Take(line, have, have);
+        return Got::Line;
+      }
+      Fill();
     }
-    for (int lane = 0; lane < 16; ++lane) newlines += counts[lane];
   }
-  bool hasNul = false;
-  for (int lane = 0; lane < 16; ++lane) hasNul = hasNul || nul[lane] != 0;
-  for (; j < n; ++j) {
-    newlines += p[j] == '\n';
-    hasNul = hasNul || p[j] == '\0';
-  }
-  BufferShape shape;
-  const long long lines = n == 0 ? 0 : newlines + (text.back() == '\n' ? 0 : 1);
-  shape.lines = lines > 2147483647 ? 2147483647 : static_cast<int>(lines);
-  shape.hasNul = hasNul;
-  return shape;
-}
 
-// Walks the lines of a buffer, dropping "\n" or "\r\n" (a lone "\r" was made
-// a "\n" before).
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : rest_(text) {}
-  std::string_view Next() {
-    const char* begin = rest_.data();
-    const void* nl = std::memchr(begin, '\n', rest_.size());
-    std::size_t len = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin) : rest_.size();
-    std::string_view line(begin, len);
-    rest_.remove_prefix(nl != nullptr ? len + 1 : len);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
+  // True when nothing follows the lines taken so far.
+  bool AtEnd() {
+    while (begin_ == end_ && !eof_) Fill();
+    return begin_ == end_;
   }
-  void Skip() { Next(); }
+
+  // Some byte read so far is a NUL (until then no line needs looking at).
+  bool SawNul() const { return sawNul_; }
+  int Error() const { return error_; }
 
  private:
-  std::string_view rest_;
+  void Take(std::string_view& line, std::size_t len, std::size_t used) {
+    line = std::string_view(buffer_.get() + begin_, len);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    begin_ += used;
+    scanned_ = 0;
+  }
+
+  // Reads more bytes after the unread ones: the unread part moves to the
+  // front, and the buffer grows only when a single line fills it.
+  void Fill() {
+    if (begin_ > 0) {
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == capacity_) {
+      const std::size_t bigger = std::min(capacity_ * 2, kLongestLine + kPieceBytes);
+      auto grown = std::make_unique_for_overwrite<char[]>(bigger);
+      std::memcpy(grown.get(), buffer_.get(), end_);
+      buffer_ = std::move(grown);
+      capacity_ = bigger;
+    }
+    if (wide_ != TextEncoding::Bytes) {
+      FillDecoded();
+      return;
+    }
+    while (true) {
+      const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got < 0) error_ = errno;
+        eof_ = true;
+        return;
+      }
+      const std::size_t n = static_cast<std::size_t>(got);
+      if (!sawNul_ && std::memchr(buffer_.get() + end_, '\0', n) != nullptr) sawNul_ = true;
+      end_ += n;
+      return;
+    }
+  }
+
+  // Fill for a UTF-16 or UTF-32 file: the next piece of the file decoded
+  // and put after the unread bytes. Whole units only, and in UTF-16 not the
+  // first half of a surrogate pair, are decoded; the rest waits for the next
+  // piece (at the file's end it becomes U+FFFD).
+  void FillDecoded() {
+    if (!wideEof_) {
+      const std::size_t had = carry_.size();
+      carry_.resize(had + kPieceBytes);
+      while (true) {
+        const ssize_t got = ::read(fd_, carry_.data() + had, kPieceBytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = errno;
+        if (got <= 0) wideEof_ = true;
+        carry_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        break;
+      }
+    }
+    const bool utf16 = wide_ == TextEncoding::Utf16LE || wide_ == TextEncoding::Utf16BE;
+    const std::size_t unit = utf16 ? 2 : 4;
+    std::size_t whole = wideEof_ ? carry_.size() : carry_.size() - carry_.size() % unit;
+    if (utf16 && !wideEof_ && whole >= 2) {
+      const auto byteAt = [&](std::size_t k) { return static_cast<unsigned char>(carry_[k]); };
+      const unsigned last = wide_ == TextEncoding::Utf16LE ? byteAt(whole - 2) | byteAt(whole - 1) << 8
+                                                            : byteAt(whole - 2) << 8 | byteAt(whole - 1);
+      if (last >= 0xD800 && last <= 0xDBFF) whole -= 2;
+    }
+    const std::string text = WideTextToUtf8(std::string_view(carry_.data(), whole), wide_);
+    carry_.erase(0, whole);
+    if (capacity_ - end_ < text.size()) {
+      const std::size_t bigger = std::max(capacity_ * 2, end_ + text.size());
+      auto grown = std::make_unique_for_overwrite<char[]>(bigger);
+      std::memcpy(grown.get(), buffer_.get(), end_);
+      buffer_ = std::move(grown);
+      capacity_ = bigger;
+    }
+    if (!sawNul_ && std::memchr(text.data(), '\0', text.size()) != nullptr) sawNul_ = true;
+    std::memcpy(buffer_.get() + end_, text.data(), text.size());
+    end_ += text.size();
+    if (wideEof_ && carry_.empty()) eof_ = true;
+  }
+
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = kPieceBytes;
+  std::size_t begin_ = 0, end_ = 0;  // the unread bytes
+  std::size_t scanned_ = 0;          // of them, searched for a line end already
+  bool eof_ = false;
+  bool sawNul_ = false;
+  int error_ = 0;
+  TextEncoding wide_ = TextEncoding::Bytes;  // UTF-16 or UTF-32: decoded as read
+  std::string carry_;                        // bytes of such a file not decoded yet
+  bool wideEof_ = false;                     // all of such a file is in carry_
 };
 
 // One converter formula: compiled once per series, evaluated per point.
@@ -211,7 +253,6 @@ struct SeriesLayout {
   int erxl = 0, eryl = 0, erxh = 0, eryh = 0;
   int label = 0;
   bool contour = false;
-  bool bufferHasNul = false;
   std::size_t fieldsUsed = 0;  // fields beyond the highest column read are not split off
 };
 
@@ -222,21 +263,70 @@ struct PointSink {
   std::string* labels;
 };
 
-// Makes points 1..n of an array exist, or drops an array the series does not
-// use. Arrays that a line may leave partly unwritten start from zeros; x, y
-// and z are written for every point, so their old values need no clearing.
-enum class Fill { Zeros, Overwritten };
-template <typename T>
-T* Prepare(OneBased<T>& a, bool used, int n, Fill fill = Fill::Zeros) {
-  if (!used) {
-    a.release();
-    return nullptr;
+// The arrays of one series, grown as its points come: how many lines a file
+// gives is known only once they have been read. Arrays that a line may leave
+// partly unwritten hold zeros (and empty labels) until a point writes them;
+// arrays the series does not use are dropped.
+class SeriesArrays {
+ public:
+  SeriesArrays(FigureModel& m, int i, const SeriesLayout& L)
+      : gx_(m.GX[i]), gy_(m.GY[i]), gz_(m.GZ[i]), erxl_(m.Erxlow[i]), eryl_(m.Erylow[i]), erxh_(m.Erxhigh[i]),
+        eryh_(m.Eryhigh[i]), labels_(m.DataLabels[i]),
+        used_{true, true, L.contour, L.erxl > 0, L.eryl > 0, L.erxh > 0, L.eryh > 0, L.label > 0} {
+    ForEach([](auto& a, bool used) {
+      if (used) a.clear();
+      else a.release();
+    });
   }
-  if (fill == Fill::Zeros) a.clear();
-  a.resize(n);
-  if (a.raw().capacity() > 2 * a.raw().size() + 1024) a.shrink();
-  return a.raw().data();
-}
+
+  // Makes point n (1-based) writable through Sink().
+  void Room(int n) {
+    if (n <= capacity_) return;
+    capacity_ = std::min<int>(ND, std::max({n, capacity_ * 2, 4096}));
+    ForEach([&](auto& a, bool used) {
+      if (used) a.resize(capacity_);
+    });
+    Point();
+  }
+  const PointSink& Sink() const { return sink_; }
+
+  // Points 1..n are the series now.
+  void Finish(int n) {
+    ForEach([&](auto& a, bool used) {
+      if (!used) return;
+      a.resize(n);
+      if (a.raw().capacity() > 2 * a.raw().size() + 1024) a.shrink();
+    });
+    Point();
+  }
+
+ private:
+  template <typename F>
+  void ForEach(F f) {
+    f(gx_, used_[0]);
+    f(gy_, used_[1]);
+    f(gz_, used_[2]);
+    f(erxl_, used_[3]);
+    f(eryl_, used_[4]);
+    f(erxh_, used_[5]);
+    f(eryh_, used_[6]);
+    f(labels_, used_[7]);
+  }
+  template <typename T>
+  T* Data(OneBased<T>& a, bool used) {
+    return used ? a.raw().data() : nullptr;
+  }
+  void Point() {
+    sink_ = PointSink{Data(gx_, used_[0]),   Data(gy_, used_[1]),   Data(gz_, used_[2]),  Data(erxl_, used_[3]),
+                      Data(eryl_, used_[4]), Data(erxh_, used_[5]), Data(eryh_, used_[6]), Data(labels_, used_[7])};
+  }
+
+  OneBased<double>&gx_, &gy_, &gz_, &erxl_, &eryl_, &erxh_, &eryh_;
+  OneBased<std::string>& labels_;
+  bool used_[8];
+  int capacity_ = 0;
+  PointSink sink_{};
+};
 
 class PointReader {
  public:
@@ -244,9 +334,10 @@ class PointReader {
       : L_(layout), S_(sink), cx_(cx), cy_(cy), cz_(cz) {}
 
   // Reads point n (1-based) from `line`; false makes it a missing point.
-  bool Read(std::string_view line, int n) {
+  // `mayHoldNul`: a NUL byte was seen in the file so far.
+  bool Read(std::string_view line, int n, bool mayHoldNul) {
     const std::size_t k = static_cast<std::size_t>(n - 1);
-    if (L_.bufferHasNul && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
+    if (mayHoldNul && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
     count_ = SplitDataLine(line, L_.fieldsUsed, fields_, scratch_);
     double x = 0, y = 0, z = 0;
     if (L_.x == kRowNumberColumn) {
@@ -311,7 +402,7 @@ class PointReader {
   }
 
   const SeriesLayout& L_;
-  PointSink S_;
+  const PointSink& S_;  // moves when the arrays grow
   Converter &cx_, &cy_, &cz_;
   std::vector<DataField> fields_;
   std::size_t count_ = 0;
@@ -321,6 +412,12 @@ class PointReader {
 }  // namespace
 
 void SetDataFileReadHook(std::function<void(const std::string& path)> hook) { ReadHook() = std::move(hook); }
+
+std::string LineTooLongMessage(const std::string& path, long long line) {
+  return "The data file \"" + path + "\" is read only up to its line " + std::to_string(line) +
+         ", which is longer than " + std::to_string(kLongestLine >> 20) +
+         " MB: a file with such a line is too large to be a data file.";
+}
 
 std::string TooManyPointsMessage() {
   return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";
@@ -372,34 +469,29 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
     }
   }
   const std::int64_t readStart = DataFileCache::ClockNs();
-  FileBytes file;
-  FileStamp stamp;
-  int error = 0;
   cache.CountParse();
-  switch (file.Read(path, error, stamp)) {
-    case FileRead::Empty: return false;  // the series keeps the points it had
-    case FileRead::Failed:
-      ui.Tell("\"" + path + "\": " + std::strerror(error), "Quillplot", MessageKind::Error);
-      return false;
-    case FileRead::Read: break;
+  RegularFile file;
+  if (!file.Open(path)) {
+    ui.Tell("\"" + path + "\": " + file.Reason(), "Quillplot", MessageKind::Error);
+    return false;
+  }
+  // What the file looked like when it was opened.
+  const FileStamp stamp = StampOfDescriptor(file.Descriptor());
+  if (file.Size() <= 0) return false;  // the series keeps the points it had
+  if (ReadHook()) ReadHook()(path);
+  LineReader lines(file.Descriptor());
+  if (!lines.Start()) {
+    if (lines.Error() != 0) {
+      ui.Tell("\"" + path + "\": " + std::strerror(lines.Error()), "Quillplot", MessageKind::Error);
+    }
+    return false;  // cut to nothing meanwhile: the points stay too
   }
 
-  const std::string_view buffer = file.View();
-  const BufferShape shape = Examine(buffer);
-  const int count = shape.lines;
-  if (m.ReadEnd[i] > count) m.ReadEnd[i] = count;
-  const int last = m.ReadEnd[i] != 0 ? m.ReadEnd[i] : count;
   // Line numbers start at 1; a start below that means the first line.
   if (m.ReadStart[i] < 1) m.ReadStart[i] = 1;
-  const int start = m.ReadStart[i];
+  const long long start = m.ReadStart[i];
+  const long long readEnd = m.ReadEnd[i];  // 0: to the end of the file
   const long long step = static_cast<long long>(std::max(m.Skip[i], 0)) + 1;
-
-  // Every step-th line from `start` on, the first of them step - 1 lines after it.
-  const long long span = last >= start ? static_cast<long long>(last) - start + 1 : 0;
-  const long long selected = span / step;
-  // Exactly ND points all fit: the message is for points left out.
-  const bool tooMany = selected > ND;
-  const int points = static_cast<int>(std::min<long long>(selected, ND));
 
   Converter cx, cy, cz;
   cx.Prepare(m.XConvert[i] == 1, "Y", m.XConverter[i], ui);
@@ -420,32 +512,60 @@ bool ReadDataFile(FigureModel& m, int i, const std::string& path, UserQuestions&
                      layout.eryl, layout.erxh, layout.eryh, layout.label}) {
     if (column > 0) layout.fieldsUsed = std::max(layout.fieldsUsed, static_cast<std::size_t>(column));
   }
-  layout.bufferHasNul = shape.hasNul;
 
-  PointSink sink{};
-  sink.gx = Prepare(m.GX[i], true, points, Fill::Overwritten);
-  sink.gy = Prepare(m.GY[i], true, points, Fill::Overwritten);
-  sink.gz = Prepare(m.GZ[i], layout.contour, points, Fill::Overwritten);
-  sink.erxl = Prepare(m.Erxlow[i], layout.erxl > 0, points);
-  sink.eryl = Prepare(m.Erylow[i], layout.eryl > 0, points);
-  sink.erxh = Prepare(m.Erxhigh[i], layout.erxh > 0, points);
-  sink.eryh = Prepare(m.Eryhigh[i], layout.eryh > 0, points);
-  sink.labels = Prepare(m.DataLabels[i], layout.label > 0, points);
+  SeriesArrays arrays(m, i, layout);
+  PointReader reader(layout, arrays.Sink(), cx, cy, cz);
 
-  PointReader reader(layout, sink, cx, cy, cz);
-  LineCursor lines(buffer);
-  if (points > 0) {
-    for (int l = 1; l < start; ++l) lines.Skip();
-  }
-  for (int n = 1; n <= points; ++n) {
-    for (long long s = 1; s < step; ++s) lines.Skip();
-    if (!reader.Read(lines.Next(), n)) {
+  // Every step-th line from `start` on, the first of them step - 1 lines
+  // after it: point n is line start + n * step - 1. Reading stops at the
+  // point limit, so the rest of a long file is never read.
+  long long lineNo = 0;  // lines taken so far
+  int points = 0;
+  bool tooMany = false;
+  LineReader::Got got = LineReader::Got::Line;
+  std::string_view line;
+  while (true) {
+    if (points == ND) {
+      // The message is for points left out: only a line for one more point
+      // makes it, exactly ND points all fit.
+      const long long next = start + (points + 1) * step - 1;
+      if (readEnd == 0 || next <= readEnd) {
+        while (lineNo < next && (got = lines.Next(line)) == LineReader::Got::Line) ++lineNo;
+        tooMany = lineNo >= next;
+      }
+      break;
+    }
+    const long long target = start + (points + 1) * step - 1;
+    if (readEnd != 0 && target > readEnd) {
+      // ReadEnd beyond the file's end is lowered to it, as a read of the
+      // whole file would show.
+      while (lineNo < readEnd && (got = lines.Next(line)) == LineReader::Got::Line) ++lineNo;
+      break;
+    }
+    while (lineNo < target && (got = lines.Next(line)) == LineReader::Got::Line) ++lineNo;
+    if (lineNo < target) break;
+    const int n = ++points;
+    arrays.Room(n);
+    if (!reader.Read(line, n, lines.SawNul())) {
+      const PointSink& sink = arrays.Sink();
       const std::size_t k = static_cast<std::size_t>(n - 1);
       sink.gx[k] = sink.gy[k] = MissingValue;
       if (sink.gz != nullptr) sink.gz[k] = MissingValue;
     }
   }
+  arrays.Finish(points);
   m.NumData[i] = points;
+
+  // The line count is known when the read came to the file's end.
+  const bool wholeFile = got == LineReader::Got::End || (got == LineReader::Got::Line && lines.AtEnd());
+  const std::int32_t count = wholeFile ? static_cast<std::int32_t>(std::min<long long>(lineNo, kLinesBeyondTheRead))
+                                       : kLinesBeyondTheRead;
+  if (m.ReadEnd[i] > count) m.ReadEnd[i] = count;
+  if (got == LineReader::Got::TooLong) {
+    ui.Tell(LineTooLongMessage(path, lineNo + 1), "Quillplot", MessageKind::Error);
+  } else if (got == LineReader::Got::Failed) {
+    ui.Tell("\"" + path + "\": " + std::strerror(lines.Error()), "Quillplot", MessageKind::Error);
+  }
   // A series whose converter did not compile is read again next time, so
   // that the user hears about the formula again.
   if (cx.active == cx.usable && cy.active == cy.usable && cz.active == cz.usable && cache.Keeps()) {

@@ -45,5 +45,9 @@ void SetDataFileReadHook(std::function<void(const std::string& path)> hook);
 // names, and points the series at it.
 void SaveTrimmedDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable& msg);
 
+// Text of the message that ends the read of a file at a line too long to be
+// data (a file of binary zeros, say, is a single line as long as the file).
+std::string LineTooLongMessage(const std::string& path, long long line);
+
 // Text of "Number of data must be less than 100000 for each dataseries. ..."
 std::string TooManyPointsMessage();

@@ -1,10 +1,15 @@
 #include "model/DataPreview.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "model/DataFileText.h"
 #include "model/FilePaths.h"
+#include "model/RegularFile.h"
 #include "model/TextFields.h"
 
 namespace {
@@ -18,10 +23,43 @@ constexpr int kWidenedColumns = 26;
 }  // namespace
 
 bool DataPreview::Open(const std::string& path) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) {
+  RegularFile file;
+  if (!file.Open(path)) {
     SetText(std::string());
     return false;
+  }
+  // Only the lines the grid shows are read, never a whole file of any size.
+  std::string text;
+  text.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, kMostBytes)));
+  int lines = 0;
+  bool cut = false;
+  char piece[1 << 16];
+  while (!cut) {
+    const std::size_t room = kMostBytes - text.size();
+    if (room == 0) {
+      cut = true;
+      // The line the limit cut in two is left out, unless it is the only one.
+      const std::size_t lastEnd = text.rfind('\n');
+      if (lastEnd != std::string::npos) text.resize(lastEnd + 1);
+      break;
+    }
+    const ssize_t got = ::read(file.Descriptor(), piece, std::min(sizeof piece, room));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      SetText(std::string());
+      return false;
+    }
+    if (got == 0) break;
+    std::size_t keep = static_cast<std::size_t>(got);
+    for (const char* at = piece; (at = static_cast<const char*>(std::memchr(at, '\n', piece + keep - at)));) {
+      ++at;
+      if (++lines == kMostLines) {
+        keep = static_cast<std::size_t>(at - piece);
+        cut = true;
+        break;
+      }
+    }
+    text.append(piece, keep);
   }
   SetText(std::move(text));
   return true;

@@ -4,6 +4,7 @@
 // once: the lines are only indexed, and a row is split when it is first
 // asked for, so a grid shows the first rows of a 100000-line file without
 // reading every one of them into cells.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,12 +16,21 @@ class DataPreview {
   // Columns of the preview: A .. BZ.
   static constexpr int kColumns = 78;
 
-  // Reads the file; false (and no rows) when it cannot be read.
+  // The preview shows at most the first kMostLines lines and kMostBytes
+  // bytes of a file (the lines a series can take and more than enough to
+  // choose columns by); the rest of the file is not read.
+  static constexpr int kMostLines = 100000;
+  static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
+
+  // Reads the file's first lines; false (and no rows) when it cannot be read
+  // or is not a regular file (a FIFO, a device, a folder).
   bool Open(const std::string& path);
   // Takes `text` as the file's contents, read as the data reader reads them
   // (a byte-order mark, UTF-16 and lone carriage returns, DataFileText.h).
   void SetText(std::string text);
 
+  // Bytes of the file held (at most kMostBytes).
+  std::size_t BytesHeld() const { return text_.size(); }
   // Lines of the file (a last line without its line break counts).
   int LineCount() const { return static_cast<int>(starts_.size()); }
   // The cells of line `row` (1-based): index 0 is column A. Fields split like

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/RegularFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,13 +192,36 @@ std::int64_t FileTimeStamp(const std::string& path) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* reason) {
   out.clear();
-  if (path.empty() || DirectoryExists(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  RegularFile file;
+  if (!file.Open(path)) {
+    if (reason) *reason = file.Reason();
+    return false;
+  }
+  const auto tooLarge = [&] {
+    out.clear();
+    out.shrink_to_fit();
+    if (reason) *reason = "larger than " + std::to_string(kLargestWholeFile >> 20) + " MB";
+    return false;
+  };
+  if (file.Size() > static_cast<std::int64_t>(kLargestWholeFile)) return tooLarge();
+  out.reserve(static_cast<std::size_t>(file.Size()));
+  // A file that grows while it is read is read to its end as it is then,
+  // but never past the limit.
+  char piece[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(file.Descriptor(), piece, sizeof piece);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (reason) *reason = std::strerror(errno);
+      out.clear();
+      return false;
+    }
+    if (got == 0) return true;
+    if (out.size() + static_cast<std::size_t>(got) > kLargestWholeFile) return tooLarge();
+    out.append(piece, static_cast<std::size_t>(got));
+  }
 }
 
 namespace {

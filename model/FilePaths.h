@@ -1,6 +1,7 @@
 #pragma once
 // Paths written into figure files are relative to the file that names them.
 // Both "\\" and "/" are read as separators; "/" is written.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -35,8 +36,14 @@ std::int64_t FileTimeStamp(const std::string& path);
 // The lines of a text: split at "\n", a "\r" before it dropped; a last
 // line end adds no line.
 std::vector<std::string> SplitTextLines(const std::string& text);
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Files read whole (figures, settings, language, slide-show, help and
+// message files) are small; one larger than this is refused rather than
+// allowed to exhaust memory.
+inline constexpr std::size_t kLargestWholeFile = std::size_t{256} << 20;
+// Reads a whole regular file; false (with the reason, when asked for) when
+// it cannot be opened, is not a regular file (a FIFO, a device, a folder)
+// or is larger than kLargestWholeFile.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* reason = nullptr);
 // The first symbolic link on the way to `path` (its folders and the file
 // itself, links within links followed) that another user may have planted:
 // one lying in a folder that is sticky and writable by everyone (such as

@@ -13,6 +13,7 @@
 #include <png.h>
 
 #include "model/FilePaths.h"
+#include "model/RegularFile.h"
 
 namespace {
 
@@ -39,8 +40,17 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr OpenForReading(const std::string& path, std::string& reason) {
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) reason = path + ": " + std::strerror(errno);
+  RegularFile file;
+  if (!file.Open(path)) {
+    reason = path + ": " + file.Reason();
+    return nullptr;
+  }
+  FilePtr f(::fdopen(file.Descriptor(), "rb"));
+  if (!f) {
+    reason = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  file.Release();  // the stream closes it now
   return f;
 }
 

@@ -5,31 +5,35 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "model/FilePaths.h"
 #include "model/TextFields.h"
 
 namespace {
 
-bool SameNameNoCase(const std::string& a, const std::string& b) {
+unsigned char LowerAscii(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    unsigned char x = static_cast<unsigned char>(a[k]);
-    unsigned char y = static_cast<unsigned char>(b[k]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (LowerAscii(a[k]) != LowerAscii(b[k])) return false;
   return true;
 }
 
-std::string TrimBlanks(const std::string& s) {
+std::string_view TrimBlanks(std::string_view s) {
   const char* blanks = " \t";
-  std::size_t first = s.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  std::size_t last = s.find_last_not_of(blanks);
+  const std::size_t first = s.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(blanks);
   return s.substr(first, last - first + 1);
 }
+
+// A section longer than this keeps an index of its keys.
+constexpr std::size_t kScannedKeys = 16;
 
 // A value holding a line break would split into a line of its own when the
 // file is read back, and could even start a section; blanks take their place.
@@ -40,7 +44,7 @@ std::string OneLine(std::string value) {
 }
 
 bool ParseInteger(const std::string& raw, int& out) {
-  std::string s = TrimBlanks(raw);
+  std::string s(TrimBlanks(raw));
   if (s.empty()) return false;
   bool negative = false;
   std::size_t k = 0;
@@ -69,7 +73,7 @@ bool ParseInteger(const std::string& raw, int& out) {
 }
 
 bool ParseFloat(const std::string& raw, double& out) {
-  std::string s = TrimBlanks(raw);
+  std::string s(TrimBlanks(raw));
   // Accept either decimal separator, so a file written under one locale is
   // read the same under another.
   if (s.find('.') == std::string::npos) {
@@ -84,8 +88,21 @@ bool ParseFloat(const std::string& raw, double& out) {
 
 }  // namespace
 
+std::size_t IniFile::NoCaseHash::operator()(std::string_view name) const {
+  // FNV-1a over the lower-case bytes.
+  std::uint64_t h = 1469598103934665603ULL;
+  for (char c : name) {
+    h ^= LowerAscii(c);
+    h *= 1099511628211ULL;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+bool IniFile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return SameNameNoCase(a, b); }
+
 bool IniFile::Load(const std::string& path) {
   sections_.clear();
+  sectionIndex_.clear();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   std::string bytes;
@@ -96,36 +113,33 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::LoadFromText(const std::string& raw) {
   sections_.clear();
+  sectionIndex_.clear();
   // Files written by older editors hold Latin-1 bytes.
-  std::string text = DecodeFileText(raw);
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  const std::string decoded = DecodeFileText(raw);
+  std::string_view text(decoded);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Section* current = nullptr;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) nl = text.size();
-    std::string line = text.substr(pos, nl - pos);
-    pos = nl + 1;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     // "\r\r\n" is a Windows line end converted once more; a carriage return
     // kept at the end of a value would be lost, one a save, by every
     // following save, as the written file ends the line in "\r\n" again.
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string trimmed = TrimBlanks(line);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed[0] == ';') continue;
     if (trimmed[0] == '[') {
-      std::size_t close = trimmed.find(']');
-      std::string name = TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      current = &FindOrAdd(name);
+      const std::size_t close = trimmed.find(']');
+      current = &FindOrAdd(TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? close : close - 1)));
       continue;
     }
-    std::size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string::npos) continue;  // lines outside sections hold nothing
-    std::string key = TrimBlanks(line.substr(0, eq));
+    const std::size_t eq = line.find('=');
+    if (current == nullptr || eq == std::string_view::npos) continue;  // lines outside sections hold nothing
+    const std::string_view key = TrimBlanks(line.substr(0, eq));
     if (key.empty()) continue;
     // The first occurrence of a key is the one that counts.
-    bool seen = std::any_of(current->entries.begin(), current->entries.end(),
-                            [&](const auto& e) { return SameNameNoCase(e.first, key); });
-    if (!seen) current->entries.emplace_back(key, line.substr(eq + 1));
+    current->Add(key, line.substr(eq + 1));
   }
 }
 
@@ -150,32 +164,55 @@ bool IniFile::Save(const std::string& path) const {
   return WriteFileAtomically(path, ToText());
 }
 
-const IniFile::Section* IniFile::Find(const std::string& section) const {
-  for (const auto& s : sections_)
-    if (SameNameNoCase(s.name, section)) return &s;
-  return nullptr;
+const std::pair<std::string, std::string>* IniFile::Section::Find(std::string_view key) const {
+  if (entries.size() <= kScannedKeys) {
+    for (const auto& entry : entries)
+      if (SameNameNoCase(entry.first, key)) return &entry;
+    return nullptr;
+  }
+  const auto it = keys.find(key);
+  return it == keys.end() ? nullptr : &entries[it->second];
 }
 
-IniFile::Section& IniFile::FindOrAdd(const std::string& section) {
-  for (auto& s : sections_)
-    if (SameNameNoCase(s.name, section)) return s;
-  sections_.push_back(Section{section, {}});
+std::pair<std::string, std::string>* IniFile::Section::Find(std::string_view key) {
+  return const_cast<std::pair<std::string, std::string>*>(std::as_const(*this).Find(key));
+}
+
+std::pair<std::string, std::string>& IniFile::Section::Add(std::string_view key, std::string_view value) {
+  if (auto* entry = Find(key)) return *entry;
+  entries.emplace_back(std::string(key), std::string(value));
+  if (entries.size() > kScannedKeys) {
+    if (keys.empty()) {
+      keys.reserve(entries.size() * 2);
+      for (std::size_t k = 0; k < entries.size(); ++k) keys.emplace(entries[k].first, k);
+    } else {
+      keys.emplace(entries.back().first, entries.size() - 1);
+    }
+  }
+  return entries.back();
+}
+
+const IniFile::Section* IniFile::Find(std::string_view section) const {
+  const auto it = sectionIndex_.find(section);
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
+  if (const auto it = sectionIndex_.find(section); it != sectionIndex_.end()) return sections_[it->second];
+  sections_.push_back(Section{std::string(section), {}, {}});
+  sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
   return sections_.back();
 }
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const {
   const Section* s = Find(section);
-  if (s == nullptr) return false;
-  return std::any_of(s->entries.begin(), s->entries.end(),
-                     [&](const auto& e) { return SameNameNoCase(e.first, key); });
+  return s != nullptr && s->Find(key) != nullptr;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const Section* s = Find(section);
-  if (s == nullptr) return def;
-  for (const auto& [k, v] : s->entries)
-    if (SameNameNoCase(k, key)) return v;
-  return def;
+  const auto* entry = s != nullptr ? s->Find(key) : nullptr;
+  return entry != nullptr ? entry->second : def;
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
@@ -189,7 +226,7 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
-  std::string s = TrimBlanks(ReadString(section, key, ""));
+  const std::string s(TrimBlanks(ReadString(section, key, "")));
   if (SameNameNoCase(s, "true")) return true;
   if (SameNameNoCase(s, "false")) return false;
   int v;
@@ -197,14 +234,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  Section& s = FindOrAdd(section);
-  for (auto& [k, v] : s.entries) {
-    if (SameNameNoCase(k, key)) {
-      v = OneLine(value);
-      return;
-    }
-  }
-  s.entries.emplace_back(key, OneLine(value));
+  FindOrAdd(section).Add(key, {}).second = OneLine(value);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -224,7 +254,10 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 }
 
 void IniFile::EraseSection(const std::string& section) {
-  sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
-                                 [&](const Section& s) { return SameNameNoCase(s.name, section); }),
-                  sections_.end());
+  const auto it = sectionIndex_.find(section);
+  if (it == sectionIndex_.end()) return;
+  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+  // The sections after it moved up by one.
+  sectionIndex_.clear();
+  for (std::size_t k = 0; k < sections_.size(); ++k) sectionIndex_.emplace(sections_[k].name, k);
 }

@@ -80,9 +80,10 @@ void SlideShow::SetSlides(const std::vector<std::string>& slides) {
 
 // Reads SlideShowName into the model, without opening a slide.
 static bool ReadProgram(FigureModel& m, UserQuestions& ui) {
-  std::string text;
-  if (!ReadWholeFile(m.SlideShowName, text)) {
-    ui.Tell("The slide-show file \"" + m.SlideShowName + "\" cannot be read.", "Quillplot", MessageKind::Error);
+  std::string text, reason;
+  if (!ReadWholeFile(m.SlideShowName, text, &reason)) {
+    ui.Tell("The slide-show file \"" + m.SlideShowName + "\" cannot be read: " + reason + ".", "Quillplot",
+            MessageKind::Error);
     return false;
   }
   bool cut = false;

@@ -2,10 +2,12 @@
 // the list of data series, and the dialog of one series.
 #include <QAction>
 #include <QDialog>
+#include <cerrno>
 
 #include "maths/CurvePoints.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "model/RegularFile.h"
 #include "model/SeriesSlots.h"
 #include "ui/CurveDialog.h"
 #include "ui/DSlist.h"
@@ -92,6 +94,13 @@ void TMain::OpenDataClick() {
     const std::optional<std::string> chosen = questions_->ChooseOpenFile(request);
     if (!chosen) return;
     file = *chosen;
+  }
+  // A FIFO or a device is no data file: its preview would wait for a writer
+  // or never end. (A file that is not there yet is looked for as before.)
+  if (RegularFile check; !check.Open(file) && check.Error() != ENOENT) {
+    questions_->Tell("The data file \"" + file + "\" cannot be read: " + check.Reason() + ".", "Quillplot",
+                     MessageKind::Error);
+    return;
   }
   // The slot may still hold a spline curve or a series of an earlier figure.
   m.NumDataSeries = static_cast<std::int8_t>(m.NumDataSeries + 1);

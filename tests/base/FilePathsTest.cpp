@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
@@ -178,6 +181,38 @@ TEST_F(FileSystemTest, ReadWholeFileKeepsEveryByte) {
   EXPECT_FALSE(ReadWholeFile(Path("missing.dat"), out));
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(ReadWholeFile(dir_.string(), out));
+}
+
+// Settings, language, slide-show and help files are read whole: what is not
+// a regular file, or too large to be one of them, is refused at once with
+// the reason, never waited for or read to the end of memory.
+TEST_F(FileSystemTest, ReadWholeFileRefusesWhatIsNotARegularFileAndHugeFiles) {
+  // A FIFO whose writer would hand over a text to a reader that waited.
+  FifoWriter fifo(Path("fifo.ini"), "[Options]\nZoom=3\n");
+  ASSERT_TRUE(fifo.Made());
+  fs::create_symlink("/dev/zero", dir_ / "zero.fgs");
+  fs::create_symlink("/dev/null", dir_ / "null.fgs");
+  fs::create_directory(dir_ / "folder.qpf");
+  {
+    std::ofstream(Path("huge.fgs")).close();
+    fs::resize_file(Path("huge.fgs"), std::uintmax_t{20} << 30);  // sparse
+  }
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"fifo.ini", "not a regular file but a FIFO"},   {"zero.fgs", "not a regular file but a device"},
+      {"null.fgs", "not a regular file but a device"}, {"folder.qpf", "not a regular file but a folder"},
+      {"huge.fgs", "larger than 256 MB"},              {"missing.ini", "No such file or directory"},
+  };
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "stale", reason;
+    EXPECT_FALSE(ReadWholeFile(Path(c.name), out, &reason));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(reason, c.reason);
+  }
 }
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAndReplaces) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "model/MessageTable.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -182,6 +185,77 @@ TEST_F(IniFileTest, NumbersThatDoNotConvertGiveTheDefault) {
   EXPECT_FALSE(ini.ReadBool("S", "zero", true));
   EXPECT_TRUE(ini.ReadBool("S", "num", false));
   EXPECT_TRUE(ini.ReadBool("S", "word", true));
+}
+
+// ---- Large files ----
+
+// Files of hundreds of thousands of keys or sections load, answer and write
+// in time proportional to their size. Looking each name up by walking the
+// ones before it would take minutes here; the test's time limit (ctest's
+// TIMEOUT of test_base) catches that.
+TEST_F(IniFileTest, HundredsOfThousandsOfKeysAndSectionsLoadInLinearTime) {
+  constexpr int kCount = 200000;
+  const auto numbered = [](const char* format, int k) { return std::string(format) + std::to_string(k); };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(const std::string& path)> check;
+  };
+  std::string settings = "[Options]\n", language = "[Main]\nLANG=128\nMsg1=Erste<br>Zeile\n",
+              sections;
+  for (int k = 0; k < kCount; ++k) {
+    settings += numbered("RecentFile", k) + "=" + numbered("/home/u/figure", k) + ".qpf\n";
+    language += numbered("TDialog.mmItem", k) + ".Caption=" + numbered("Text ", k) + "\n";
+    sections += numbered("[Section", k) + "]\nKey=" + numbered("v", k) + "\n";
+  }
+  settings += "RECENTFILE7=not the first\n";  // the first of two equal keys counts
+  const Case cases[] = {
+      {"settings file of 200000 keys", settings,
+       [&](const std::string& path) {
+         IniFile ini;
+         ASSERT_TRUE(ini.Load(path));
+         for (int k = 0; k < kCount; ++k) {
+           ASSERT_EQ(ini.ReadString("OPTIONS", numbered("recentfile", k), ""), numbered("/home/u/figure", k) + ".qpf");
+         }
+         EXPECT_FALSE(ini.HasKey("Options", numbered("RecentFile", kCount)));
+         // Written back whole, in the order read, the repeated key left out.
+         EXPECT_EQ(ini.ToText(), settings.substr(0, settings.rfind("RECENTFILE7")));
+         for (int k = 0; k < kCount; ++k) ini.WriteString("Options", numbered("recentFILE", k), "x");
+         ini.WriteString("Options", "Last", "y");
+         EXPECT_EQ(ini.ReadString("Options", numbered("RecentFile", kCount - 1), ""), "x");
+         EXPECT_EQ(ini.ToText().rfind("[Options]\nRecentFile0=x\nRecentFile1=x\n", 0), 0u);
+       }},
+      {"language file of 200000 keys", language,
+       [&](const std::string& path) {
+         MessageTable table;
+         table.SetLanguage(path);
+         EXPECT_EQ(table.LANG, 128);
+         EXPECT_EQ(table[1], "Erste\r\nZeile");
+         IniFile lng;
+         ASSERT_TRUE(lng.Load(path));
+         for (int k = 0; k < kCount; ++k) {
+           ASSERT_EQ(ReadLanguageText(lng, "Main", numbered("tdialog.MMITEM", k) + ".caption", "", false),
+                     numbered("Text ", k));
+         }
+       }},
+      {"200000 sections", sections,
+       [&](const std::string& path) {
+         IniFile ini;
+         ASSERT_TRUE(ini.Load(path));
+         for (int k = 0; k < kCount; ++k) ASSERT_EQ(ini.ReadString(numbered("SECTION", k), "key", ""), numbered("v", k));
+         EXPECT_EQ(ini.ToText().rfind("[Section0]\nKey=v0\n\n[Section1]\nKey=v1\n", 0), 0u);
+         for (int k = 0; k < kCount; ++k) ini.WriteString(numbered("section", k), "Other", "w");
+         EXPECT_EQ(ini.ReadString(numbered("Section", kCount - 1), "other", ""), "w");
+         ini.EraseSection("Section0");
+         EXPECT_FALSE(ini.HasKey("Section0", "Key"));
+         EXPECT_EQ(ini.ReadString("Section1", "Key", ""), "v1");
+         EXPECT_EQ(ini.ReadString(numbered("Section", kCount - 1), "Key", ""), numbered("v", kCount - 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(WriteBytes("big.ini", c.text));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include "model/FigureModel.h"
 #include "tests/cli/MiniJson.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AwkwardPaths.h"
 #include "tests/support/TempFolder.h"
 
@@ -355,6 +357,58 @@ TEST_F(ProgramTest, MissingDataFileLeavesAnEmptySeries) {
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ((*d)["series"][0]["NumData"].number, 0);
   EXPECT_EQ((*d)["series"][0]["GX"].size(), 0u);
+}
+
+// A figure whose data file is a sparse file of twenty gigabytes, drawn by
+// the real program allowed 2 GB of address space: it reads the points, not
+// the file, and ends normally with a message.
+TEST_F(ProgramTest, TwentyGigabyteDataFilesEndNormallyWithAMessageUnderTwoGigabytes) {
+#ifdef QP_SANITIZED_BUILD
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+  const std::string prlimit = "/usr/bin/prlimit";
+  if (!fs::exists(prlimit)) GTEST_SKIP() << "no prlimit";
+  fs::copy_file(SamplesDir() / "Spline.qpf", dir_ / "Spline.qpf");
+  const fs::path data = dir_ / "Spline.txt";
+  struct Case {
+    const char* name;
+    int lines;  // of "k 1" before the zeros
+    double points;
+    const char* told;
+  } cases[] = {
+      {"zeros only: one line too long to be data", 0, 0, "is read only up to its line 1, which is longer than"},
+      {"150000 lines before the zeros", 150000, ND, "Number of data must be less than 100000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(data, std::ios::binary);
+      for (int l = 1; l <= c.lines; ++l) out << l << " 1\n";
+    }
+    fs::resize_file(data, std::uintmax_t{20} << 30);
+    std::map<std::string, std::string> env = {{"LC_ALL", "C.UTF-8"},
+                                              {"QUILLPLOT_HOME", QP_SOURCE_DIR},
+                                              {"HOME", dir_.string()},
+                                              {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
+    const auto limited = [&](const std::vector<std::string>& args) {
+      std::vector<std::string> all = {"--as=2147483648", "--", QP_BINARY};
+      all.insert(all.end(), args.begin(), args.end());
+      return RunProgram(prlimit, all, env);
+    };
+    const ProgramRun dump = limited({"--dump", (dir_ / "Spline.qpf").string()});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    ExpectOneLine(dump);
+    EXPECT_NE(dump.err.find(c.told), std::string::npos) << dump.err;
+    const std::optional<Json> d = JsonReader::Parse(dump.out);
+    ASSERT_TRUE(d.has_value()) << dump.out.substr(0, 300);
+    EXPECT_EQ((*d)["series"][0]["NumData"].number, c.points);
+
+    const ProgramRun png = limited({"--export", (dir_ / "out.png").string(), (dir_ / "Spline.qpf").string()});
+    EXPECT_EQ(png.status, 0) << png.err;
+    EXPECT_NE(png.err.find(c.told), std::string::npos) << png.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out.png"));
+    fs::remove(dir_ / "out.png");
+  }
 }
 
 TEST_F(ProgramTest, AwkwardNamesExportDumpAndResave) {

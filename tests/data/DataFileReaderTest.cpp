@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "model/MessageTable.h"
 #include "model/TextFields.h"
 #include "model/UserQuestions.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Utf16Text.h"
 
@@ -440,6 +443,90 @@ TEST_F(DataReader, PointLimitIsToldOncePerFile) {
     for (const ScriptedQuestions::Record& r : fresh.Log()) EXPECT_EQ(r.text, TooManyPointsMessage());
     for (int i = 1; i <= m.NumDataSeries; ++i) EXPECT_EQ(m.NumData[i], ND);
   }
+}
+
+// ---- Files far larger than their points ----
+
+constexpr std::uintmax_t kTwentyGigabytes = std::uintmax_t{20} << 30;
+
+// `lines` lines "k 1", then zeros (a hole, taking no disk) up to `size` bytes.
+std::string LinesThenZeros(const std::string& path, int lines, std::uintmax_t size) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int l = 1; l <= lines; ++l) out << l << " 1\n";
+  }
+  if (size > 0) fs::resize_file(path, size);
+  return path;
+}
+
+// The points are kept, not the file: reading stops at the point limit, and
+// a line too long to be data (a file of zeros is one) ends the read with a
+// message. Reading any of these files whole would not fit under the limit.
+TEST_F(DataReader, AHugeFileIsReadOnlyAsFarAsItsPointsGo) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    int readEnd;
+    int points;
+    double lastX;
+    std::vector<std::string> told;  // "lines" stands for the too-many-points message
+    int readEndAfter;
+  };
+  const std::string longLine(17 << 20, 'q');
+  const std::vector<Case> cases = {
+      {"150000 lines before twenty gigabytes of zeros",
+       [&] { return LinesThenZeros(Path("a.txt"), 150000, kTwentyGigabytes); }, 0, ND, ND, {"points"}, 0},
+      // Stopped at the point limit, the file's length is not known, so a
+      // ReadEnd beyond it stays as it is.
+      {"the same with ReadEnd beyond the point limit",
+       [&] { return LinesThenZeros(Path("b.txt"), 150000, kTwentyGigabytes); }, 130000, ND, ND, {"points"}, 130000},
+      // A file that ends at the point limit is known to end there.
+      {"exactly the point limit with ReadEnd beyond", [&] { return LinesThenZeros(Path("c.txt"), ND, 0); }, 500000, ND,
+       ND, {}, ND},
+      {"twenty gigabytes of zeros", [&] { return LinesThenZeros(Path("d.txt"), 0, kTwentyGigabytes); }, 0, 0, 0,
+       {"line 1"}, 0},
+      {"a line of 17 MB after two points", [&] { return Write("e.txt", "1 1\n2 1\n" + longLine + "\n3 1\n"); }, 0, 2, 2,
+       {"line 3"}, 0},
+  };
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedQuestions fresh;
+    m.DataSeries[1] = c.make();
+    m.ReadEnd[1] = c.readEnd;
+    LoadDataSeries(m, fresh, msg);
+    EXPECT_EQ(m.NumData[1], c.points);
+    if (c.points > 0) {
+      EXPECT_DOUBLE_EQ(m.GX[1][c.points], c.lastX);
+    }
+    EXPECT_EQ(m.ReadEnd[1], c.readEndAfter);
+    ASSERT_EQ(fresh.Count("tell"), static_cast<int>(c.told.size()));
+    for (std::size_t k = 0; k < c.told.size(); ++k) {
+      const std::string& text = fresh.Log()[k].text;
+      if (c.told[k] == "points") {
+        EXPECT_EQ(text, TooManyPointsMessage());
+      } else {
+        const long long line = std::stoll(c.told[k].substr(5));
+        EXPECT_EQ(text, LineTooLongMessage(m.DataSeries[1], line));
+      }
+    }
+    fs::remove(m.DataSeries[1]);
+    m.ReadEnd[1] = 0;
+  }
+  EXPECT_EQ(LineTooLongMessage("/d/x.txt", 3),
+            "The data file \"/d/x.txt\" is read only up to its line 3, which is longer than 16 MB: a file with such "
+            "a line is too large to be a data file.");
+}
+
+TEST_F(DataReader, AFifoAsDataFileIsRefusedAtOnceAndKeepsThePoints) {
+  Load("1 2\n3 4\n");
+  // A writer at the other end would hand over a line to a reader that waited.
+  FifoWriter fifo(Path("fifo.txt"), "5 6\n");
+  ASSERT_TRUE(fifo.Made());
+  EXPECT_FALSE(ReadDataFile(m, 1, fifo.Path(), ui, msg, DataFreshness::FromDisk));
+  ExpectPoints({{1, 2}, {3, 4}});
+  ASSERT_EQ(ui.Count("tell"), 1);
+  EXPECT_EQ(ui.Log().back().text, "\"" + fifo.Path() + "\": not a regular file but a FIFO");
 }
 
 // ---- Finding files that moved ----

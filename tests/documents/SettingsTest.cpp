@@ -15,7 +15,9 @@
 #include "model/IniFile.h"
 #include "model/MessageTable.h"
 #include "model/RecentFiles.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AwkwardPaths.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,23 @@ TEST_F(SettingsFile, GarbledFilesAndValuesGiveTheDefaults) {
   EXPECT_EQ(bad.SymbolWidthCorrector, 0.0);
   EXPECT_EQ(bad.BGcolor, 0xFFFFFF);
   EXPECT_TRUE(bad.Scatter);
+}
+
+TEST_F(SettingsFile, AFifoOrADeviceInItsPlaceGivesTheDefaultsAtOnce) {
+  const Settings def = LoadSettings(path, defaults);
+  fs::create_directories(fs::path(path).parent_path());
+  {
+    // A writer at the other end would hand over settings to a reader that waited.
+    FifoWriter fifo(path, "[Options]\nHeight=321\nWidth=432\n");
+    ASSERT_TRUE(fifo.Made());
+    const Settings s = LoadSettings(path, defaults);
+    EXPECT_EQ(s.Height, 500);
+    EXPECT_TRUE(s == def);
+  }
+  fs::remove(path);
+  fs::create_symlink("/dev/zero", path);
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  EXPECT_TRUE(LoadSettings(path, defaults) == def);
 }
 
 TEST_F(SettingsFile, AFolderInTheWayIsReportedNotWritten) {

@@ -4,6 +4,8 @@
 
 #include "model/SlideShow.h"
 #include "tests/documents/DocumentsFixture.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/FifoWriter.h"
 
 namespace {
 
@@ -192,6 +194,28 @@ TEST_F(SlideShowTest, AnUnreadableProgramIsReportedAndKeepsTheOldOne) {
   EXPECT_FALSE(slides.OpenFile(Path("talks/none.fgs")));
   EXPECT_EQ(m.SlideShowName, Path("talks/talk.fgs"));
   EXPECT_NE(ui.Log().back().text.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(SlideShowTest, AFifoOrADeviceAsProgramIsRefusedAtOnceAndKeepsTheOldOne) {
+  ASSERT_TRUE(slides.OpenFile(WriteProgram(2)));
+  // A writer at the FIFO's other end would hand a program of one slide to a
+  // reader that waited for it; /dev/zero would never end.
+  FifoWriter fifo(Path("talks/fifo.fgs"), SlideShowText({"figs/s2.qpf"}));
+  ASSERT_TRUE(fifo.Made());
+  std::filesystem::create_symlink("/dev/zero", Path("talks/zero.fgs"));
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  for (const char* name : {"talks/fifo.fgs", "talks/zero.fgs"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(slides.OpenFile(Path(name)));
+    EXPECT_EQ(m.SlideShowName, Path("talks/talk.fgs"));
+    EXPECT_EQ(m.NumSlide, 2);
+    EXPECT_EQ(Shown(), "Slide 1");
+    ASSERT_GE(ui.Count("tell"), 1);
+    const std::string told = ui.Log().back().text;
+    EXPECT_EQ(told.rfind("The slide-show file \"" + Path(name) + "\" cannot be read: not a regular file but a ", 0),
+              0u)
+        << told;
+  }
 }
 
 TEST_F(SlideShowTest, AProgramOfMoreThanTwentyFiguresShowsTheFirstTwentyAndSaysSo) {

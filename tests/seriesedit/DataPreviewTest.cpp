@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DataPreview.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Utf16Text.h"
 
@@ -88,6 +93,83 @@ TEST(DataPreview, NumeralsAcceptADecimalPoint) {
   EXPECT_TRUE(DataPreview::IsNumeral("-2"));
   EXPECT_FALSE(DataPreview::IsNumeral("abc"));
   EXPECT_FALSE(DataPreview::IsNumeral(""));
+}
+
+// ---- Reading the file ----
+
+constexpr std::uintmax_t kTwentyGigabytes = std::uintmax_t{20} << 30;
+
+TEST(DataPreviewFile, ReadsOnlyTheLinesItShows) {
+  namespace fs = std::filesystem;
+  TempFolder folder{"qp_preview_"};
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    int lines;
+    std::size_t bytes;
+    const char* lastFirstCell;  // column A of the last line shown
+  };
+  const std::string megabyteLine = std::string(1 << 20, '7') + "\n";
+  const Case cases[] = {
+      {"a short file, whole", [](const std::string& p) { std::ofstream(p) << "1 2\n3 4"; }, 2, 7, "3"},
+      {"twenty gigabytes of zeros (sparse), one line",
+       [](const std::string& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, kTwentyGigabytes);
+       },
+       1, DataPreview::kMostBytes, nullptr},
+      {"150000 lines before twenty gigabytes of zeros",
+       [](const std::string& p) {
+         {
+           std::ofstream out(p);
+           for (int k = 1; k <= 150000; ++k) out << k << " 1\n";
+         }
+         fs::resize_file(p, kTwentyGigabytes);
+       },
+       DataPreview::kMostLines, 0, "100000"},
+      {"lines of a megabyte: whole lines up to the byte limit",
+       [&](const std::string& p) {
+         std::ofstream out(p);
+         for (int k = 0; k < 40; ++k) out << megabyteLine;
+       },
+       31, 31 * megabyteLine.size(), nullptr},
+  };
+  // Reading any of these files whole would not fit.
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Path("data.txt");
+    c.make(path);
+    DataPreview p;
+    ASSERT_TRUE(p.Open(path));
+    EXPECT_EQ(p.LineCount(), c.lines);
+    EXPECT_LE(p.BytesHeld(), DataPreview::kMostBytes);
+    if (c.bytes > 0) {
+      EXPECT_EQ(p.BytesHeld(), c.bytes);
+    }
+    if (c.lastFirstCell != nullptr) {
+      EXPECT_EQ(p.Cell(c.lines, 1), c.lastFirstCell);
+    }
+    fs::remove(path);
+  }
+}
+
+TEST(DataPreviewFile, WhatIsNotARegularFileShowsNothingAtOnce) {
+  namespace fs = std::filesystem;
+  TempFolder folder{"qp_preview_"};
+  // A FIFO whose writer would hand over two lines to a reader that waited.
+  FifoWriter fifo(folder.Path("fifo.txt"), "1 2\n3 4\n");
+  ASSERT_TRUE(fifo.Made());
+  fs::create_symlink("/dev/zero", folder.Path("zero.txt"));
+  fs::create_directory(folder.Path("folder.txt"));
+  AddressSpaceLimit guard(std::uint64_t{1} << 30);
+  for (const char* name : {"fifo.txt", "zero.txt", "folder.txt", "missing.txt"}) {
+    SCOPED_TRACE(name);
+    DataPreview p;
+    p.SetText("9 9\n");
+    EXPECT_FALSE(p.Open(folder.Path(name)));
+    EXPECT_EQ(p.LineCount(), 0);
+  }
 }
 
 }  // namespace

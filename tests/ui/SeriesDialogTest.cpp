@@ -13,6 +13,7 @@
 #include "model/MessageTable.h"
 #include "model/UserQuestions.h"
 #include "render/QtCanvas.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/ui/ColorAnswer.h"
 #include "tests/ui/DialogWatcher.h"
 #include "tests/ui/WindowFixture.h"
@@ -63,6 +64,7 @@ class SeriesDialogTest : public QObject, protected WindowFixture {
   void ListPicksTheObjectOfAFit();
   void OpenDataAddsASeriesThroughItsDialog();
   void CancelInTheNewSeriesDialogAddsNothing();
+  void AFifoChosenAsDataFileIsRefusedWithAMessage();
   void ContourModeOpensTheContourDialog();
   void ReadValueShowsTheFirstPoint();
   void LanguageFileGivesTheTexts();
@@ -581,6 +583,27 @@ void SeriesDialogTest::CancelInTheNewSeriesDialogAddsNothing() {
   A("mmOpenData")->trigger();
   QCOMPARE(int(wm.NumDataSeries), before);
   QCOMPARE(QString::fromStdString(wm.DataSeries[before + 1]), QString());
+}
+
+void SeriesDialogTest::AFifoChosenAsDataFileIsRefusedWithAMessage() {
+  Start();
+  FigureModel& wm = w_->Model();
+  const int before = wm.NumDataSeries;
+  // A writer at the other end would hand a line to a preview that waited.
+  FifoWriter fifo((dir + QStringLiteral("/fifo.txt")).toStdString(), "1 2\n");
+  QVERIFY(fifo.Made());
+  ChooseInFileDialog(QString::fromStdString(fifo.Path()));
+  QString told;
+  WhenModal(
+      [&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) told = box->text();
+        w->close();
+      },
+      w_->DSlist(), 10000);
+  A("mmOpenData")->trigger();
+  QCOMPARE(told, QStringLiteral("The data file \"%1\" cannot be read: not a regular file but a FIFO.")
+                     .arg(QString::fromStdString(fifo.Path())));
+  QCOMPARE(int(wm.NumDataSeries), before);
 }
 
 void SeriesDialogTest::ContourModeOpensTheContourDialog() {
