@@ -29,11 +29,14 @@ start_window_manager() {
   command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  wait_until 10 "openbox to manage the screen" wm_running
+  if ! poll_until 20 wm_running; then
+    cp "$WORK/openbox.log" "$OUT/" 2>/dev/null || true
+    fail "openbox did not take the screen (see openbox.log)"
+  fi
   log "openbox on $DISPLAY (pid $WM_PID)"
 }
 
-reader_id() { xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '^Help - The main window$' 2>/dev/null | head -n 1; }
+reader_id() { xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^Help - The main window$' 2>/dev/null | head -n 1; }
 has_reader() { [ -n "$(reader_id)" ]; }
 
 # One run: F1 opens the reader, which shows the page; Alt+C closes it.
