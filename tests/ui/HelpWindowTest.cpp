@@ -454,8 +454,11 @@ void HelpWindowTest::TheReaderTakesInputWhileADialogHoldsIt() {
   WhenModal([&](QWidget* w) {
     QTest::keyClick(w, Qt::Key_F1);
     shown = Reader()->Page();
-    // A click reaches a window only when no modal dialog shuts it out.
-    QTest::mouseClick(Reader()->btnClose(), Qt::LeftButton);
+    // A click on the window, as the system delivers it, reaches it only
+    // when no modal dialog shuts it out.
+    QPushButton* close = Reader()->btnClose();
+    QTest::mouseClick(Reader()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(Reader(), close->rect().center()));
     closedByClick = !Reader()->isVisible();
     QTest::keyClick(w, Qt::Key_F1);
     w->close();
