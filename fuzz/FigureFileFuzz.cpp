@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     ReadFigureText(m, text, kFigDir);
   } catch (const FigureFileError& e) {
-    Check(e.line >= 0, "negative error line");
+    Check(e.line >= 1, "an error line before the first");
     return 0;
   }
   CheckLimits(m);

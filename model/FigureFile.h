@@ -11,7 +11,8 @@ class MessageTable;
 
 inline constexpr const char* kFigureFileHeader = "Figure property file for Quillplot ver.2.90";
 
-// A line of the file that could not be read; `line` counts from 0.
+// A line of the file that could not be read; `line` counts from 1, as a
+// text editor does (the header is line 1).
 class FigureFileError : public std::runtime_error {
  public:
   FigureFileError(int line, const std::string& detail);

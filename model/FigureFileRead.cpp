@@ -107,9 +107,9 @@ class FigureReader {
  private:
   // The text of line r, which must exist.
   std::string Line(int r) const {
-    if (r < 0 || r >= static_cast<int>(lines_.size())) throw FigureFileError(r, "the file ends before this line");
+    if (r < 0 || r >= static_cast<int>(lines_.size())) throw FigureFileError(r + 1, "the file ends before this line");
     const std::string_view line = lines_[static_cast<std::size_t>(r)];
-    if (line.size() > kMaxLineLength) throw FigureFileError(r, "the line is too long");
+    if (line.size() > kMaxLineLength) throw FigureFileError(r + 1, "the line is too long");
     return DecodeFileText(line);
   }
   // Moves to the next line and returns its text.
@@ -125,13 +125,13 @@ class FigureReader {
     } catch (const FigureFileError&) {
       throw;
     } catch (const std::exception& e) {
-      throw FigureFileError(r_, e.what());
+      throw FigureFileError(r_ + 1, e.what());
     }
   }
 
   void CheckCount(int count, int limit, const char* what) const {
     if (count < 0 || count > limit)
-      throw FigureFileError(r_, std::string("the number of ") + what + " is " + std::to_string(count) +
+      throw FigureFileError(r_ + 1, std::string("the number of ") + what + " is " + std::to_string(count) +
                                     "; a figure holds 0 to " + std::to_string(limit));
   }
 
@@ -141,7 +141,7 @@ class FigureReader {
     const std::size_t at = header.find("ver.");
     double v = 0;
     if (at == std::string::npos || !TryStrToFloatU(header.substr(at + 4, 4), v))
-      throw FigureFileError(0, "this is not a figure property file");
+      throw FigureFileError(1, "this is not a figure property file");
     V_ = v;
     m_.FileVersion = v;
   }

@@ -17,6 +17,12 @@ std::string Lower(std::string s) {
 
 bool IsIndent(char c) { return c == '\t' || c == ' '; }
 
+// Whether `text` holds `part` in any letter case: a user who types "zip"
+// looks for "ZIP" as well.
+bool ContainsAnyCase(const std::string& text, const std::string& part) {
+  return Lower(text).find(Lower(part)) != std::string::npos;
+}
+
 }  // namespace
 
 std::string HelpFolder(const std::string& appPath) { return JoinPath(appPath, "Help") + "/"; }
@@ -89,7 +95,7 @@ std::vector<HelpEntry> SearchHelpPages(const std::string& folder, const std::str
   std::vector<HelpEntry> found;
   for (const std::string& name : names) {
     std::string page;
-    if (!ReadWholeFile(JoinPath(folder, name), page) || page.find(text) == std::string::npos) continue;
+    if (!ReadWholeFile(JoinPath(folder, name), page) || !ContainsAnyCase(page, text)) continue;
     if (found.size() >= static_cast<std::size_t>(kMaxHelpEntries)) break;
     found.push_back({HelpPageTitle(page), name});
   }
@@ -99,7 +105,7 @@ std::vector<HelpEntry> SearchHelpPages(const std::string& folder, const std::str
 int LastMatch(const std::vector<std::string>& texts, const std::string& part) {
   if (part.empty()) return -1;
   for (int k = static_cast<int>(texts.size()) - 1; k >= 0; --k)
-    if (texts[k].find(part) != std::string::npos) return k;
+    if (ContainsAnyCase(texts[k], part)) return k;
   return -1;
 }
 

@@ -45,11 +45,11 @@ std::vector<HelpEntry> ParseHelpIndex(const std::string& text);
 // The text between the first "<title>" and the "</title>" after it (both
 // in any letter case, at most 1000 characters); "" without them.
 std::string HelpPageTitle(const std::string& page);
-// The pages of `folder` whose text (mark-up included) contains `text`,
-// letter case counting, as their titles, in the order of their file names.
+// The pages of `folder` whose text (mark-up included) contains `text` in
+// any letter case, as their titles, in the order of their file names.
 std::vector<HelpEntry> SearchHelpPages(const std::string& folder, const std::string& text);
-// The position of the last of `texts` containing `part` (letter case
-// counting); -1 when none does or `part` is empty.
+// The position of the last of `texts` containing `part` in any letter
+// case; -1 when none does or `part` is empty.
 int LastMatch(const std::vector<std::string>& texts, const std::string& part);
 // The page (without ".htm") for help context `context` (0 counts as 1);
 // "introduction" when the map has no such number or no page for it.

@@ -33,7 +33,8 @@ TFontSelector::TFontSelector(THyperText& renderer, const std::vector<std::string
     : QDialog(parent), renderer_(renderer) {
   setObjectName(QStringLiteral("FontSelector"));
   setWindowTitle(QStringLiteral("Font"));
-  setProperty("helpContext", 4);
+  // Its own page: the number of the title editor's text box would open that.
+  setProperty("helpContext", 43);
 
   // FormCreate: every box lists the installed fonts. A box also takes a
   // typed name, so that a name the system resolves by substitution (Arial

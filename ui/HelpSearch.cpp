@@ -14,8 +14,9 @@
 
 namespace {
 
-// Help contexts of the window on each tab.
-constexpr int kContentsHelp = 7, kKeywordsHelp = 4, kSearchHelp = 5;
+// The help context of the window, whatever its tab: the page on the help
+// window itself (the numbers of other windows' pages would lead there).
+constexpr int kHelpContext = 41;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ THelpSearch::THelpSearch(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Help"));
   setModal(false);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setProperty("helpContext", kContentsHelp);
+  setProperty("helpContext", kHelpContext);
   resize(412, 356);
 
   tabs_ = new QTabBar(this);
@@ -70,7 +71,6 @@ void THelpSearch::ApplyLanguage() {
   btnSearch_->setText(lng.Text("btnSearch.Caption", btnSearch_->text()));
   tree_->MsgNoContents = lng.Text("Msg1", tree_->MsgNoContents, true);
   tree_->MsgNoIndex = lng.Text("Msg2", tree_->MsgNoIndex, true);
-  tree_->MsgNotOpened = lng.Text("Msg3", tree_->MsgNotOpened, true);
 }
 
 void THelpSearch::ShowTab(Tab tab) {
@@ -98,17 +98,14 @@ void THelpSearch::TabControlChange() {
   switch (tabs_->currentIndex()) {
     case Contents:
       tree_->ShowContents();
-      setProperty("helpContext", kContentsHelp);
       edSearch_->setEnabled(false);
       break;
     case Keywords:
       tree_->ShowIndex();
-      setProperty("helpContext", kKeywordsHelp);
       edSearch_->setEnabled(true);
       break;
     default:
       btnSearch_->setEnabled(true);
-      setProperty("helpContext", kSearchHelp);
       edSearch_->setEnabled(true);
       tree_->clear();
       break;
@@ -119,7 +116,10 @@ void THelpSearch::btnSearchClick() { tree_->SearchText(edSearch_->text()); }
 
 bool THelpSearch::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-    QWidget* focus = QApplication::focusWidget();
+    // The widget the key went to; a key that came to a window first goes
+    // on to its focused widget.
+    QWidget* focus = qobject_cast<QWidget*>(watched);
+    if (focus == nullptr) focus = QApplication::focusWidget();
     if (focus == nullptr) focus = QApplication::activeWindow();
     tree_->AppHelp(focus);
     return true;

@@ -3,7 +3,8 @@
 // over the help pages, in tabs above one help tree. It lives for the whole
 // run, is shown without blocking, and keeps its tab and search text
 // between showings. It also takes F1 everywhere in the program and answers
-// it with the page of the focused window's help context.
+// it with the page of the focused window's help context. Pages are shown in
+// the help reader (HelpTreeView()->Reader()).
 #include <QDialog>
 
 class QLineEdit;

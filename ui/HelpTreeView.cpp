@@ -1,17 +1,16 @@
 #include "ui/HelpTreeView.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QUrl>
 
 #include "model/FilePaths.h"
 #include "model/HelpFiles.h"
 #include "model/IniFile.h"
 #include "model/Platform.h"
+#include "ui/HelpReader.h"
 
 namespace {
 
@@ -20,12 +19,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // Icons by position: closed book, open book, topic.
 constexpr int kClosedBook = 0, kOpenBook = 1, kTopic = 2;
 
-THelpTreeView::PageOpener& Opener() {
-  static THelpTreeView::PageOpener opener = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  };
-  return opener;
-}
+bool IsHelpPanel(const QWidget* widget) { return widget->property("helpPanel").toBool(); }
 
 }  // namespace
 
@@ -36,12 +30,22 @@ int HelpContextOf(const QWidget* widget) {
 }
 
 int HelpContextFor(const QWidget* focus) {
-  int context = HelpContextOf(focus);
-  if (context < 1 && focus != nullptr) context = HelpContextOf(focus->window());
-  return context < 1 ? 1 : context;
+  for (const QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+    const QWidget* window = w->window();
+    int context = 0;
+    bool inPanel = false;
+    for (; w != window; w = w->parentWidget()) {
+      if (context < 1) context = HelpContextOf(w);
+      inPanel = inPanel || IsHelpPanel(w);
+    }
+    if (inPanel && HelpContextOf(window) >= 1) return HelpContextOf(window);
+    if (context >= 1) return context;
+    if (HelpContextOf(window) >= 1) return HelpContextOf(window);
+    // A window of its own without a page (the about box, a file or colour
+    // chooser) goes on with the window it was opened from.
+  }
+  return 1;
 }
-
-void THelpTreeView::SetPageOpener(PageOpener opener) { Opener() = std::move(opener); }
 
 THelpTreeView::THelpTreeView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("HelpTreeView"));
@@ -179,19 +183,15 @@ void THelpTreeView::keyPressEvent(QKeyEvent* event) {
   QTreeWidget::keyPressEvent(event);
 }
 
+THelpReader* THelpTreeView::Reader() {
+  if (reader_ == nullptr) reader_ = new THelpReader(window());
+  return reader_;
+}
+
 void THelpTreeView::OpenPage(const QString& page) {
   const QString path = HelpDirectory() + page;
-  const bool opened = Opener()(path);
-  emit PageOpened(path, opened);
-  if (opened) return;
-  // No application took the page: say where it is, without holding up the program.
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillplot"), MsgNotOpened.arg(path),
-                              QMessageBox::Ok, window());
-  box->setObjectName(QStringLiteral("HelpPageNotOpened"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(false);
-  box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  box->show();
+  Reader()->ShowPage(path);
+  emit PageOpened(path);
 }
 
 void THelpTreeView::AppHelp(const QWidget* focus) {

@@ -56,6 +56,8 @@ TTitleEditor::TTitleEditor(QWidget* parent) : QWidget(parent) {
   Memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo_->setProperty("helpContext", 4);
+  // Inside a dialog, F1 opens the dialog's page, which leads on to this one.
+  setProperty("helpPanel", true);
   Memo_->setContextMenuPolicy(Qt::CustomContextMenu);
   Memo_->installEventFilter(this);
   Memo_->viewport()->installEventFilter(this);

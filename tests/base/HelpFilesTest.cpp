@@ -59,23 +59,29 @@ TEST(HelpPages, TitleIsFoundInAnyLetterCase) {
   EXPECT_EQ(HelpPageTitle("<title>" + std::string(1001, 'x') + "</title>"), "");
 }
 
-TEST(HelpPages, SearchFindsPagesByTheirTextWithLetterCaseCounting) {
+TEST(HelpPages, SearchFindsPagesByTheirTextInAnyLetterCase) {
   TempFolder folder("qp_help_");
   folder.Write("fit.htm", "<TITLE>Fitting</TITLE><p>Levenberg-Marquardt fit</p>");
   folder.Write("axis.htm", "<title>Axes</title><p>logarithmic axis</p>");
+  folder.Write("backup.htm", "<title>Back-up</title><p>a ZIP archive</p>");
   folder.Write("notes.txt", "<title>Not a page</title> fit");
   const std::vector<HelpEntry> fit = {{"Fitting", "fit.htm"}};
-  EXPECT_EQ(SearchHelpPages(folder.Path(""), "fit"), fit);
-  EXPECT_TRUE(SearchHelpPages(folder.Path(""), "FIT").empty());
+  const std::vector<HelpEntry> zip = {{"Back-up", "backup.htm"}};
+  for (const char* word : {"fit", "FIT", "Fit", "levenberg"}) EXPECT_EQ(SearchHelpPages(folder.Path(""), word), fit) << word;
+  for (const char* word : {"zip", "ZIP", "Zip"}) EXPECT_EQ(SearchHelpPages(folder.Path(""), word), zip) << word;
+  EXPECT_TRUE(SearchHelpPages(folder.Path(""), "spline").empty());
   // Mark-up counts as text.
-  EXPECT_EQ(SearchHelpPages(folder.Path(""), "<p>").size(), 2u);
+  EXPECT_EQ(SearchHelpPages(folder.Path(""), "<p>").size(), 3u);
   EXPECT_TRUE(SearchHelpPages(folder.Path("none"), "fit").empty());
 }
 
 TEST(HelpIndex, TypingSelectsTheLastMatchingKeyword) {
   const std::vector<std::string> keywords = {"axes", "Axis dialog", "tax", "Zoom"};
   EXPECT_EQ(LastMatch(keywords, "ax"), 2);
-  EXPECT_EQ(LastMatch(keywords, "Ax"), 1);
+  // Letter case does not matter.
+  EXPECT_EQ(LastMatch(keywords, "AX"), 2);
+  EXPECT_EQ(LastMatch(keywords, "Axis"), 1);
+  EXPECT_EQ(LastMatch(keywords, "zoom"), 3);
   EXPECT_EQ(LastMatch(keywords, "q"), -1);
   EXPECT_EQ(LastMatch(keywords, ""), -1);
 }

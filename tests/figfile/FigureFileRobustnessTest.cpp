@@ -13,13 +13,14 @@ namespace {
 
 using FigureFileRobustness = FigureFolder;
 
-// The line at which reading `text` stops with an error, or -1 when it reads.
-int ErrorLine(const std::string& text, const std::string& figDir) {
+// The line at which reading `text` stops with an error, as LineOf and
+// FindLine count (from 0), or -1 when it reads. The error counts from 1.
+int ErrorIndex(const std::string& text, const std::string& figDir) {
   FigureModel m;
   try {
     ReadFigureText(m, text, figDir);
   } catch (const FigureFileError& e) {
-    return e.line;
+    return e.line - 1;
   }
   return -1;
 }
@@ -39,6 +40,34 @@ TEST(FigureFileError, NamesTheLine) {
   EXPECT_NE(std::string(e.what()).find("12th line"), std::string::npos);
 }
 
+// Lines count from 1, as in any text editor: the header is line 1, and no
+// message names a "0th line".
+TEST(FigureFileError, LinesCountFromOne) {
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"", 1},
+      {"x,y\n1,2\n", 1},
+      {"Figure property file for Quillplot ver.2.90\n\nyes\n\n0\n", 3},
+      {"Figure property file for Quillplot ver.2.90\n\n-1\n\nthree\n", 5},
+      // Cut short before the series count, line 5.
+      {"Figure property file for Quillplot ver.2.90\n\n-1\n", 5},
+  };
+  for (const Case& c : cases) {
+    FigureModel m;
+    try {
+      ReadFigureText(m, c.text, "/fig");
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const FigureFileError& e) {
+      EXPECT_EQ(e.line, c.line) << c.text;
+      EXPECT_EQ(FigureErrorMessage(e.line),
+                "An error was found at " + std::to_string(c.line) + "th line in the figure property file.");
+    }
+  }
+}
+
 TEST_F(FigureFileRobustness, CountsBeyondTheModelAreRefusedAtTheirLine) {
   const std::string text = WriteFigureText(*RichFigure(), FigDir());
   const int legends = FindLine(text, "[Titles & legends]") + 1;
@@ -50,7 +79,7 @@ TEST_F(FigureFileRobustness, CountsBeyondTheModelAreRefusedAtTheirLine) {
   const Case cases[] = {{4, "21"},         {4, "-1"},          {4, "300"},          {4, "99999999999"},
                         {legends, "21"},   {legends, "-3"},    {arrows, "20"},      {arrows, "-1"},
                         {arrows, "128"}};
-  for (const Case& c : cases) EXPECT_EQ(ErrorLine(ReplaceLine(text, c.line, c.value), FigDir()), c.line) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(ErrorIndex(ReplaceLine(text, c.line, c.value), FigDir()), c.line) << c.value;
 }
 
 TEST_F(FigureFileRobustness, FullestFigureTheModelHolds) {
@@ -88,9 +117,9 @@ TEST_F(FigureFileRobustness, NotAFigureFile) {
       "x,y\n1,2\n3,4\n",
       std::string("\0\0\0\0", 4),
   };
-  for (const std::string& text : cases) EXPECT_EQ(ErrorLine(text, FigDir()), 0) << text;
-  EXPECT_EQ(ErrorLine("Figure property file for Quillplot ver.2.90\n\nyes\n\n0\n", FigDir()), 2);
-  EXPECT_EQ(ErrorLine("Figure property file for Quillplot ver.2.90\n\n-1\n\nthree\n", FigDir()), 4);
+  for (const std::string& text : cases) EXPECT_EQ(ErrorIndex(text, FigDir()), 0) << text;
+  EXPECT_EQ(ErrorIndex("Figure property file for Quillplot ver.2.90\n\nyes\n\n0\n", FigDir()), 2);
+  EXPECT_EQ(ErrorIndex("Figure property file for Quillplot ver.2.90\n\n-1\n\nthree\n", FigDir()), 4);
 }
 
 // Every file cut short at a line ends is refused at a line of its own; a cut
@@ -100,12 +129,12 @@ TEST_F(FigureFileRobustness, TruncatedAnywhere) {
     auto m = RichFigure();
     m->Scatter = scatter;
     const std::string text = WriteFigureText(*m, FigDir());
-    ASSERT_EQ(ErrorLine(text, FigDir()), -1);
+    ASSERT_EQ(ErrorIndex(text, FigDir()), -1);
     int lines = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
       if (text[at] != '\n' || at + 1 == text.size()) continue;
       ++lines;
-      const int line = ErrorLine(text.substr(0, at + 1), FigDir());
+      const int line = ErrorIndex(text.substr(0, at + 1), FigDir());
       EXPECT_GE(line, lines) << "cut after line " << lines - 1;
     }
     EXPECT_GT(lines, 70);
@@ -125,8 +154,8 @@ TEST_F(FigureFileRobustness, BinaryGarbage) {
   for (int round = 0; round < 300; ++round) {
     std::string garbage(1 + random() % 3000, '\0');
     for (char& c : garbage) c = static_cast<char>(random() % 256);
-    EXPECT_EQ(ErrorLine(garbage.find("ver.") == std::string::npos ? garbage : "", FigDir()), 0);
-    EXPECT_GT(ErrorLine(header + garbage, FigDir()), 0);
+    EXPECT_EQ(ErrorIndex(garbage.find("ver.") == std::string::npos ? garbage : "", FigDir()), 0);
+    EXPECT_GT(ErrorIndex(header + garbage, FigDir()), 0);
   }
 }
 
@@ -138,7 +167,7 @@ TEST_F(FigureFileRobustness, GarbageInAnyFieldLine) {
     if (line == "<no line>" || (line.empty() && LineOf(text, k + 1) == "<no line>")) break;
     const bool fieldLine = line.find_first_of("0123456789") == 0 || line[0] == '-';
     if (!fieldLine) continue;
-    const int at = ErrorLine(ReplaceLine(text, k, "\x01\xff garbage \xfe"), FigDir());
+    const int at = ErrorIndex(ReplaceLine(text, k, "\x01\xff garbage \xfe"), FigDir());
     // A label line that does not read is taken for the first of the four lines
     // of a formula curve, and the block's last three lines are passed over; the
     // range line takes any text.
@@ -152,12 +181,12 @@ TEST_F(FigureFileRobustness, GarbageInAnyFieldLine) {
 TEST_F(FigureFileRobustness, TenMegabyteLines) {
   const std::string huge(10 * 1024 * 1024, '7');
   const std::string text = WriteFigureText(*RichFigure(), FigDir());
-  EXPECT_EQ(ErrorLine(huge, FigDir()), 0);
-  EXPECT_EQ(ErrorLine(ReplaceLine(text, 4, huge), FigDir()), 4);
+  EXPECT_EQ(ErrorIndex(huge, FigDir()), 0);
+  EXPECT_EQ(ErrorIndex(ReplaceLine(text, 4, huge), FigDir()), 4);
   const int title = FindLine(text, "[b]Title\\n");
-  EXPECT_EQ(ErrorLine(ReplaceLine(text, title, huge), FigDir()), title);
+  EXPECT_EQ(ErrorIndex(ReplaceLine(text, title, huge), FigDir()), title);
   const int path = FindLine(text, "data/one.txt");
-  EXPECT_EQ(ErrorLine(ReplaceLine(text, path, huge), FigDir()), path);
+  EXPECT_EQ(ErrorIndex(ReplaceLine(text, path, huge), FigDir()), path);
 }
 
 // A 32-bit float field beyond the float range would turn infinite and write
@@ -166,8 +195,8 @@ TEST_F(FigureFileRobustness, SingleFieldsBeyondTheFloatRange) {
   const std::string text = WriteFigureText(*RichFigure(), FigDir());
   const int legend = FindLine(text, "[b]Title\\n") + 1;
   const int arrow = FindLine(text, "[Arrow]") + 3;
-  EXPECT_EQ(ErrorLine(ReplaceLine(text, legend, "4.5  1.5  -1E39  1  1.5"), FigDir()), legend);
-  EXPECT_EQ(ErrorLine(ReplaceLine(text, arrow, "0  1E300  0  0"), FigDir()), arrow);
+  EXPECT_EQ(ErrorIndex(ReplaceLine(text, legend, "4.5  1.5  -1E39  1  1.5"), FigDir()), legend);
+  EXPECT_EQ(ErrorIndex(ReplaceLine(text, arrow, "0  1E300  0  0"), FigDir()), arrow);
 
   auto m = RichFigure();
   m->LegendXshift[1] = std::numeric_limits<float>::max();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "model/FigureFile.h"
@@ -109,7 +110,9 @@ TEST_F(FigureLoad, UnreadableFigureTellsTheLineAndFallsBackToTheDefault) {
   m.AppPath = "/opt/quillplot/";
   m.FigFileName[0] = Path("fig/bad.qpf");
   EXPECT_FALSE(LoadFigFile(m, 0, false, ui_, msg_));
-  const int line = FindLine(text, "[Frame]") + 1;
+  // The line after "[Frame]", counted from 1 as a text editor does.
+  const std::size_t bad = text.find("[Frame]\n") + 8;
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));
   ASSERT_EQ(ui_.Count("tell"), 1);
   EXPECT_EQ(ui_.Log().back().text,
             "An error was found at " + std::to_string(line) + "th line in the figure property file.");

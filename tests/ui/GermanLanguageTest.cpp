@@ -32,6 +32,7 @@
 #include "ui/FontSelector.h"
 #include "ui/FrameDialog.h"
 #include "ui/GlobalVariablesDialog.h"
+#include "ui/HelpReader.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
 #include "ui/IntegralDialog.h"
@@ -159,8 +160,10 @@ class GermanLanguageTest : public QObject, protected WindowFixture {
     THelpSearch help;
     all[QStringLiteral("help window")] = Texts(&help);
     all[QStringLiteral("help messages")] = {{QStringLiteral("1"), help.HelpTreeView()->MsgNoContents},
-                                            {QStringLiteral("2"), help.HelpTreeView()->MsgNoIndex},
-                                            {QStringLiteral("3"), help.HelpTreeView()->MsgNotOpened}};
+                                            {QStringLiteral("2"), help.HelpTreeView()->MsgNoIndex}};
+    THelpReader reader(nullptr);
+    all[QStringLiteral("help reader")] = Texts(&reader);
+    all[QStringLiteral("help reader")][QStringLiteral("missing page")] = reader.MsgMissing();
     TTitleEditor editor;
     editor.FrameEnter();
     AddItems(all[QStringLiteral("title editor")] = Texts(&editor), {editor.findChild<QComboBox*>(QStringLiteral("ColorBox"))});

@@ -1,11 +1,15 @@
 // The help window through its real widgets: the contents tree, the sorted
-// keywords selected while typing, the full-text search, pages handed to the
-// desktop, F1 in each window leading to its page, and a page for every help
-// context a window of the program sets.
+// keywords selected while typing, the full-text search, pages shown in the
+// program's help reader (also where no application for HTML exists), F1 in
+// every window leading to its own page, and a page for every help context a
+// window of the program sets.
 #include <QListWidget>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <functional>
 #include <set>
 
 #include "model/HelpFiles.h"
@@ -22,6 +26,7 @@
 #include "ui/FontSelector.h"
 #include "ui/FrameDialog.h"
 #include "ui/GlobalVariablesDialog.h"
+#include "ui/HelpReader.h"
 #include "ui/HelpSearch.h"
 #include "ui/HelpTreeView.h"
 #include "ui/IntegralDialog.h"
@@ -35,12 +40,6 @@ class HelpWindowTest : public QObject, protected WindowFixture {
   void init() {
     Init();
     opened_.clear();
-    // Pages are recorded instead of reaching a browser.
-    THelpTreeView::SetPageOpener([this](const QString& path) {
-      opened_ << QFileInfo(path).fileName();
-      return opens_;
-    });
-    opens_ = true;
   }
   void cleanup() { Cleanup(); }
 
@@ -48,14 +47,46 @@ class HelpWindowTest : public QObject, protected WindowFixture {
   void KeywordsAreSortedAndTypingSelectsTheLastMatch();
   void SearchListsThePagesHoldingTheText();
   void F1OpensThePageOfTheFocusedWindow();
+  void F1InEveryWindowOpensItsOwnPage();
   void EveryWindowsHelpContextHasAPage();
   void SeriesWindowsLeadToTheirPages();
   void EditingDialogsLeadToTheirPages();
-  void APageNoApplicationOpensIsNamedWithoutBlocking();
+  void WithoutAnHtmlApplicationPagesShowInTheReader();
+  void TheReaderTakesInputWhileADialogHoldsIt();
+  void AMissingPageIsNamedInTheReader();
   void MissingContentsIsReportedAndTheTreeKept();
 
  private:
+  // Starts the window and records the pages the help shows.
+  void Begin(const QString& figure = QString()) {
+    Start(figure);
+    connect(Help()->HelpTreeView(), &THelpTreeView::PageOpened, this,
+            [this](const QString& path) { opened_ << QFileInfo(path).fileName(); });
+  }
   THelpSearch* Help() const { return w_->HelpSearch(); }
+  THelpReader* Reader() const { return Help()->HelpTreeView()->Reader(); }
+  // Presses F1 where the focus is in the next modal window of class
+  // `className` (after `prepare`), then closes that window.
+  static void F1InNextModal(const char* className, std::function<void(QWidget*)> prepare = {}) {
+    auto* t = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, className, prepare, waited] {
+      *waited += 10;
+      QWidget* modal = QApplication::activeModalWidget();
+      const bool up = modal != nullptr && modal->inherits(className) && modal->isVisible();
+      if (!up && *waited <= 5000) return;
+      t->stop();
+      t->deleteLater();
+      if (!up) return;
+      QApplication::setActiveWindow(modal);
+      if (prepare) prepare(modal);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr && focus->window() == modal ? focus : modal, Qt::Key_F1);
+      modal->close();
+    });
+    t->start();
+  }
   QTreeWidget* Tree() const { return Help()->HelpTreeView(); }
   QStringList TopTexts() const {
     QStringList texts;
@@ -63,11 +94,10 @@ class HelpWindowTest : public QObject, protected WindowFixture {
     return texts;
   }
   QStringList opened_;
-  bool opens_ = true;
 };
 
 void HelpWindowTest::ContentsShowsTheBooksAndOpensATopic() {
-  Start();
+  Begin();
   A("mmContents")->trigger();
   QVERIFY(Help()->isVisible());
   QVERIFY(!Help()->isModal());
@@ -86,6 +116,9 @@ void HelpWindowTest::ContentsShowsTheBooksAndOpensATopic() {
   Tree()->setCurrentItem(book->child(1));
   Help()->HelpTreeView()->DblClick();
   QCOMPARE(opened_, QStringList{QStringLiteral("mainwindow.htm")});
+  QVERIFY(Reader()->isVisible());
+  QCOMPARE(Reader()->Page(), QStringLiteral("mainwindow.htm"));
+  QCOMPARE(Reader()->windowTitle(), QStringLiteral("Help - The main window"));
   // A heading opens no page.
   Tree()->setCurrentItem(book);
   Help()->HelpTreeView()->DblClick();
@@ -93,7 +126,7 @@ void HelpWindowTest::ContentsShowsTheBooksAndOpensATopic() {
 }
 
 void HelpWindowTest::KeywordsAreSortedAndTypingSelectsTheLastMatch() {
-  Start();
+  Begin();
   A("mmIndex")->trigger();
   QCOMPARE(Help()->TabControl()->currentIndex(), 1);
   const QStringList keys = TopTexts();
@@ -110,7 +143,7 @@ void HelpWindowTest::KeywordsAreSortedAndTypingSelectsTheLastMatch() {
   QCOMPARE(Help()->edSearch()->text(), QStringLiteral("ax"));
   int last = -1;
   for (int k = 0; k < keys.size(); ++k)
-    if (keys[k].contains(QStringLiteral("ax"))) last = k;
+    if (keys[k].contains(QStringLiteral("ax"), Qt::CaseInsensitive)) last = k;
   QVERIFY(last >= 0);
   QCOMPARE(Tree()->currentItem()->text(0), keys[last]);
   // Enter goes on to the list, and Enter there opens the page.
@@ -118,28 +151,37 @@ void HelpWindowTest::KeywordsAreSortedAndTypingSelectsTheLastMatch() {
   QVERIFY(Tree()->hasFocus());
   QTest::keyClick(Tree(), Qt::Key_Return);
   QCOMPARE(opened_.size(), 1);
+  QCOMPARE(Reader()->Page(), opened_.first());
+  // Letter case does not matter in typing either.
+  Help()->edSearch()->clear();
+  QTest::keyClicks(Help()->edSearch(), QStringLiteral("GERMAN"));
+  QCOMPARE(Tree()->currentItem()->text(0), QStringLiteral("German"));
 }
 
 void HelpWindowTest::SearchListsThePagesHoldingTheText() {
-  Start();
+  Begin();
   A("mmIndex")->trigger();
   Help()->TabControl()->setCurrentIndex(THelpSearch::Search);
   QVERIFY(Help()->btnSearch()->isEnabled());
   QCOMPARE(Tree()->topLevelItemCount(), 0);
-  QCOMPARE(HelpContextOf(Help()), 5);
   Help()->edSearch()->setText(QStringLiteral("Levenberg"));
   QTest::mouseClick(Help()->btnSearch(), Qt::LeftButton);
   const QStringList found = TopTexts();
   QVERIFY(found.contains(QStringLiteral("Fitting a curve to data")));
   QVERIFY(!found.contains(QStringLiteral("Axis dialog")));
-  // Letter case counts.
-  Help()->edSearch()->setText(QStringLiteral("levenberg"));
+  // Words are found whatever their letter case: the back-up page says "ZIP".
+  for (const QString& word : {QStringLiteral("levenberg"), QStringLiteral("LEVENBERG")}) {
+    Help()->edSearch()->setText(word);
+    QTest::mouseClick(Help()->btnSearch(), Qt::LeftButton);
+    QCOMPARE(TopTexts(), found);
+  }
+  Help()->edSearch()->setText(QStringLiteral("zip"));
   QTest::mouseClick(Help()->btnSearch(), Qt::LeftButton);
-  QCOMPARE(Tree()->topLevelItemCount(), 0);
+  QVERIFY2(TopTexts().contains(QStringLiteral("Back-up packages")), qPrintable(TopTexts().join(QLatin1Char('|'))));
 }
 
 void HelpWindowTest::F1OpensThePageOfTheFocusedWindow() {
-  Start();
+  Begin();
   QApplication::setActiveWindow(w_.get());
   QTest::keyClick(w_->View(), Qt::Key_F1);
   QCOMPARE(opened_, QStringList{QStringLiteral("mainwindow.htm")});
@@ -166,10 +208,92 @@ void HelpWindowTest::F1OpensThePageOfTheFocusedWindow() {
   QCOMPARE(HelpContextFor(nullptr), 1);
 }
 
+// F1 in every window and dialog, opened as the user opens it, shows that
+// window's own page. In the axis, frame and legend dialogs the focus starts
+// in the title box: the dialog's page comes first there.
+void HelpWindowTest::F1InEveryWindowOpensItsOwnPage() {
+  Begin(CopySample(home_->path(), QStringLiteral("Spline")));
+  w_->Model().DS = 1;
+  const auto intoTitle = [](QWidget* w) {
+    auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+    QVERIFY(memo != nullptr);
+    memo->setFocus();
+    QCOMPARE(QApplication::focusWidget(), memo);
+  };
+  struct Case {
+    const char* window;
+    std::function<void()> open;
+    const char* page;
+    std::function<void(QWidget*)> prepare;
+  };
+  TMain* main = w_.get();
+  const Case cases[] = {
+      {"TDSlist", [this] { A("mmData")->trigger(); }, "serieslist.htm", {}},
+      {"TDataSeriesDialog", [main] { main->EditDataSeries(); }, "dataseries.htm", {}},
+      {"TAxisDialog", [main] { main->EditAxis(1, false); }, "axis.htm", intoTitle},
+      {"TAxisDialog", [main] { main->EditAxis(3, false); }, "axis.htm", {}},
+      {"TFrameDialog", [main] { main->EditFrame(false); }, "frame.htm", intoTitle},
+      {"TLegendDialog", [this] { A("mmNewLegend")->trigger(); }, "legend.htm", intoTitle},
+      {"TArrowProperties", [this] { A("mmDrawNewArrow")->trigger(); }, "arrow.htm", {}},
+      {"TCurveDialog", [this] { A("mmDraw")->trigger(); }, "curve.htm", {}},
+      {"TCurveDialog", [this] { A("mmNonlinearFitting")->trigger(); }, "fitting.htm", {}},
+      {"TIntegralDialog", [this] { A("mmIntegral")->trigger(); }, "integral.htm", {}},
+      {"TGlobalVariablesDialog", [this] { A("mmSetGlobalParameters")->trigger(); }, "commonparameters.htm", {}},
+      {"TFontSelector", [this] { A("mmFont")->trigger(); }, "fontselector.htm", {}},
+      {"TMyMessageDlg", [this] { A("mmScale")->trigger(); }, "zoom.htm", {}},
+      {"TMyMessageDlg",
+       [main] {
+         TMyMessageDlg box(main);
+         box.MsgBox(QStringLiteral("?"), QStringLiteral("Quillplot"), QStringLiteral("YesNo"), 0);
+       },
+       "messagebox.htm", {}},
+      // The about box has no page: the window it was opened from gives one.
+      {"TAboutBox", [this] { A("mmAbout")->trigger(); }, "mainwindow.htm", {}},
+      {"TSlideProgram",
+       [main] {
+         ScriptedQuestions ui;
+         TSlideProgram slides("/talk/talk.fgs", {}, ui, {}, main);
+         slides.exec();
+       },
+       "slidelist.htm", {}},
+  };
+  for (const Case& c : cases) {
+    opened_.clear();
+    F1InNextModal(c.window, c.prepare);
+    c.open();
+    QCOMPARE(opened_, QStringList{QString::fromLatin1(c.page)});
+    QCOMPARE(Reader()->Page(), QString::fromLatin1(c.page));
+  }
+
+  // The windows that do not hold the input: the main window, the help
+  // window on each tab and the reader itself.
+  opened_.clear();
+  QApplication::setActiveWindow(w_.get());
+  QTest::keyClick(w_->View(), Qt::Key_F1);
+  for (THelpSearch::Tab tab : {THelpSearch::Contents, THelpSearch::Keywords, THelpSearch::Search}) {
+    Help()->ShowTab(tab);
+    QTest::keyClick(tab == THelpSearch::Contents ? static_cast<QWidget*>(Tree()) : Help()->edSearch(), Qt::Key_F1);
+  }
+  QTest::keyClick(Reader()->Browser(), Qt::Key_F1);
+  QCOMPARE(opened_, (QStringList{QStringLiteral("mainwindow.htm"), QStringLiteral("helpwindow.htm"),
+                                 QStringLiteral("helpwindow.htm"), QStringLiteral("helpwindow.htm"),
+                                 QStringLiteral("helpwindow.htm")}));
+
+  // The contour data series dialog.
+  Cleanup();
+  Init();
+  Begin(CopySample(home_->path(), QStringLiteral("ContourMap")));
+  w_->Model().DS = 1;
+  opened_.clear();
+  F1InNextModal("TDataSeriesDialogForContour");
+  w_->EditDataSeries();
+  QCOMPARE(opened_, QStringList{QStringLiteral("contourseries.htm")});
+}
+
 // Every window of the program, and every context a window or a question
 // sets while it runs, leads through the context map to a page that exists.
 void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
-  Start();
+  Begin();
   ScriptedQuestions ui;
   TSlideProgram slides("/talk/talk.fgs", {}, ui, {}, w_.get());
   TTitleEditor editor;
@@ -184,6 +308,7 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
   TFrameDialog frame(m, ui, renderer, nullptr);
   TLegendDialog legend(m, ui, renderer);
   TArrowProperties arrow(m, ui, false);
+  Reader();
   std::set<int> contexts;
   for (QWidget* widget : QApplication::allWidgets())
     if (HelpContextOf(widget) > 0) contexts.insert(HelpContextOf(widget));
@@ -212,7 +337,7 @@ void HelpWindowTest::EveryWindowsHelpContextHasAPage() {
 // converter boxes lead to the formulas and the series list to its own page.
 void HelpWindowTest::SeriesWindowsLeadToTheirPages() {
   for (const QString& sample : {QStringLiteral("Spline"), QStringLiteral("ContourMap")}) {
-    Start(CopySample(home_->path(), sample));
+    Begin(CopySample(home_->path(), sample));
     w_->Model().DS = 1;
     opened_.clear();
     WhenModal([&](QWidget* w) {
@@ -231,7 +356,7 @@ void HelpWindowTest::SeriesWindowsLeadToTheirPages() {
     Cleanup();
     Init();
   }
-  Start();
+  Begin();
   opened_.clear();
   w_->HelpSearch()->HelpTreeView()->AppHelp(w_->DSlist());
   QCOMPARE(opened_, QStringList{QStringLiteral("serieslist.htm")});
@@ -240,7 +365,7 @@ void HelpWindowTest::SeriesWindowsLeadToTheirPages() {
 // The Help button of the axis dialog and F1 in the common parameters open
 // their pages while the dialog holds the input.
 void HelpWindowTest::EditingDialogsLeadToTheirPages() {
-  Start();
+  Begin();
   WhenModal([](QWidget* w) {
     auto* d = qobject_cast<TAxisDialog*>(w);
     if (d != nullptr) {
@@ -261,22 +386,103 @@ void HelpWindowTest::EditingDialogsLeadToTheirPages() {
   QCOMPARE(opened_, QStringList{QStringLiteral("commonparameters.htm")});
 }
 
-void HelpWindowTest::APageNoApplicationOpensIsNamedWithoutBlocking() {
+// A plain desktop has no application for HTML: with no xdg-open (nor any
+// browser) on the path, F1 still shows the page, in the program's reader,
+// where links lead on and Back and Forward go through the pages read.
+void HelpWindowTest::WithoutAnHtmlApplicationPagesShowInTheReader() {
+  const QByteArray path = qgetenv("PATH");
+  QTemporaryDir emptyBin;
+  qputenv("PATH", emptyBin.path().toUtf8());
   Start();
-  opens_ = false;
-  w_->HelpSearch()->HelpTreeView()->AppHelp(w_->View());
-  QCOMPARE(opened_, QStringList{QStringLiteral("mainwindow.htm")});
-  auto* box = w_->findChild<QMessageBox*>(QStringLiteral("HelpPageNotOpened"));
-  QVERIFY(box != nullptr);
-  QVERIFY(box->isVisible());
-  QVERIFY(!box->isModal());
+  QApplication::setActiveWindow(w_.get());
+  w_->View()->setFocus();
+  QTest::keyClick(w_->View(), Qt::Key_F1);
+  qputenv("PATH", path);
+
+  // The reader is found as a user sees it: a window of the program.
+  QWidget* reader = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("HelpReader") && top->isVisible()) reader = top;
+  QVERIFY(reader != nullptr);
+  QVERIFY(!reader->isModal());
   QVERIFY(QApplication::activeModalWidget() == nullptr);
-  QVERIFY(box->text().contains(w_->HelpSearch()->HelpTreeView()->HelpDirectory() + QStringLiteral("mainwindow.htm")));
-  box->close();
+  auto* browser = reader->findChild<QTextBrowser*>();
+  QVERIFY(browser != nullptr);
+  QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("mainwindow.htm"));
+  QCOMPARE(browser->documentTitle(), QStringLiteral("The main window"));
+  QVERIFY(browser->toPlainText().contains(QStringLiteral("Help")));
+  auto* back = reader->findChild<QPushButton*>(QStringLiteral("btnBack"));
+  auto* forward = reader->findChild<QPushButton*>(QStringLiteral("btnForward"));
+  QVERIFY(back != nullptr && forward != nullptr);
+  QVERIFY(!back->isEnabled());
+
+  // A click on the link to the help window's page, where the link is drawn.
+  int at = -1;
+  for (QTextBlock b = browser->document()->begin(); b.isValid() && at < 0; b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().anchorHref() == QLatin1String("helpwindow.htm")) {
+        at = it.fragment().position() + 1;
+        break;
+      }
+  QVERIFY(at > 0);
+  QTextCursor cursor(browser->document());
+  cursor.setPosition(at);
+  browser->setTextCursor(cursor);
+  browser->ensureCursorVisible();
+  const QPoint spot = browser->cursorRect(cursor).center();
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, spot);
+  QTRY_COMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("helpwindow.htm"));
+  QVERIFY(reader->windowTitle().endsWith(QStringLiteral("The help window")));
+
+  QVERIFY(back->isEnabled());
+  QTest::mouseClick(back, Qt::LeftButton);
+  QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("mainwindow.htm"));
+  QVERIFY(forward->isEnabled());
+  QTest::mouseClick(forward, Qt::LeftButton);
+  QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("helpwindow.htm"));
+  QTest::mouseClick(reader->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+  QVERIFY(!reader->isVisible());
+}
+
+// A modal dialog shuts out every window but its own: the reader that F1
+// opens in it belongs to the dialog while it runs, takes clicks, and stays
+// open for the program when the dialog closes.
+void HelpWindowTest::TheReaderTakesInputWhileADialogHoldsIt() {
+  Begin();
+  bool closedByClick = false;
+  QString shown;
+  WhenModal([&](QWidget* w) {
+    QTest::keyClick(w, Qt::Key_F1);
+    shown = Reader()->Page();
+    // A click on the window, as the system delivers it, reaches it only
+    // when no modal dialog shuts it out.
+    QPushButton* close = Reader()->btnClose();
+    QTest::mouseClick(Reader()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      close->mapTo(Reader(), close->rect().center()));
+    closedByClick = !Reader()->isVisible();
+    QTest::keyClick(w, Qt::Key_F1);
+    w->close();
+  });
+  A("mmSetGlobalParameters")->trigger();
+  QCOMPARE(shown, QStringLiteral("commonparameters.htm"));
+  QVERIFY(closedByClick);
+  // The dialog is gone; its reader is not.
+  QVERIFY(Reader()->isVisible());
+  QCOMPARE(Reader()->Page(), QStringLiteral("commonparameters.htm"));
+  QVERIFY(Reader()->parentWidget() == Help());
+}
+
+void HelpWindowTest::AMissingPageIsNamedInTheReader() {
+  Begin();
+  Help()->HelpTreeView()->OpenPage(QStringLiteral("nosuchpage.htm"));
+  QVERIFY(Reader()->isVisible());
+  QVERIFY(Reader()->Browser()->toPlainText().contains(Help()->HelpTreeView()->HelpDirectory() +
+                                                       QStringLiteral("nosuchpage.htm")));
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void HelpWindowTest::MissingContentsIsReportedAndTheTreeKept() {
-  Start();
+  Begin();
   A("mmContents")->trigger();
   const int shown = Tree()->topLevelItemCount();
   QVERIFY(shown > 0);
