@@ -323,6 +323,27 @@ void MainWindowTest::SaveOnAFullDiskSaysSoAndKeepsTheFigureModified() {
            QStringList());
 }
 
+// Triggers `command`; a message box it shows is noted and answered No, so
+// that a question where none belongs fails the test at once.
+static QStringList BoxesShownBy(QAction* command) {
+  QStringList shown;
+  QTimer guard;
+  guard.setInterval(10);
+  QObject::connect(&guard, &QTimer::timeout, [&shown] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* dlg = qobject_cast<TMyMessageDlg*>(modal)) shown << dlg->MsgBrd()->toPlainText();
+    else if (auto* mb = qobject_cast<QMessageBox*>(modal)) shown << mb->text();
+    else shown << QString::fromLatin1(modal->metaObject()->className());
+    Press(QStringLiteral("No"))(modal);
+    if (modal->isVisible()) modal->close();
+  });
+  guard.start();
+  command->trigger();
+  guard.stop();
+  return shown;
+}
+
 void MainWindowTest::SaveAsksOnlyWhenAnotherProgramChangedTheFile() {
   const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
   Start(figure);
@@ -330,8 +351,7 @@ void MainWindowTest::SaveAsksOnlyWhenAnotherProgramChangedTheFile() {
   // Saved over the file it was read from: no question.
   w_->Model().Legend[1] = "mine";
   w_->Model().Modified[0] = 1;
-  A("mmSave")->trigger();
-  QVERIFY(seen->empty());
+  QCOMPARE(BoxesShownBy(A("mmSave")), QStringList());
   QVERIFY(ReadText(figure).contains(QStringLiteral("mine")));
   QCOMPARE(int(w_->Model().Modified[0]), 0);
 
