@@ -85,7 +85,37 @@ void FigureDocuments::RememberFile(const std::string& fileName) {
   host_.RecentFilesChanged();
 }
 
-bool FigureDocuments::WriteCurrent() { return SaveFigFile(m_, false, ui_, msg_); }
+bool FigureDocuments::WriteCurrent() {
+  if (!SaveFigFile(m_, false, ui_, msg_)) return false;
+  const std::string& name = m_.FigFileName[m_.NumFigure];
+  diskStamps_[name] = ContentStampOf(name);
+  return true;
+}
+
+bool FigureDocuments::ReadFromDisk(int k) {
+  // Stamped before the read: a change that slips in between is asked about
+  // at the next save rather than overwritten unseen.
+  const std::string name = m_.FigFileName[k];
+  const ContentStamp before = ContentStampOf(name);
+  if (!LoadFigFile(m_, k, false, ui_, msg_)) return false;
+  diskStamps_[name] = before;
+  return true;
+}
+
+bool FigureDocuments::MayOverwrite(const std::string& fileName) {
+  if (!FileExists(fileName)) return true;  // gone from disk, or never there: nothing to lose
+  const ContentStamp now = ContentStampOf(fileName);  // one that cannot be read counts as changed
+  std::string question;
+  const auto known = diskStamps_.find(fileName);
+  if (known == diskStamps_.end()) {
+    question = msg_[2];  // a file this program never read: the plain question
+  } else if (known->second == now) {
+    return true;  // still what was read or saved here
+  } else {
+    question = FillPlaceHolders(msg_.FileChanged, {fileName});
+  }
+  return ui_.Ask(question, "Quillplot", Buttons::YesNo, MessageKind::Confirmation) == Answer::Yes;
+}
 
 // ---- Start ----
 
@@ -140,9 +170,9 @@ bool FigureDocuments::ShowStart(const StartupRequest* startup) {
   // A last figure that no longer exists gives the default figure, without a word.
   if (!FileExists(m_.FigFileName[0])) m_.FigFileName[0] = defaultFigure;
   StopAutoRefresh();
-  if (!LoadFigFile(m_, 0, false, ui_, msg_) && m_.FigFileName[0] != defaultFigure) {
+  if (!ReadFromDisk(0) && m_.FigFileName[0] != defaultFigure) {
     m_.FigFileName[0] = defaultFigure;
-    LoadFigFile(m_, 0, false, ui_, msg_);
+    ReadFromDisk(0);
   }
   host_.SetHelpContext(kHelpOneFigure);
   host_.UpdateDrawingArea();
@@ -247,7 +277,7 @@ void FigureDocuments::OpenFigure(const std::string& fileName) {
   m_.NumFigure = static_cast<std::int8_t>(m_.NumFigure + 1);
   const int nf = m_.NumFigure;
   m_.FigFileName[nf] = fileName;
-  if (!LoadFigFile(m_, nf, false, ui_, msg_)) {
+  if (!ReadFromDisk(nf)) {
     // Nothing of a figure that cannot be read stays open; the figures
     // that were open before stay as they were.
     if (nf > 0) {
@@ -260,7 +290,7 @@ void FigureDocuments::OpenFigure(const std::string& fileName) {
       if (m_.NumFigure == 0) m_.MultipleEditionMode = false;
     } else {
       m_.FigFileName[0] = m_.AppPath + kDefaultFigure;
-      LoadFigFile(m_, 0, false, ui_, msg_);
+      ReadFromDisk(0);
     }
     m_.AllowSave = false;
     host_.UpdateDrawingArea();
@@ -365,10 +395,7 @@ int FigureDocuments::FileSaveQuery() {
 bool FigureDocuments::Save() {
   const int nf = m_.NumFigure;
   if (!m_.SlideEditing && !IsDefaultFigure(nf)) {
-    if (FileExists(m_.FigFileName[nf]) &&
-        ui_.Ask(msg_[2], "Quillplot", Buttons::YesNo, MessageKind::Confirmation) != Answer::Yes) {
-      return false;
-    }
+    if (!MayOverwrite(m_.FigFileName[nf])) return false;
     return WriteCurrent();
   }
   return SaveAs();

@@ -8,9 +8,11 @@
 // Figures 0..NumFigure are open; figure NumFigure is the current one and
 // lives in the model, the others as the text of their figure files
 // (VirtualFigFile). At most MaxOpenFigures (9) are open at once.
+#include <map>
 #include <string>
 #include <utility>
 
+#include "model/ContentStamp.h"
 #include "model/StartupCommandLine.h"
 
 struct FigureModel;
@@ -70,7 +72,10 @@ class FigureDocuments {
   // 1 = go on (all figures closed, NumFigure 0), -1 = the user cancelled
   // (the figure asked about and those below it stay open).
   int FileSaveQuery();
-  // "&Save" (mmSaveClick, tbSave); Save As for the default figure. True when written.
+  // "&Save" (mmSaveClick, tbSave); Save As for the default figure. True when
+  // written. Asks before writing only when the file on disk is no longer what
+  // this program last read or wrote there (another program or another copy of
+  // Quillplot changed it): saving would lose that change.
   bool Save();
   // "Save &As..." (mmSaveAsClick). True when written.
   bool SaveAs();
@@ -118,6 +123,10 @@ class FigureDocuments {
   void KeepCurrentAsText();
   void RememberFile(const std::string& fileName);
   bool WriteCurrent();
+  // LoadFigFile from disk, remembering what the file held when it was read.
+  bool ReadFromDisk(int k);
+  // Save's question before writing over `fileName`; true to go on.
+  bool MayOverwrite(const std::string& fileName);
 
   FigureModel& m_;
   UserQuestions& ui_;
@@ -128,4 +137,7 @@ class FigureDocuments {
   bool slideShow_ = false;
   std::string openFilter_ = kFigureOpenFilter;
   SlideShow* slides_ = nullptr;
+  // What each figure file held when it was last read or written here, by
+  // path. Figures move between places as they are switched; their files do not.
+  std::map<std::string, ContentStamp> diskStamps_;
 };

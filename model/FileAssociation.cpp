@@ -41,7 +41,8 @@ std::string ExecArgument(const std::string& path) {
   return value;
 }
 
-// The full path of `program` found on PATH (or as given when it holds a "/").
+}  // namespace
+
 std::string FindOnPath(const std::string& program) {
   if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
   const char* searched = std::getenv("PATH");
@@ -60,6 +61,26 @@ std::string FindOnPath(const std::string& program) {
   return "";
 }
 
+std::vector<std::string> QuillplotMimeTypes() { return {kFigureMimeType, kSlideShowMimeType, kBackUpMimeType}; }
+
+namespace {
+
+std::string MimeTypeList() {
+  std::string list;
+  for (const std::string& type : QuillplotMimeTypes()) list += type + ";";
+  return list;
+}
+
+// What update-desktop-database would add for this entry, done here where the
+// command is missing. A cache that cannot be read is not rewritten from
+// nothing: the other entries in it would be lost.
+bool AddToMimeInfoCache(const std::string& applications) {
+  const std::string path = applications + "/" + kMimeInfoCacheName;
+  std::string cache;
+  if (FileExists(path) && !ReadWholeFile(path, cache)) return false;
+  return WriteFileAtomically(path, MimeInfoCacheWith(cache, kDesktopFileName, QuillplotMimeTypes()));
+}
+
 }  // namespace
 
 std::string DesktopEntryText(const std::string& executable) {
@@ -72,17 +93,83 @@ std::string DesktopEntryText(const std::string& executable) {
          "Terminal=false\n"
          // This entry only opens figure files; the menu entry is the installed one.
          "NoDisplay=true\n"
-         "MimeType=" + std::string(kFigureMimeType) + ";\n";
+         "MimeType=" + MimeTypeList() + "\n";
 }
 
 std::string MimePackageText() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+  // Figures and slide shows begin with their header line, which tells them
+  // from other programs' *.fig files (xfig's) when the names alone cannot.
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" + std::string(kFigureMimeType) + "\">\n"
-         "    <comment>Quillplot file</comment>\n"
+         "  <mime-type type=\"") + kFigureMimeType + "\">\n"
+         "    <comment>Quillplot figure</comment>\n"
+         "    <sub-class-of type=\"text/plain\"/>\n"
+         "    <magic priority=\"50\">\n"
+         "      <match type=\"string\" offset=\"0\" value=\"Figure property file for Quillplot\"/>\n"
+         "    </magic>\n"
          "    <glob pattern=\"*.qpf\"/>\n"
+         "    <glob pattern=\"*.fig\"/>\n"
+         "  </mime-type>\n"
+         "  <mime-type type=\"" + kSlideShowMimeType + "\">\n"
+         "    <comment>Quillplot slide show</comment>\n"
+         "    <sub-class-of type=\"text/plain\"/>\n"
+         "    <magic priority=\"50\">\n"
+         "      <match type=\"string\" offset=\"0\" value=\"Slide-show file for Quillplot\"/>\n"
+         "    </magic>\n"
+         "    <glob pattern=\"*.fgs\"/>\n"
+         "  </mime-type>\n"
+         "  <mime-type type=\"" + kBackUpMimeType + "\">\n"
+         "    <comment>Quillplot back-up package</comment>\n"
+         "    <sub-class-of type=\"application/zip\"/>\n"
+         "    <glob pattern=\"*.fgb\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
+}
+
+std::string MimeInfoCacheWith(const std::string& cache, const std::string& desktopFile,
+                              const std::vector<std::string>& types) {
+  const std::string header = "[MIME Cache]";
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < cache.size();) {
+    std::size_t end = cache.find('\n', at);
+    if (end == std::string::npos) end = cache.size();
+    std::string line = cache.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  std::size_t section = lines.size();
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k] == header) section = k;
+  if (section == lines.size()) {
+    lines.insert(lines.begin(), header);
+    section = 0;
+  }
+  std::size_t sectionEnd = section + 1;
+  while (sectionEnd < lines.size() && (lines[sectionEnd].empty() || lines[sectionEnd][0] != '[')) ++sectionEnd;
+  std::vector<bool> listed(types.size(), false);
+  for (std::size_t k = section + 1; k < sectionEnd; ++k) {
+    std::string& line = lines[k];
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string type = line.substr(0, eq);
+    for (std::size_t t = 0; t < types.size(); ++t) {
+      if (types[t] != type) continue;
+      listed[t] = true;
+      const std::string list = ";" + line.substr(eq + 1);
+      if (list.find(";" + desktopFile + ";") != std::string::npos) continue;
+      if (line.back() != ';' && line.back() != '=') line += ';';
+      line += desktopFile + ";";
+    }
+  }
+  // Blank lines at the section's end stay after the added entries.
+  std::size_t insertAt = sectionEnd;
+  while (insertAt > section + 1 && lines[insertAt - 1].empty()) --insertAt;
+  for (std::size_t t = types.size(); t-- > 0;)
+    if (!listed[t]) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), types[t] + "=" + desktopFile + ";");
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
 }
 
 AssociationResult RegisterFileAssociation(const std::string& executable, const std::string& dataFolder,
@@ -107,11 +194,16 @@ AssociationResult RegisterFileAssociation(const std::string& executable, const s
     return result;
   }
   result.written = true;
+  if (refresh == RefreshMode::None) return result;
+  // Without desktop-file-utils the cache is written here, at once (a few
+  // lines); the commands found run as they are.
+  const bool desktopTool = !FindOnPath("update-desktop-database").empty();
+  const bool cached = !desktopTool && AddToMimeInfoCache(applications);
   if (refresh == RefreshMode::Wait) {
-    const bool desktop = RunProgram("update-desktop-database", {"-q", applications});
+    const bool desktop = desktopTool ? RunProgram("update-desktop-database", {"-q", applications}) : cached;
     const bool types = RunProgram("update-mime-database", {mime});
     result.refreshed = desktop && types;
-  } else if (refresh == RefreshMode::Background) {
+  } else {
     RunProgramsDetached({{"update-desktop-database", {"-q", applications}}, {"update-mime-database", {mime}}});
   }
   return result;

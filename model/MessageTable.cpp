@@ -71,6 +71,9 @@ const char* const kBuiltIn[53] = {
 
 const char* const kBuiltIn57 = "Please select data series you want to know its Y-value.";
 
+const char* const kBuiltInFileChanged =
+    "The file \"%1\" was changed by another program since it was opened or last saved. Overwrite it?";
+
 // Entries the language file may replace; 58..60 are never filled.
 constexpr int kLastLanguageEntry = 57;
 
@@ -102,7 +105,7 @@ std::string ReplaceBr(const std::string& text) {
   return out;
 }
 
-MessageTable::MessageTable() { SetBuiltInTexts(Msg); }
+MessageTable::MessageTable() : FileChanged(kBuiltInFileChanged) { SetBuiltInTexts(Msg); }
 
 void MessageTable::SetLanguage(const std::string& lngPath) {
   std::error_code ec;
@@ -116,6 +119,7 @@ void MessageTable::SetLanguage(const std::string& lngPath) {
   LANG = 0;
   FontNameM.clear();
   FontNameG.clear();
+  FileChanged = kBuiltInFileChanged;
 }
 
 void MessageTable::SetLanguage(const IniFile& lng) {
@@ -128,6 +132,7 @@ void MessageTable::SetLanguage(const IniFile& lng) {
   }
   FontNameM = Msg[53];
   FontNameG = Msg[54];
+  FileChanged = ReadLanguageText(lng, kSection, "MsgFileChanged", kBuiltInFileChanged, true);
 }
 
 const std::string& MessageTable::operator[](int k) const {

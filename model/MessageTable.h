@@ -22,6 +22,9 @@ class MessageTable {
   std::int32_t LANG = 0;
   // Font names for the [m] and [g] tags of the mark-up (entries 53, 54).
   std::string FontNameM, FontNameG;
+  // Save's question when the figure file was changed on disk by someone else
+  // since it was read or saved; %1 is the file's path (key "MsgFileChanged").
+  std::string FileChanged;
 
   // Sets the built-in texts, then reads section "Main" of the language file at
   // `lngPath` when it exists. A key missing from the file keeps its built-in

@@ -83,14 +83,20 @@ std::string FindAppPath() {
 }
 
 std::string LanguageFilePath(const std::string& appPath) {
-  return WithSlash(appPath) + ExecutableBaseName() + ".lng";
+  const std::string name = ExecutableBaseName() + ".lng";
+  const std::string user = UserLanguageFolder() + "/" + name;
+  std::error_code ec;
+  if (fs::is_regular_file(user, ec)) return user;
+  return WithSlash(appPath) + name;
 }
 
 std::string UserDataFolder() {
   const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty() && data[0] == '/') return data;
+  if (!data.empty() && data[0] == '/') return WithoutSlash(data);
   return WithoutSlash(Env("HOME")) + "/.local/share";
 }
+
+std::string UserLanguageFolder() { return UserDataFolder() + "/quillplot"; }
 
 std::string SettingsFilePath() { return ConfigHome() + "/Quillplot/Quillplot.ini"; }
 

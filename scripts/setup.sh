@@ -15,6 +15,7 @@ PKGS=(
   xvfb xauth xdotool x11-utils openbox
   qt6-wayland
   poppler-utils
+  desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev
 )
 if [ $# -gt 0 ]; then PKGS=("$@"); fi

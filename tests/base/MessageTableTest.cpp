@@ -108,6 +108,23 @@ TEST_F(MessageTableTest, ReadingAgainStartsFromTheBuiltInTexts) {
   EXPECT_EQ(t[1], MessageTable()[1]);
 }
 
+// The question Save asks when another program changed the figure file:
+// built in, replaced by the language file, and back to English without one.
+TEST_F(MessageTableTest, FileChangedQuestionIsBuiltInAndTranslatable) {
+  const std::string english =
+      "The file \"%1\" was changed by another program since it was opened or last saved. Overwrite it?";
+  MessageTable t;
+  EXPECT_EQ(t.FileChanged, english);
+  EXPECT_EQ(FillPlaceHolders(t.FileChanged, {"/a/b.qpf"}),
+            "The file \"/a/b.qpf\" was changed by another program since it was opened or last saved. Overwrite it?");
+  t.SetLanguage(WriteLanguageFile("[Main]\nMsgFileChanged=\xE2\x80\x9E%1\xE2\x80\x9C ge\xC3\xA4ndert.<br>\xC3\x9C" "berschreiben?\n"));
+  EXPECT_EQ(t.FileChanged, "\xE2\x80\x9E%1\xE2\x80\x9C ge\xC3\xA4ndert.\r\n\xC3\x9C" "berschreiben?");
+  t.SetLanguage(WriteLanguageFile("[Main]\nLANG=1\n", "b.lng"));
+  EXPECT_EQ(t.FileChanged, english);
+  t.SetLanguage((dir_ / "absent.lng").string());
+  EXPECT_EQ(t.FileChanged, english);
+}
+
 TEST_F(MessageTableTest, DialogTextsFallBackToTheirDefault) {
   IniFile lng;
   lng.LoadFromText("[CurveDialog]\nCaption=Kurve\nMsg21=Hilfe<br>zeigen?\nEmpty=\n");

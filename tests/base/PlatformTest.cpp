@@ -89,6 +89,7 @@ TEST_F(PlatformTest, UserDataFolder) {
     std::string home, expected;
   } cases[] = {
       {"/data", "/home/u", "/data"},
+      {"/data/", "/home/u", "/data"},
       {std::nullopt, "/home/u/", "/home/u/.local/share"},
       {"", "/home/u", "/home/u/.local/share"},
       {"relative/data", "/home/u", "/home/u/.local/share"},  // not an XDG folder
@@ -98,6 +99,43 @@ TEST_F(PlatformTest, UserDataFolder) {
     SetEnv("XDG_DATA_HOME", c.dataHome);
     EXPECT_EQ(UserDataFolder(), c.expected) << c.dataHome.value_or("(unset)");
   }
+}
+
+// The user's language file in the data folder wins over the program's.
+TEST_F(PlatformTest, LanguageFileOfTheUserWinsOverTheProgramFolders) {
+  const std::string name = ExecutableBaseName() + ".lng";
+  const std::string program = (dir_ / "program").string();
+  const fs::path home = dir_ / "home";
+  const fs::path data = dir_ / "data";
+  SetEnv("HOME", home.string());
+  const auto put = [](const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "[Main]\nLANG=1\n";
+  };
+  put(fs::path(program) / name);
+  struct Case {
+    std::optional<std::string> dataHome;
+    std::optional<fs::path> userFile;  // written before the look-up
+    std::string expected;
+  } cases[] = {
+      {data.string(), std::nullopt, program + "/" + name},
+      {data.string(), data / "quillplot" / name, (data / "quillplot" / name).string()},
+      {data.string() + "/", std::nullopt, (data / "quillplot" / name).string()},
+      {std::nullopt, std::nullopt, program + "/" + name},  // ~/.local/share has none yet
+      {std::nullopt, home / ".local/share/quillplot" / name, (home / ".local/share/quillplot" / name).string()},
+      {"relative", std::nullopt, (home / ".local/share/quillplot" / name).string()},
+  };
+  for (const auto& c : cases) {
+    SetEnv("XDG_DATA_HOME", c.dataHome);
+    if (c.userFile) put(*c.userFile);
+    EXPECT_EQ(LanguageFilePath(program), c.expected) << c.dataHome.value_or("(unset)");
+    EXPECT_EQ(LanguageFilePath(program + "/"), c.expected);
+  }
+  // A folder of that name is no language file.
+  SetEnv("XDG_DATA_HOME", (dir_ / "other").string());
+  fs::create_directories(dir_ / "other" / "quillplot" / name);
+  EXPECT_EQ(LanguageFilePath(program), program + "/" + name);
+  EXPECT_EQ(UserLanguageFolder(), (dir_ / "other" / "quillplot").string());
 }
 
 TEST_F(PlatformTest, DocumentsFolder) {

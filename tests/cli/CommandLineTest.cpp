@@ -187,6 +187,9 @@ TEST_F(ProgramTest, HelpAndVersionSucceed) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: quillplot", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--dump"), std::string::npos);
+  // Every kind of file the window opens from the command line is named.
+  for (const char* kind : {"figure (.qpf or .fig)", "slide-show program (.fgs", "package (.fgb", "data file"})
+    EXPECT_NE(help.out.find(kind), std::string::npos) << kind << "\n" << help.out;
   EXPECT_EQ(help.err, "");
 
   const ProgramRun version = Run({"--version"});

@@ -1,5 +1,5 @@
-// The language file beside the program speaks for every message the
-// program shows, not only for the main window's table.
+// The language file beside the program, or the user's own, speaks for every
+// message the program shows, not only for the main window's table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,8 @@ class LanguageFileRun : public testing::Test {
     const std::map<std::string, std::string> env = {{"LC_ALL", "C.UTF-8"},
                                                     {"QUILLPLOT_HOME", folder.Path("home")},
                                                     {"HOME", folder.Path("")},
-                                                    {"XDG_CONFIG_HOME", folder.Path("config")}};
+                                                    {"XDG_CONFIG_HOME", folder.Path("config")},
+                                                    {"XDG_DATA_HOME", folder.Path("data")}};
     return RunProgram(QP_BINARY, args, env);
   }
 
@@ -74,6 +75,28 @@ TEST_F(LanguageFileRun, ParserAndCurveDialogMessagesComeFromTheLanguageFile) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
           << "expected: " << expected << "\nstandard error:\n" << run.err;
     }
+  }
+}
+
+// A user's language file in the data folder ($XDG_DATA_HOME/quillplot)
+// speaks in place of the one beside the program.
+TEST_F(LanguageFileRun, TheUsersLanguageFileWinsOverTheProgramFolders) {
+  const std::vector<std::string> args = {"--dump", folder.Path("faulty.qpf")};
+  struct Step {
+    const char* file;  // written before the run
+    const char* text;
+    std::string expected;
+  } steps[] = {
+      {"home/quillplot.lng", "[MathsParser]\nMsg2=Der Ausdruck ist falsch.\n", "quillplot: Der Ausdruck ist falsch. (Y+q)"},
+      {"data/quillplot/quillplot.lng", "[MathsParser]\nMsg2=L'expression est fausse.\n",
+       "quillplot: L'expression est fausse. (Y+q)"},
+  };
+  for (const Step& s : steps) {
+    folder.Write(s.file, s.text);
+    const ProgramRun run = Run(args);
+    const std::vector<std::string> lines = run.ErrLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), s.expected), lines.end())
+        << "expected: " << s.expected << "\nstandard error:\n" << run.err;
   }
 }
 

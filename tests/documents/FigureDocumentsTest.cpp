@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 
 #include "tests/documents/DocumentsFixture.h"
 #include "tests/support/FileSizeLimit.h"
@@ -235,19 +239,125 @@ TEST_F(DocumentsTest, DefaultFigureIsNeverSavedUnderItsOwnName) {
   EXPECT_EQ(m.RecentFile[1], Path("docs/mine.qpf"));
 }
 
-TEST_F(DocumentsTest, SaveAsksBeforeOverwritingAndNoKeepsTheFile) {
+// Save writes over the file it read without a question; it asks only when
+// the file on disk no longer holds what was read or saved here, and says so.
+TEST_F(DocumentsTest, SaveAsksOnlyWhenTheFileChangedOnDiskSinceItWasRead) {
+  namespace fs = std::filesystem;
+  const auto rewrite = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;  // what another program does to the file
+    bool asks;
+  } cases[] = {
+      {"nothing", [](const std::string&) {}, false},
+      {"the same bytes written again with a later time",
+       [&](const std::string& f) {
+         const auto time = fs::last_write_time(f);
+         rewrite(f, TempFolder::Read(f));
+         fs::last_write_time(f, time + std::chrono::hours(1));
+       },
+       false},
+      {"removed", [](const std::string& f) { fs::remove(f); }, false},
+      {"a line added", [&](const std::string& f) { rewrite(f, TempFolder::Read(f) + "\n"); }, true},
+      // What a stamp of time and size alone would miss.
+      {"one byte changed, size and time kept",
+       [&](const std::string& f) {
+         const auto time = fs::last_write_time(f);
+         std::string bytes = TempFolder::Read(f);
+         const std::size_t digit = bytes.find_first_of("0123456789");
+         bytes[digit] = bytes[digit] == '7' ? '8' : '7';
+         rewrite(f, bytes);
+         fs::last_write_time(f, time);
+       },
+       true},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOnDefault();
+    const std::string figure = WriteFigure("case" + std::to_string(++k) + "/A.qpf", "A");
+    docs.OpenFigure(figure);
+    m.Legend[1] = "edited";
+    m.Modified[0] = 1;
+    c.change(figure);
+    const int asked = ui.Count("ask");
+    if (c.asks) {
+      const std::string theirs = TempFolder::Read(figure);
+      ui.QueueAnswer(Answer::No);
+      EXPECT_FALSE(docs.Save());
+      ASSERT_EQ(ui.Count("ask"), asked + 1);
+      EXPECT_EQ(ui.Log().back().text, "The file \"" + figure +
+                                          "\" was changed by another program since it was opened or last saved. "
+                                          "Overwrite it?");
+      EXPECT_EQ(TempFolder::Read(figure), theirs);
+      EXPECT_EQ(m.Modified[0], 1);
+      ui.QueueAnswer(Answer::Yes);
+    }
+    EXPECT_TRUE(docs.Save());
+    EXPECT_EQ(ui.Count("ask"), asked + (c.asks ? 2 : 0));
+    EXPECT_NE(TempFolder::Read(figure).find("edited"), std::string::npos);
+    EXPECT_EQ(m.Modified[0], 0);
+
+    // What this save wrote is what the next save compares with.
+    m.Legend[1] = "edited again";
+    EXPECT_TRUE(docs.Save());
+    EXPECT_EQ(ui.Count("ask"), asked + (c.asks ? 2 : 0));
+  }
+}
+
+// Each open figure keeps what its own file held; two copies of the program
+// on one file each see the other's save.
+TEST_F(DocumentsTest, SaveComparesEachFigureWithItsOwnFileAndSeesAnotherCopysSave) {
+  StartOnDefault();
+  const std::string a = WriteFigure("a/A.qpf", "A");
+  const std::string b = WriteFigure("b/B.qpf", "B");
+  OpenSideBySide({a, b});
+
+  const auto otherOwner = std::make_unique<FigureModel>();  // too large for the stack
+  FigureModel& other = *otherOwner;
+  other.AppPath = m.AppPath;
+  other.MyDocDir = m.MyDocDir;
+  ScriptedQuestions otherUi;
+  CountingHost otherHost{other};
+  FigureDocuments otherCopy{other, otherUi, msg, otherHost};
+  other.FigFileName[0] = other.AppPath + "Default.qpf";
+  otherCopy.ShowStart(nullptr);
+  otherCopy.OpenFigure(a);
+  other.Legend[1] = "A by the other copy";
+  ASSERT_TRUE(otherCopy.Save());
+  EXPECT_EQ(otherUi.Count("ask"), 0);
+
+  EXPECT_TRUE(docs.Save());  // B: its file is as it was read
+  EXPECT_EQ(ui.Count("ask"), 1);  // only the "erase?" of opening side by side
+  docs.MakeFigureCurrent(0);
+  ASSERT_EQ(m.FigFileName[m.NumFigure], a);
+  ui.QueueAnswer(Answer::No);
+  EXPECT_FALSE(docs.Save());
+  EXPECT_NE(ui.Log().back().text.find("was changed by another program"), std::string::npos);
+  EXPECT_NE(TempFolder::Read(a).find("A by the other copy"), std::string::npos);
+
+  // The other copy, in turn, sees this one's save.
+  ui.QueueAnswer(Answer::Yes);
+  ASSERT_TRUE(docs.Save());
+  otherUi.QueueAnswer(Answer::No);
+  EXPECT_FALSE(otherCopy.Save());
+  EXPECT_EQ(otherUi.Count("ask"), 1);
+}
+
+// A file the figure was not read from (it took the name of one that appeared
+// meanwhile) still gets the plain question before it is written over.
+TEST_F(DocumentsTest, SaveOverAFileNeverReadKeepsThePlainQuestion) {
   StartOnDefault();
   const std::string a = WriteFigure("a/A.qpf", "A");
   docs.OpenFigure(a);
-  m.Legend[1] = "edited";
-  const std::string before = TempFolder::Read(a);
+  const std::string elsewhere = WriteFigure("z/Z.qpf", "Z");
+  m.FigFileName[0] = elsewhere;
   ui.QueueAnswer(Answer::No);
   EXPECT_FALSE(docs.Save());
   EXPECT_EQ(ui.Log().back().text, msg[2]);
-  EXPECT_EQ(TempFolder::Read(a), before);
-  ui.QueueAnswer(Answer::Yes);
-  EXPECT_TRUE(docs.Save());
-  EXPECT_NE(TempFolder::Read(a), before);
+  EXPECT_NE(TempFolder::Read(elsewhere).find("Z"), std::string::npos);
 }
 
 TEST_F(DocumentsTest, ATenthFigureIsRefusedWithAMessage) {
@@ -302,11 +412,10 @@ TEST_F(DocumentsTest, SavingOffersToWriteBackATrimmedSeries) {
   docs.OpenFigure(a);
   m.NumData[1] = 2;  // the third point deleted
   m.TrimmedDataSeries[1] = 1;
-  ui.QueueAnswer(Answer::Yes);  // overwrite the figure
   ui.QueueAnswer(Answer::Yes);  // write the trimmed series
   ui.QueueFile(Path("a/Trimmed data.txt"));
-  ASSERT_TRUE(docs.Save());
-  EXPECT_EQ(ui.Log()[1].text, msg[44] + "data.txt" + msg[45]);
+  ASSERT_TRUE(docs.Save());  // the figure file is as it was read: no question about it
+  EXPECT_EQ(ui.Log()[0].text, msg[44] + "data.txt" + msg[45]);
   EXPECT_EQ(TempFolder::Read(Path("a/Trimmed data.txt")), "1      10\n2      20\n");
 
   docs.OpenFigure(a);  // the current figure: nothing is read again

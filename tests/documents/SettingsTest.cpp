@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -341,6 +342,86 @@ TEST_F(SettingsFile, TheFirstRunWritesTheAssociationOnce) {
   r = RegisterOnFirstRun(firstRun, exe, data, RefreshMode::None);
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(fs::exists(data));
+}
+
+// PATH set for one test, put back after it.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& value) {
+    const char* old = std::getenv("PATH");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("PATH", value.c_str(), 1);
+  }
+  ~ScopedPath() {
+    if (had_)
+      setenv("PATH", old_.c_str(), 1);
+    else
+      unsetenv("PATH");
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// The first run registers figures, slide shows and back-up packages, also
+// where desktop-file-utils is not installed: shared-mime-info rebuilds the
+// MIME database, and the entry goes into the applications folder's
+// mimeinfo.cache beside what other programs have there.
+TEST_F(SettingsFile, FirstRunRegistersTheThreeTypesWithoutDesktopFileUtils) {
+  const std::string mimeTool = FindOnPath("update-mime-database");
+  ASSERT_FALSE(mimeTool.empty()) << "shared-mime-info is not installed (scripts/setup.sh installs it)";
+  const std::string bin = folder.Path("bin");
+  fs::create_directories(bin);
+  fs::create_symlink(mimeTool, bin + "/update-mime-database");
+  const ScopedPath path(bin);  // update-mime-database only
+  ASSERT_TRUE(FindOnPath("update-desktop-database").empty());
+
+  const std::string data = folder.Path("share");
+  folder.Write("share/applications/mimeinfo.cache",
+               "[MIME Cache]\ntext/plain=editor.desktop;\napplication/x-quillplot-figure=viewer.desktop;\n");
+  AssociationResult r = RegisterFileAssociation("/usr/bin/quillplot", data, RefreshMode::Wait);
+  ASSERT_TRUE(r.written) << r.error;
+  EXPECT_TRUE(r.refreshed);
+
+  const std::string desktop = TempFolder::Read(data + "/applications/quillplot.desktop");
+  EXPECT_NE(desktop.find("\nMimeType=application/x-quillplot-figure;application/x-quillplot-slideshow;"
+                         "application/x-quillplot-backup;\n"),
+            std::string::npos)
+      << desktop;
+  // The same package as the installed one.
+  EXPECT_EQ(TempFolder::Read(data + "/mime/packages/quillplot.xml"), MimePackageText());
+  EXPECT_EQ(MimePackageText(), TempFolder::Read(QP_SOURCE_DIR "/app/quillplot.xml"));
+  // What update-mime-database made of it: each name pattern gives its type.
+  const std::string globs = TempFolder::Read(data + "/mime/globs2");
+  for (const char* line : {"application/x-quillplot-figure:*.qpf", "application/x-quillplot-figure:*.fig",
+                           "application/x-quillplot-slideshow:*.fgs", "application/x-quillplot-backup:*.fgb"})
+    EXPECT_NE(globs.find(line), std::string::npos) << line << "\n" << globs;
+
+  const std::string expected =
+      "[MIME Cache]\ntext/plain=editor.desktop;\n"
+      "application/x-quillplot-figure=viewer.desktop;quillplot.desktop;\n"
+      "application/x-quillplot-slideshow=quillplot.desktop;\napplication/x-quillplot-backup=quillplot.desktop;\n";
+  EXPECT_EQ(TempFolder::Read(data + "/applications/mimeinfo.cache"), expected);
+  // Registered again (the settings file lost): nothing is listed twice.
+  RegisterFileAssociation("/usr/bin/quillplot", data, RefreshMode::Wait);
+  EXPECT_EQ(TempFolder::Read(data + "/applications/mimeinfo.cache"), expected);
+}
+
+TEST(MimeInfoCache, TheEntryJoinsEachTypeOnceAndTheRestStays) {
+  const std::vector<std::string> types = {"a/x", "a/y"};
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"", "[MIME Cache]\na/x=q.desktop;\na/y=q.desktop;\n"},
+      {"[MIME Cache]\r\na/x=other.desktop\r\n", "[MIME Cache]\na/x=other.desktop;q.desktop;\na/y=q.desktop;\n"},
+      {"[MIME Cache]\na/y=q.desktop;\n\n[Other]\na/x=z;\n",
+       "[MIME Cache]\na/y=q.desktop;\na/x=q.desktop;\n\n[Other]\na/x=z;\n"},
+      {"[MIME Cache]\na/x=pq.desktop;\na/y=\n", "[MIME Cache]\na/x=pq.desktop;q.desktop;\na/y=q.desktop;\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MimeInfoCacheWith(c.before, "q.desktop", types), c.after) << c.before;
 }
 
 TEST(RunProgram, RunsWithoutAShellAndGivesUpOnTime) {

@@ -72,13 +72,11 @@ shot fitted "$DIALOG"
 press alt+o
 wait_until 5 "the curve dialog to close" window_gone "$DIALOG"
 
-# File > Save.
+# File > Save: the figure's file holds what was read, so it is written
+# without a question.
 focus_window "$MAIN_WINDOW"
 open_menu alt+f
-KNOWN=$(program_windows)
 press s
-# The figure's file is there already: overwrite it.
-answer_question "$KNOWN" alt+y overwrite
 saved() { grep -q 'a\*exp(-b\*x)+c' "$FIG"; }
 wait_until 10 "the figure to be saved" saved
 cp "$FIG" "$OUT/"

@@ -41,7 +41,7 @@ log "dragged by $DX, $DY pixels"
 moved() { shot moved "$MAIN_WINDOW" && [ "$SHOT_longest_dark_row_y" -ge $((EDGE_Y + DY - 6)) ]; }
 wait_until 5 "the frame drawn at its new place" moved
 
-# File > Save; the file exists, so the program asks before overwriting it.
+# File > Save over the file the figure was read from: no question.
 BEFORE=$(stat -c %Y.%s "$FIGURE")
 save_by_menu
 saved() { [ "$(stat -c %Y.%s "$FIGURE")" != "$BEFORE" ] || [ "$(frame_field 3)" != 30 ]; }

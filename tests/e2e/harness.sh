@@ -236,19 +236,13 @@ shows_three_series() {
 
 differing_pixels() { "$QP_SHOT" differ "$1" "$2" | sed -n 's/^differing=//p'; }
 
-# File > Save by its access keys over the figure's own file, answering Yes
-# to the question whether to overwrite it.
+# File > Save by its access keys over the figure's own file. The file still
+# holds what the program read or saved, so nothing is asked: the caller waits
+# for the file to be written, which a question would hold up.
 save_by_menu() {
   focus_window "$MAIN_WINDOW"
   open_menu alt+f
-  local known question
-  known=$(program_windows)
   press s
-  question=$(wait_new_window "$known" 5)
-  log "question: '$(xdotool getwindowname "$question")'"
-  focus_window "$question"
-  press alt+y
-  wait_until 5 "the question to close" window_gone "$question"
 }
 
 # Closes the program by File > Exit, chosen by its access keys, and waits

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A data series added by File > Open Data with real key presses: the menu by
 # its access keys, the data file's name typed into the file dialog, Return
-# for OK in the data series dialog. File > Save (and Yes to overwriting) then writes the figure with
-# the new series, its data file named relative to the figure.
+# for OK in the data series dialog. File > Save then writes the figure with
+# the new series, its data file named relative to the figure, without a
+# question; once another program has changed the file, Save says so and No
+# leaves that program's text alone.
 source "$(dirname "$0")/harness.sh"
 
 FIGS="$WORK/figures"
@@ -26,7 +28,7 @@ answer_file_dialog "$KNOWN" "Open" "$DATA"
 confirm_series_dialog
 focus_window "$MAIN_WINDOW"
 
-# Saving over the figure's own file asks first.
+# Saving over the figure's own file, as it was read: no question.
 save_by_menu
 saved() { grep -q 'points\.txt' "$FIGS/Legend.qpf"; }
 wait_until 10 "the figure to be saved with the new series" saved
@@ -36,6 +38,22 @@ grep -qx '\.\./data/points\.txt' "$FIGS/Legend.qpf" || fail "the new series is n
 SERIES_AFTER=$(sed -n 5p "$FIGS/Legend.qpf" | tr -d '\r ')
 [ "$SERIES_AFTER" -eq $((SERIES_BEFORE + 1)) ] || fail "$SERIES_AFTER series saved, expected $((SERIES_BEFORE + 1))"
 log "saved with $SERIES_AFTER series"
+
+# Another program changes the figure file: File > Save asks, and No leaves
+# the file as that program wrote it.
+printf '\n' >>"$FIGS/Legend.qpf"
+THEIRS=$(sha256sum <"$FIGS/Legend.qpf")
+focus_window "$MAIN_WINDOW"
+open_menu alt+f
+KNOWN=$(program_windows)
+press s
+QUESTION=$(wait_new_window "$KNOWN" 5)
+log "question: '$(xdotool getwindowname "$QUESTION")'"
+shot changed-on-disk "$QUESTION"
+focus_window "$QUESTION"
+press alt+n
+wait_until 5 "the question to close" window_gone "$QUESTION"
+[ "$(sha256sum <"$FIGS/Legend.qpf")" = "$THEIRS" ] || fail "No to the question wrote over the changed file"
 
 # Edit > List of Data Series lists the new series with the others.
 focus_window "$MAIN_WINDOW"

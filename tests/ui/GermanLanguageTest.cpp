@@ -312,6 +312,8 @@ void GermanLanguageTest::EveryMessageOfTheMainWindowIsGerman() {
     const bool fileName = k >= 29 && k <= 39;
     if (!fileName && k != 47) QVERIFY2(german[k] != english[k], qPrintable(QString::number(k)));
   }
+  QVERIFY(german.FileChanged != english.FileChanged);
+  QVERIFY(QString::fromStdString(german.FileChanged).contains(QStringLiteral("\u201E%1\u201C")));
   QCOMPARE(german.LANG, 1);
 }
 

@@ -27,6 +27,7 @@ class MainWindowTest : public QObject, protected WindowFixture {
   void RecentFileCaptions();
   void CancelInTheSaveQuestionKeepsTheFigure();
   void SaveOnAFullDiskSaysSoAndKeepsTheFigureModified();
+  void SaveAsksOnlyWhenAnotherProgramChangedTheFile();
   void CloseWritesTheSettingsInTheirOrder();
   void CancelAtCloseKeepsTheWindowAndWritesNothing();
   void AutoRefreshFollowsItsCheckMark();
@@ -305,21 +306,75 @@ void MainWindowTest::SaveOnAFullDiskSaysSoAndKeepsTheFigureModified() {
   w_->Model().Modified[0] = 1;
   const QString before = ReadText(figure);
   auto seen = std::make_shared<std::vector<QString>>();
-  AnswerInTurn({Press(QStringLiteral("Yes")), Press(QStringLiteral("OK"))}, seen);
+  AnswerInTurn({Press(QStringLiteral("OK"))}, seen);
   {
     FileSizeLimit full(64);  // a disk that fills during the write
     QVERIFY(full.Active());
     A("mmSave")->trigger();
   }
 
-  QCOMPARE(seen->size(), std::size_t{2});
-  QCOMPARE(seen->at(0), QStringLiteral("File already exists. Overwrite?"));
-  QVERIFY2(seen->at(1).startsWith(QStringLiteral("The figure could not be saved. Cannot write \"%1\"").arg(figure)),
-           qPrintable(seen->at(1)));
+  // The file is as it was read, so nothing is asked before the write.
+  QCOMPARE(seen->size(), std::size_t{1});
+  QVERIFY2(seen->at(0).startsWith(QStringLiteral("The figure could not be saved. Cannot write \"%1\"").arg(figure)),
+           qPrintable(seen->at(0)));
   QCOMPARE(ReadText(figure), before);
   QCOMPARE(int(w_->Model().Modified[0]), 1);
   QCOMPARE(QDir(QFileInfo(figure).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
            QStringList());
+}
+
+// Triggers `command`; a message box it shows is noted and answered No, so
+// that a question where none belongs fails the test at once.
+static QStringList BoxesShownBy(QAction* command) {
+  QStringList shown;
+  QTimer guard;
+  guard.setInterval(10);
+  QObject::connect(&guard, &QTimer::timeout, [&shown] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* dlg = qobject_cast<TMyMessageDlg*>(modal)) shown << dlg->MsgBrd()->toPlainText();
+    else if (auto* mb = qobject_cast<QMessageBox*>(modal)) shown << mb->text();
+    else shown << QString::fromLatin1(modal->metaObject()->className());
+    Press(QStringLiteral("No"))(modal);
+    if (modal->isVisible()) modal->close();
+  });
+  guard.start();
+  command->trigger();
+  guard.stop();
+  return shown;
+}
+
+void MainWindowTest::SaveAsksOnlyWhenAnotherProgramChangedTheFile() {
+  const QString figure = CopySample(home_->path(), QStringLiteral("Spline"));
+  Start(figure);
+  auto seen = std::make_shared<std::vector<QString>>();
+  // Saved over the file it was read from: no question.
+  w_->Model().Legend[1] = "mine";
+  w_->Model().Modified[0] = 1;
+  QCOMPARE(BoxesShownBy(A("mmSave")), QStringList());
+  QVERIFY(ReadText(figure).contains(QStringLiteral("mine")));
+  QCOMPARE(int(w_->Model().Modified[0]), 0);
+
+  // Another program writes the file; Save says so, and No keeps its text.
+  const QByteArray theirs = ReadText(figure).replace(QStringLiteral("mine"), QStringLiteral("theirs")).toUtf8();
+  {
+    QFile other(figure);
+    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    other.write(theirs);
+  }
+  w_->Model().Legend[1] = "mine again";
+  AnswerInTurn({Press(QStringLiteral("No"))}, seen);
+  A("mmSave")->trigger();
+  QCOMPARE(seen->size(), std::size_t{1});
+  QCOMPARE(seen->at(0), QStringLiteral("The file \"%1\" was changed by another program since it was opened or "
+                                       "last saved. Overwrite it?")
+                            .arg(figure));
+  QCOMPARE(ReadText(figure).toUtf8(), theirs);
+  // Yes writes the figure.
+  AnswerInTurn({Press(QStringLiteral("Yes"))}, seen);
+  A("tbSave")->trigger();
+  QCOMPARE(seen->size(), std::size_t{2});
+  QVERIFY(ReadText(figure).contains(QStringLiteral("mine again")));
 }
 
 void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {
