@@ -323,7 +323,7 @@ class PointReader {
 void SetDataFileReadHook(std::function<void(const std::string& path)> hook) { ReadHook() = std::move(hook); }
 
 std::string TooManyPointsMessage() {
-  return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";
+  return "The number of data points must be less than " + std::to_string(ND) + " for each data series. Please shorten the data.";
 }
 
 namespace {
