@@ -140,8 +140,8 @@ void TMain::BuildMenus() {
   // ---- Tools ----
   QMenu* tools = AddMenu(nullptr, "mmTools", QStringLiteral("&Tools"));
   AddItem(tools, "mmIntegral", QStringLiteral("&Integral"), &TMain::mmIntegralClick);
-  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at given x"), &TMain::mmYvalueClick);
-  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at given y"), &TMain::mmYvalueClick);
+  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at a given x"), &TMain::mmYvalueClick);
+  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at a given y"), &TMain::mmYvalueClick);
 
   // ---- Options ----
   QMenu* options = AddMenu(nullptr, "mmOptions", QStringLiteral("&Options"));

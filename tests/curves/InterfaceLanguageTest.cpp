@@ -76,7 +76,7 @@ TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
        "Three types of brack", "Three types of brack"},
       {"curve dialog", [](const MessageTable&) { return CurveDialogMessages()[8]; },
        "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
-       "another",
+       "another one.",
        "Ein x ist nicht positiv."},
       {"curve generator", [](const MessageTable&) { return CurveGenerator().ReferSyntaxQuestion; },
        "Would you like to see the syntax of expressions?", "Syntax zeigen?"},

@@ -554,7 +554,7 @@ TEST(MathsParserMessages, BuiltInTexts) {
   const std::string& help = p.Msg[4];
   EXPECT_EQ(help.rfind("Three types of brackets, ( ), [ ] and { }, can be used.\r\n", 0), 0u);
   EXPECT_NE(help.find("\r\n    -\t    Negation (as in -1)\r\n"), std::string::npos);
-  EXPECT_NE(help.find("functions.\r\n\r\n==== Operator Precedence ====\r\n"), std::string::npos);
+  EXPECT_NE(help.find("upper case.\r\n\r\n==== Operator Precedence ====\r\n"), std::string::npos);
   EXPECT_NE(help.find("\r\narccos( )  the arccosine of a number\r\n"), std::string::npos);
   EXPECT_TRUE(help.ends_with("radians.\r\n\r\n==== Predefined Constant ====\r\npi            3.14159265.."));
   // 33 lines joined by CR LF, no bare line feeds.

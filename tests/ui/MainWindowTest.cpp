@@ -63,7 +63,7 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmYlaxis", "&Yl axis", ""},
       {"mmYraxis", "Y&r axis", ""},
       {"mmLegends", "&Legends", ""},
-      {"mmEdit_or_Delete", "&Arrow", ""},
+      {"mmEdit_or_Delete", "A&rrow", ""},
       {"mmView", "&View", ""},
       {"mmZoom_of_Display", "&Zoom of Display", ""},
       {"mmBackgrownd", "&Navy Background", ""},
@@ -82,14 +82,14 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmNonlinearFitting", "&Nonlinear Fitting", ""},
       {"mmSetGlobalParameters", "&Set Common Parameters", ""},
       {"mmDrawNewArrow", "&Arrow", ""},
-      {"mmBGI", "Background Image", ""},
+      {"mmBGI", "&Background Image", ""},
       {"mmSlide", "&Slide", ""},
       {"mmSlideList", "&List", ""},
       {"mmSlideShow", "&Show", ""},
       {"mmTools", "&Tools", ""},
       {"mmIntegral", "&Integral", ""},
-      {"mmYvalue", "Get &y-value at given x", ""},
-      {"mmXvalue", "Get &x-value at given y", ""},
+      {"mmYvalue", "Get &y-value at a given x", ""},
+      {"mmXvalue", "Get &x-value at a given y", ""},
       {"mmOptions", "&Options", ""},
       {"mmScale", "&Scale", ""},
       {"mmZoomofPrint", "&Zoom of Print", ""},
@@ -108,12 +108,12 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmBrowser", "&Browser", ""},
       {"mmAbout", "&About...", ""},
       {"puSlideShow", "&Slide Show", ""},
-      {"puBackGround", "Navy Background", ""},
+      {"puBackGround", "&Navy Background", ""},
       {"puRetreat", "&Previous Slide", ""},
       {"puSlideList", "&List of Slides", ""},
       {"puZoomIn", "Zoom &In", ""},
       {"puZoomOut", "Zoom &Out", ""},
-      {"puExit", "Exit", ""},
+      {"puExit", "E&xit", ""},
   };
   for (const auto& r : rows) {
     QAction* item = A(r[0]);
@@ -442,7 +442,10 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   // Captions are taken as they stand; "<br>" breaks message lines only.
   QCOMPARE(A("mmExit")->text(), QStringLiteral("&Quitter<br>maintenant"));
   QCOMPARE(A("tbNew")->toolTip(), QStringLiteral("Nouvelle figure"));
-  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
+  // The message gives the image item its caption, with a key the File menu
+  // has free (S is Save's); the hint shows the message as it stands.
+  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie &en\r\nm\u00e9tafichier"));
+  QCOMPARE(A("tbCopy")->toolTip(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
   // A key the file does not hold keeps the built-in text.
   QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
   QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open a settings file (*.qpf, *.fgs or *.fgb)"));
