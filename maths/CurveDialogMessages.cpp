@@ -34,27 +34,27 @@ CurveDialogMessages::CurveDialogMessages(BuiltInTexts) {
   Msg[7] = "&Cancel";
   Msg[8] =
       "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
-      "another";
-  Msg[9] = "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another";
+      "another one.";
+  Msg[9] = "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another one.";
   Msg[10] =
       "Because at least one y-value of the data series is negative, this equation cannot be used. Please try "
-      "another";
+      "another one.";
   Msg[11] = "You cannot edit linear equations.";
   Msg[12] =
-      "You are moving to another item of this combobox.\n\nWould you like to copy the editing equation to "
-      "clipboard?";
+      "You are moving to another item of this list.\n\nWould you like to copy the edited equation to "
+      "the clipboard?";
   Msg[13] = "Are you sure you would like to register this equation?";
   Msg[14] = "Iterated ";
   Msg[15] = " times.";
-  Msg[16] = "Would you like to copy this information to clippboard?";
-  Msg[17] = "Do you replace the initial values with the optimized values?";
+  Msg[16] = "Would you like to copy this information to the clipboard?";
+  Msg[17] = "Do you want to replace the initial values with the optimized values?";
   Msg[18] = "You cannot use variable(s) which contain \"y\" when y is the independent variable.";
   Msg[19] = "&Paste";
-  Msg[20] = "&Copy";
-  Msg[21] = "Would you like to refer syntax of expression?";
+  Msg[20] = "Co&py";
+  Msg[21] = "Would you like to see the syntax of expressions?";
   Msg[22] = "undefined (all y-values are equal)";
-  Msg[23] = "You cannot change value of a global variable here.";
-  Msg[24] = "The curve has been copyed.";
+  Msg[23] = "You cannot change the value of a common parameter here.";
+  Msg[24] = "The curve has been copied.";
   Msg[25] = "The range limit \"%1\" is out of range.";
   Msg[26] = "The range limit \"%1\" is neither a number nor a valid formula.";
   Msg[27] = "The range limit \"%1\" has no value with the present parameters.";

@@ -201,7 +201,7 @@ void SetSplineCurves(FigureModel& m, UserQuestions& ui, const MessageTable& msg)
     if (!m.Spline[i]) continue;
     if (stored + m.NumSplineCurve >= NDS) {
       // No slot is left for the curve: refuse it like the other splines that cannot be drawn.
-      ui.Tell("Number of dataseries must be less than 21", "Quillplot", MessageKind::Warning);
+      ui.Tell("The number of data series must be less than 21.", "Quillplot", MessageKind::Warning);
       m.Spline[i] = false;
       continue;
     }

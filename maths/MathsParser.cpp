@@ -38,11 +38,11 @@ constexpr std::string_view kPiText = "3.14159265358979";
 constexpr std::string_view kMarkerChars = "@#$!&%";
 
 const char* const kHelpLines[] = {
-    "Three types of bracketing, ( ), [ ], { }, can be used.",
-    "Both the order and number of use are free. ",
+    "Three types of brackets, ( ), [ ] and { }, can be used.",
+    "They can be used in any order and any number. ",
     "You can use blanks.",
     "Accepted operators are + , - , * , /  and ^.",
-    "It does not matter if you use lower or upper case in typing variables and functions.",
+    "It does not matter whether you type variables and functions in lower or upper case.",
     "",
     "==== Operator Precedence ====",
     "If you combine several operators in an expression, the operations are performed in the order: ",
@@ -64,7 +64,7 @@ const char* const kHelpLines[] = {
     "exp( )      the exponential of a number",
     "ln( )        the natural logarithm of a number",
     "log10( )    the base-10 logarithm of a number",
-    "sqrt( )      a positive square root of a number",
+    "sqrt( )      the positive square root of a number",
     "sin( )       the sine of a number",
     "tan( )       the tangent of a number",
     "> The angle in trigonometric functions must be given in radians.",
@@ -140,7 +140,7 @@ double ConvertNumber(const std::string& text) {
 std::string BuiltInMessage(int entry) {
   switch (entry) {
     case 1:
-      return "Number of bracket is miss-matching. Review your expression.";
+      return "Mismatched brackets. Please review your expression.";
     case 2:
       return "The expression is improper. Please check it.";
     case 4: {

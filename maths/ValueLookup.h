@@ -9,8 +9,8 @@ class UserQuestions;
 class MessageTable;
 
 enum class LookupKind {
-  YAtX,  // "Get &y-value at given x"
-  XAtY,  // "Get &x-value at given y"
+  YAtX,  // "Get &y-value at a given x"
+  XAtY,  // "Get &x-value at a given y"
 };
 
 // Interpolates series s between the first two neighbouring points whose keys

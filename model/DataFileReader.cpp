@@ -420,7 +420,7 @@ std::string LineTooLongMessage(const std::string& path, long long line) {
 }
 
 std::string TooManyPointsMessage() {
-  return "Number of data must be less than " + std::to_string(ND) + " for each dataseries. Please shorten the data.";
+  return "The number of data points must be less than " + std::to_string(ND) + " for each data series. Please shorten the data.";
 }
 
 namespace {

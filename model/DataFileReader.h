@@ -49,5 +49,5 @@ void SaveTrimmedDataSeries(FigureModel& m, UserQuestions& ui, const MessageTable
 // data (a file of binary zeros, say, is a single line as long as the file).
 std::string LineTooLongMessage(const std::string& path, long long line);
 
-// Text of "Number of data must be less than 100000 for each dataseries. ..."
+// Text of "The number of data points must be less than 100000 for each data series. ..."
 std::string TooManyPointsMessage();

@@ -20,4 +20,4 @@ struct OutputChoice {
 std::string PngFileNameFor(const std::string& figureFile);
 // '"fig1.png"has been created at' CR LF '"<folder>".' (messages 46 and 47).
 std::string PngReportText(const std::string& pngFile, const MessageTable& msg);
-inline constexpr const char* kClipboardReport = "Copyed to the clipboard";
+inline constexpr const char* kClipboardReport = "Copied to the clipboard";

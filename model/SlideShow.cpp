@@ -103,7 +103,7 @@ bool SlideShow::Load() {
   if (m_.NumSlide >= 1) {
     const std::string first = SlideFigurePath(m_.SlideShowName, m_.SlideName[1]);
     if (FileExists(first)) docs_.OpenFigure(first);
-    else ui_.Tell("\"" + first + "\" does not exists", "Quillplot", MessageKind::Warning);
+    else ui_.Tell("\"" + first + "\" does not exist", "Quillplot", MessageKind::Warning);
   }
   m_.SlideEditing = true;
   m_.Modified[std::max<int>(m_.NumFigure, 0)] = 0;
@@ -210,7 +210,7 @@ void SlideShow::ShowSlide(int number) {
   m_.SlideNumber = number;
   const std::string path = SlideFigurePath(m_.SlideShowName, m_.SlideName[number]);
   if (!FileExists(path)) {
-    ui_.Tell("\"" + path + "\" does not exists", "Quillplot", MessageKind::Warning);
+    ui_.Tell("\"" + path + "\" does not exist", "Quillplot", MessageKind::Warning);
     return;
   }
   docs_.OpenFigure(path);

@@ -237,7 +237,10 @@ std::array<LegendMenuItem, 6> LegendMenuItems(const FigureModel& m) {
   for (int n = 1; n <= 5; ++n) {
     if (m.NumLegend < 5 + n) continue;
     items[n].visible = true;
-    items[n].caption = "&" + std::to_string(n) + "  " + ExtractText(m.Legend[5 + n]) + "..";
+    // An ampersand of the legend is shown as it is, not taken for the item's key.
+    std::string excerpt;
+    for (char c : ExtractText(m.Legend[5 + n])) excerpt += c == '&' ? std::string("&&") : std::string(1, c);
+    items[n].caption = "&" + std::to_string(n) + "  " + excerpt + "..";
   }
   return items;
 }

@@ -99,17 +99,21 @@ void PointerEditing::DeleteLegendOrPoint() {
     DeleteData();
 }
 
+// A fresh press starts at one point: only the ticks of a key held down make
+// the step longer, never the presses before it. (The window hands on no
+// keyboard repeats, so a held key comes here once.)
 void PointerEditing::StepKeyDown(float direction) {
-  if (direction < 0 && m_.DSstep >= 0) m_.DSstep = -1;
-  if (direction > 0 && m_.DSstep <= 0) m_.DSstep = 1;
+  m_.DSstep = direction;
   host_.StartStepTimer();
 }
 
+// The release takes the last step, then the speed is given up with the key.
 void PointerEditing::StepKeyUp(float direction) {
   if (direction < 0 && m_.DSstep >= 0) m_.DSstep = -1;
   if (direction > 0 && m_.DSstep <= 0) m_.DSstep = 1;
   Timer2Timer();
   host_.StopStepTimer();
+  m_.DSstep = 0;
 }
 
 // One step of the shown point; each step is 1.2 times the last, rounded up,

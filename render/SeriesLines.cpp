@@ -186,7 +186,7 @@ bool CutSegment(Int64 W, Int64 H, Int64& xp, Int64& yp, Int64& xc, Int64& yc, bo
 }  // namespace
 
 std::string LogScaleMessage(const FigureModel& m, int i) {
-  return FileNameOf(m.DataSeries[i]) + " has invalid data (<0) for logarithmic scale. Please remove the data.";
+  return FileNameOf(m.DataSeries[i]) + " has invalid data (<0) for a logarithmic scale. Please remove the data.";
 }
 
 SeriesLineResult DrawSeriesLine(Canvas& TargetCanvas, TStyleLine& StyleLine, double a, int i,

@@ -44,7 +44,7 @@ TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newAr
   ends->addWidget(Caption(this, "Label11", QStringLiteral("* width of figure")), 1, 2);
   ends->addWidget(edYdestn, 1, 3);
   ends->addWidget(Caption(this, "Label12", QStringLiteral("* height of figure")), 1, 4);
-  chkUseMouse = Named<QCheckBox>("chkUseMouse", QStringLiteral("Set position using mouse"), this);
+  chkUseMouse = Named<QCheckBox>("chkUseMouse", QStringLiteral("Set position using the mouse"), this);
   ends->addWidget(chkUseMouse, 2, 0, 1, 5);
 
   auto* shape = new QGridLayout;
@@ -55,10 +55,10 @@ TArrowProperties::TArrowProperties(FigureModel& m, UserQuestions& ui, bool newAr
   edHeadAngle = Named<QLineEdit>("edHeadAngle", this);
   edHeadLength = Named<QLineEdit>("edHeadLength", this);
   chkPaintHead = Named<QCheckBox>("chkPaintHead", QStringLiteral("Paint head"), this);
-  chkBothHead = Named<QCheckBox>("chkBothHead", QStringLiteral("Both head"), this);
+  chkBothHead = Named<QCheckBox>("chkBothHead", QStringLiteral("Both heads"), this);
   AddRow(shape, 0, "Label5", QStringLiteral("Style"), cbStyle);
   AddRow(shape, 1, "Label6", QStringLiteral("Width         mm"), edWidth);
-  AddRow(shape, 2, "Label7", QStringLiteral("Angle of head:        degree"), edHeadAngle);
+  AddRow(shape, 2, "Label7", QStringLiteral("Angle of head:        degrees"), edHeadAngle);
   AddRow(shape, 3, "Label8", QStringLiteral("Length of head:       mm"), edHeadLength);
   shape->addWidget(chkPaintHead, 4, 0);
   shape->addWidget(chkBothHead, 4, 1);

@@ -52,8 +52,8 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   Edit3 = Named<QLineEdit>("Edit3", this);
   title->addWidget(Caption(this, "Label4", QStringLiteral("Title")), 0, 0);
   title->addWidget(TitleEditor, 1, 0, 1, 2);
-  AddRow(title, 2, "Label8", QStringLiteral("Rightward shift(mm) from default position"), Edit2);
-  AddRow(title, 3, "Label9", QStringLiteral("Downward shift(mm) from default position"), Edit3);
+  AddRow(title, 2, "Label8", QStringLiteral("Rightward shift (mm) from the default position"), Edit2);
+  AddRow(title, 3, "Label9", QStringLiteral("Downward shift (mm) from the default position"), Edit3);
   whole->addLayout(title);
 
   // Numerals.
@@ -63,8 +63,8 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   Edit9 = Named<QLineEdit>("Edit9", GroupBox1);
   CheckBox5 = Named<QCheckBox>("CheckBox5", QStringLiteral("Visible"), GroupBox1);
   chkExponential = Named<QCheckBox>("chkExponential", QStringLiteral("Exponential"), GroupBox1);
-  AddRow(numerals, 0, "Label5", QStringLiteral("Rightward shift(mm) from default position"), Edit8);
-  AddRow(numerals, 1, "Label6", QStringLiteral("Downward shift(mm) from default position"), Edit9);
+  AddRow(numerals, 0, "Label5", QStringLiteral("Rightward shift (mm) from the default position"), Edit8);
+  AddRow(numerals, 1, "Label6", QStringLiteral("Downward shift (mm) from the default position"), Edit9);
   numerals->addWidget(CheckBox5, 2, 0);
   numerals->addWidget(chkExponential, 2, 1);
   whole->addWidget(GroupBox1);
@@ -82,7 +82,7 @@ TAxisDialog::TAxisDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer
   Label7 = Caption(this, "Label7", QStringLiteral("Subdivision"));
   CheckBox3 = Named<QCheckBox>("CheckBox3", QStringLiteral("Subdivision"), this);
   CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("Grid Line"), this);
-  CheckBox2 = Named<QCheckBox>("CheckBox2", QStringLiteral("&Logalithmic scale"), this);
+  CheckBox2 = Named<QCheckBox>("CheckBox2", QStringLiteral("&Logarithmic scale"), this);
   range->addWidget(Label1, 0, 0);
   range->addWidget(Edit4, 0, 1);
   range->addWidget(Label2, 0, 2);

@@ -148,7 +148,7 @@ void TCurveDialog::BuildControls() {
   OK = Named<QPushButton>("OK", QStringLiteral("&O K"), this);
   OK->setDefault(true);
   CancelButton = Named<QPushButton>("CancelButton", QStringLiteral("&Cancel"), this);
-  CopyButton = Named<QPushButton>("CopyButton", QStringLiteral("&Copy"), this);
+  CopyButton = Named<QPushButton>("CopyButton", QStringLiteral("Co&py"), this);
   HelpButton = Named<QPushButton>("HelpButton", QStringLiteral("&Help"), this);
   connect(HelpButton, &QPushButton::clicked, this, [this] {
     if (HelpClick) HelpClick();

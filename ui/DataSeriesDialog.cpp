@@ -38,7 +38,7 @@ TDataSeriesDialog::TDataSeriesDialog(FigureModel& m, UserQuestions& ui, const Me
   seSkip = Named<QSpinBox>("seSkip", this);
   seSkip->setRange(0, 1000000);
   auto* rows = static_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("GroupBoxRows"))->layout());
-  rows->addWidget(NamedLabel(this, "lblSkip", QStringLiteral("Skip of loading:")), 2, 0);
+  rows->addWidget(NamedLabel(this, "lblSkip", QStringLiteral("Skip when reading:")), 2, 0);
   rows->addWidget(seSkip, 2, 1);
   AddConverterGroup();
 

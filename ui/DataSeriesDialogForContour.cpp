@@ -60,7 +60,7 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
     if (!loading_) edZconverterChange();
   });
 
-  AddLineGroup(QStringLiteral(" Line Stype"));
+  AddLineGroup(QStringLiteral(" Line Style"));
 
   QGroupBox* grading = AddGroup("GroupBoxGradation", QStringLiteral("Gradation"));
   auto* g = new QGridLayout(grading);
@@ -68,7 +68,7 @@ TDataSeriesDialogForContour::TDataSeriesDialogForContour(FigureModel& m, UserQue
   edMin = Named<QLineEdit>("edMin", grading);
   seDivision = Named<QSpinBox>("seDivision", grading);
   seDivision->setRange(1, kMaxDivisions);
-  chkLog = Named<QCheckBox>("chkLog", QStringLiteral("&Logalithmic scale"), grading);
+  chkLog = Named<QCheckBox>("chkLog", QStringLiteral("&Logarithmic scale"), grading);
   Panel4 = Named<TColorSwatch>("Panel4", grading);
   Button2 = ColorButton(grading, "Button2");
   g->addWidget(NamedLabel(grading, "lblMax", QStringLiteral("Max")), 0, 0);

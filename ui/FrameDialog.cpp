@@ -33,7 +33,7 @@ constexpr int kLargestFontSize = 20;
 TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& renderer,
                            std::function<void()> chooseBackground, QWidget* parent)
     : TEditorDialog(m, ui, "FrameDialog", kHelpContext, parent), chooseBackground_(std::move(chooseBackground)) {
-  setWindowTitle(QStringLiteral("Setting of Title & Frame"));
+  setWindowTitle(QStringLiteral("Settings of Title and Frame"));
   auto* whole = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   whole->addLayout(columns);
@@ -51,7 +51,7 @@ TFrameDialog::TFrameDialog(FigureModel& m, UserQuestions& ui, THyperText& render
                 {&Edit2, "Edit2", "Label2", QStringLiteral("Top Margin (mm):")},
                 {&Edit3, "Edit3", "Label3", QStringLiteral("Width (mm):")},
                 {&Edit4, "Edit4", "Label4", QStringLiteral("Height (mm):")},
-                {&Edit5, "Edit5", "Label5", QStringLiteral("Width  of line (mm) :")}};
+                {&Edit5, "Edit5", "Label5", QStringLiteral("Width of line (mm):")}};
   int row = 0;
   for (const auto& f : fields) {
     *f.edit = Named<QLineEdit>(f.name, this);

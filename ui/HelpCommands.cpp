@@ -14,5 +14,5 @@ void TMain::SetBrowser(const QString& name) {
   // Kept for the settings only: pages open with the desktop's default application.
   HelpSearch_->HelpTreeView()->Browser = name;
   for (const char* item : {"mmKonqueror", "mmMozilla", "mmNetscape", "mmFirefox"})
-    Action(QString::fromLatin1(item))->setChecked(Action(QString::fromLatin1(item))->text() == name);
+    Action(QString::fromLatin1(item))->setChecked(QLatin1String(item + 2) == name);
 }

@@ -41,7 +41,7 @@ class TIntegralDialog : public QDialog {
  private:
   void ApplyLanguage();
   // What Copy reports, "%1" standing for the copied text.
-  QString copiedMessage_ = QStringLiteral("\"%1\" has been copyed to clipboard.");
+  QString copiedMessage_ = QStringLiteral("\"%1\" has been copied to the clipboard.");
   FigureModel& m_;
   UserQuestions& ui_;
   std::function<void()> changed_;

@@ -226,11 +226,45 @@ void TMain::mmAsBMPClick() {
   ApplyOutputCaption();
 }
 
+namespace {
+
+// The key a caption gives ("&&" shows an ampersand), in upper case; none is null.
+QChar AccessKeyOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+// A message-table text is a hint as well as a caption and carries no access
+// key. In the menu the item takes the first letter of a word, else any letter,
+// that no other item of `menu` uses, so its key is its own in every language.
+QString WithOwnAccessKey(const QString& caption, const QMenu* menu, const QAction* item) {
+  if (!AccessKeyOf(caption).isNull()) return caption;
+  QString shown = caption;
+  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  QList<QChar> taken;
+  for (const QAction* other : menu->actions())
+    if (other != item) taken << AccessKeyOf(other->text());
+  for (const bool wordStartsOnly : {true, false})
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      const bool wordStart = i == 0 || !shown[i - 1].isLetterOrNumber();
+      if (!shown[i].isLetter() || (wordStartsOnly && !wordStart) || taken.contains(shown[i].toUpper())) continue;
+      return shown.insert(i, QLatin1Char('&'));
+    }
+  return shown;
+}
+
+}  // namespace
+
 void TMain::ApplyOutputCaption() {
   Action(QStringLiteral("mmEnhancedMetafile"))->setChecked(output_.enhancedMetafile);
   Action(QStringLiteral("mmAsBMP"))->setChecked(!output_.enhancedMetafile);
   const QString caption = Q(output_.Caption(msg_));
-  Action(QStringLiteral("mmCopyAsMetafile"))->setText(caption);
+  QAction* item = Action(QStringLiteral("mmCopyAsMetafile"));
+  item->setText(WithOwnAccessKey(caption, Action(QStringLiteral("mmFile"))->menu(), item));
   QAction* tbCopy = Action(QStringLiteral("tbCopy"));
   tbCopy->setText(caption);
   tbCopy->setToolTip(caption);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kTooManySeries = "Number of dataseries must be less than 21";
+const char* const kTooManySeries = "The number of data series must be less than 21.";
 const char* const kNothingToFit = "The figure has no data series to fit a curve to.";
 
 // Section "ValueLookup": the messages of the value look-up, "Msg1" ..

@@ -71,19 +71,19 @@ void TMain::BuildMenus() {
   AddRecentItems(recent, "RecentFile");
   AddItem(file, "mmOpenData", QStringLiteral("Open &Data"), &TMain::OpenDataClick);
   AddItem(file, "mmOpenSlide", QStringLiteral("Open S&lide Program"), &TMain::OpenSlideClick);
-  AddItem(file, "mmPasteData", QStringLiteral("P&aste Data"), &TMain::mmPasteDataClick)
+  AddItem(file, "mmPasteData", QStringLiteral("Pas&te Data"), &TMain::mmPasteDataClick)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   AddItem(file, "mmSave", QStringLiteral("&Save"), &TMain::mmSaveClick);
   AddItem(file, "mmSaveAs", QStringLiteral("Save &As..."), &TMain::mmSaveAsClick);
   AddItem(file, "mmBackUp", QStringLiteral("&Back up"), &TMain::mmBackUpClick);
   AddItem(file, "mmPrint", QStringLiteral("&Print..."), &TMain::mmPrintClick)->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-  AddItem(file, "mmCopyAsMetafile", QStringLiteral("&Output as an Image"), &TMain::tbCopyClick)
+  AddItem(file, "mmCopyAsMetafile", QStringLiteral("Output as an &Image"), &TMain::tbCopyClick)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   AddItem(file, "mmExit", QStringLiteral("E&xit"), &TMain::mmExitClick);
 
   // ---- Edit ----
   QMenu* edit = AddMenu(nullptr, "mmEdit", QStringLiteral("&Edit"));
-  AddItem(edit, "mmData", QStringLiteral("&List of Data Series"), &TMain::mmDataClick);
+  AddItem(edit, "mmData", QStringLiteral("List of &Data Series"), &TMain::mmDataClick);
   AddItem(edit, "mmFrame", QStringLiteral("&Frame and Title"));
   QMenu* axes = AddMenu(edit, "mmAxes", QStringLiteral("&Axes"));
   AddItem(axes, "mmXbaxis", QStringLiteral("&Xb axis"));
@@ -95,7 +95,7 @@ void TMain::BuildMenus() {
     const QByteArray name = "Legend" + QByteArray::number(n);
     AddItem(legends, name.constData(), QString())->setVisible(false);
   }
-  AddItem(edit, "mmEdit_or_Delete", QStringLiteral("&Arrow"));
+  AddItem(edit, "mmEdit_or_Delete", QStringLiteral("A&rrow"));
   connect(edit, &QMenu::aboutToShow, this, [this] {
     UpdateAxisItems();
     ListLegends();
@@ -104,8 +104,8 @@ void TMain::BuildMenus() {
   // ---- View ----
   QMenu* view = AddMenu(nullptr, "mmView", QStringLiteral("&View"));
   AddItem(view, "mmZoom_of_Display", QStringLiteral("&Zoom of Display"), &TMain::mmZoom_of_DisplayClick);
-  AddItem(view, "mmBackgrownd", QStringLiteral("&NavyBackgrownd"), &TMain::mmBackgrowndClick)->setCheckable(true);
-  AddItem(view, "mmReloadData", QStringLiteral("&Reload Datafiles"), &TMain::mmReloadDataClick)
+  AddItem(view, "mmBackgrownd", QStringLiteral("&Navy Background"), &TMain::mmBackgrowndClick)->setCheckable(true);
+  AddItem(view, "mmReloadData", QStringLiteral("&Reload Data Files"), &TMain::mmReloadDataClick)
       ->setShortcut(QKeySequence(Qt::Key_F5));
   QMenu* fontSize = AddMenu(view, "mmFontSize", QStringLiteral("Font &Size"));
   const char* sizeNames[] = {"mmFontSize9", "mmFontSize10", "mmFontSize11", "mmFontSize12", "mmFontSize13"};
@@ -118,8 +118,8 @@ void TMain::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, size] { SetWindowFontSize(size); });
   }
   connect(fontSize, &QMenu::aboutToShow, this, &TMain::mmFontSizeShow);
-  AddItem(view, "mmGrayScale", QStringLiteral("Glay Scale"), &TMain::mmGrayScaleClick)->setCheckable(true);
-  AddItem(view, "mmShowMesh", QStringLiteral("Show the mesh"), &TMain::mmShowMeshClick)->setVisible(false);
+  AddItem(view, "mmGrayScale", QStringLiteral("&Gray Scale"), &TMain::mmGrayScaleClick)->setCheckable(true);
+  AddItem(view, "mmShowMesh", QStringLiteral("Show the &Mesh"), &TMain::mmShowMeshClick)->setVisible(false);
 
   // ---- Insert ----
   QMenu* insert = AddMenu(nullptr, "mmInsert", QStringLiteral("&Insert"));
@@ -130,7 +130,7 @@ void TMain::BuildMenus() {
   AddItem(curve, "mmNonlinearFitting", QStringLiteral("&Nonlinear Fitting"), &TMain::mmNonlinearFittingClick);
   AddItem(insert, "mmSetGlobalParameters", QStringLiteral("&Set Common Parameters"), &TMain::mmSetGlobalParametersClick);
   AddItem(insert, "mmDrawNewArrow", QStringLiteral("&Arrow"));
-  AddItem(insert, "mmBGI", QStringLiteral("Background Image"), &TMain::mmBGIClick);
+  AddItem(insert, "mmBGI", QStringLiteral("&Background Image"), &TMain::mmBGIClick);
 
   // ---- Slide ----
   QMenu* slide = AddMenu(nullptr, "mmSlide", QStringLiteral("&Slide"));
@@ -140,8 +140,8 @@ void TMain::BuildMenus() {
   // ---- Tools ----
   QMenu* tools = AddMenu(nullptr, "mmTools", QStringLiteral("&Tools"));
   AddItem(tools, "mmIntegral", QStringLiteral("&Integral"), &TMain::mmIntegralClick);
-  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at given x"), &TMain::mmYvalueClick);
-  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at given y"), &TMain::mmYvalueClick);
+  AddItem(tools, "mmYvalue", QStringLiteral("Get &y-value at a given x"), &TMain::mmYvalueClick);
+  AddItem(tools, "mmXvalue", QStringLiteral("Get &x-value at a given y"), &TMain::mmYvalueClick);
 
   // ---- Options ----
   QMenu* options = AddMenu(nullptr, "mmOptions", QStringLiteral("&Options"));
@@ -156,7 +156,7 @@ void TMain::BuildMenus() {
   QMenu* mode = AddMenu(options, "mmMode", QStringLiteral("&Mode"));
   AddItem(mode, "mmScatter", QStringLiteral("&Scatter"), &TMain::mmScatterClick)->setCheckable(true);
   AddItem(mode, "mmContour", QStringLiteral("&Contour"), &TMain::mmContourClick)->setCheckable(true);
-  AddItem(options, "mmJconvert", QStringLiteral("AutoConvert Japanese CharCode(&J)"), &TMain::mmJconvertClick)
+  AddItem(options, "mmJconvert", QStringLiteral("Auto-Convert Japanese Character Codes (&J)"), &TMain::mmJconvertClick)
       ->setCheckable(true);
 
   // ---- Help ----
@@ -168,7 +168,7 @@ void TMain::BuildMenus() {
   for (const char* name : {"Konqueror", "Mozilla", "Netscape", "Firefox"}) {
     const QString caption = QString::fromLatin1(name);
     const QByteArray item = "mm" + QByteArray(name);
-    QAction* choice = AddItem(browser, item.constData(), caption);
+    QAction* choice = AddItem(browser, item.constData(), QLatin1Char('&') + caption);
     choice->setEnabled(true);
     choice->setCheckable(true);
     connect(choice, &QAction::triggered, this, [this, caption] { SetBrowser(caption); });
@@ -181,31 +181,31 @@ void TMain::BuildToolBar() {
   ToolBar_->setObjectName(QStringLiteral("ToolBar"));
   ToolBar_->setMovable(false);
   ToolBar_->setIconSize(QSize(16, 16));
-  AddTool("tbNew", QStringLiteral("Clear and create new figure"), &TMain::mmNewClick);
-  AddTool("tbOpen", QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"), &TMain::mmOpenClick);
+  AddTool("tbNew", QStringLiteral("Clear and create a new figure"), &TMain::mmNewClick);
+  AddTool("tbOpen", QStringLiteral("Open a settings file (*.qpf, *.fgs or *.fgb)"), &TMain::mmOpenClick);
   AddTool("tbOpenData", QStringLiteral("Add new data series"), &TMain::OpenDataClick);
-  AddTool("tbPaste", QStringLiteral("Paste data from clipboard"), &TMain::mmPasteDataClick);
-  AddTool("tbSave", QStringLiteral("Save current settings"), &TMain::mmSaveClick);
-  AddTool("tbPrint", QStringLiteral("Print current figure"), &TMain::mmPrintClick);
+  AddTool("tbPaste", QStringLiteral("Paste data from the clipboard"), &TMain::mmPasteDataClick);
+  AddTool("tbSave", QStringLiteral("Save the current settings"), &TMain::mmSaveClick);
+  AddTool("tbPrint", QStringLiteral("Print the current figure"), &TMain::mmPrintClick);
   AddTool("tbCopy", QStringLiteral("Create a metafile"), &TMain::tbCopyClick);
   AddTool("tbNewArrow", QStringLiteral("Add new arrow"), nullptr)->setCheckable(true);
-  AddTool("tbZoomIn", QStringLiteral("Zoom-in"), &TMain::tbZoomInClick);
-  AddTool("tbZoomOut", QStringLiteral("Zoom-out"), &TMain::tbZoomOutClick);
+  AddTool("tbZoomIn", QStringLiteral("Zoom in"), &TMain::tbZoomInClick);
+  AddTool("tbZoomOut", QStringLiteral("Zoom out"), &TMain::tbZoomOutClick);
   AddTool("tbShowSlide", QStringLiteral("Show Slide"), &TMain::mmSlideShowClick)->setVisible(false);
 }
 
 void TMain::BuildPopupMenu() {
   myPopupMenu_ = new QMenu(this);
   myPopupMenu_->setObjectName(QStringLiteral("myPopupMenu"));
-  AddItem(myPopupMenu_, "puSlideShow", QStringLiteral("SlideShow"), &TMain::mmSlideShowClick)->setCheckable(true);
-  AddItem(myPopupMenu_, "puBackGround", QStringLiteral("Navy Background"), &TMain::mmBackgrowndClick)->setCheckable(true);
+  AddItem(myPopupMenu_, "puSlideShow", QStringLiteral("&Slide Show"), &TMain::mmSlideShowClick)->setCheckable(true);
+  AddItem(myPopupMenu_, "puBackGround", QStringLiteral("&Navy Background"), &TMain::mmBackgrowndClick)->setCheckable(true);
   AddItem(myPopupMenu_, "puRetreat", QStringLiteral("&Previous Slide"), &TMain::puRetreatClick)->setVisible(false);
-  AddItem(myPopupMenu_, "puSlideList", QStringLiteral("&List of Slide"), &TMain::mmSlideListClick)->setVisible(false);
+  AddItem(myPopupMenu_, "puSlideList", QStringLiteral("&List of Slides"), &TMain::mmSlideListClick)->setVisible(false);
   myPopupMenu_->addSeparator();
-  AddItem(myPopupMenu_, "puZoomIn", QStringLiteral("Zoom in"), &TMain::tbZoomInClick);
-  AddItem(myPopupMenu_, "puZoomOut", QStringLiteral("Zoom out"), &TMain::tbZoomOutClick);
+  AddItem(myPopupMenu_, "puZoomIn", QStringLiteral("Zoom &In"), &TMain::tbZoomInClick);
+  AddItem(myPopupMenu_, "puZoomOut", QStringLiteral("Zoom &Out"), &TMain::tbZoomOutClick);
   myPopupMenu_->addSeparator();
-  AddItem(myPopupMenu_, "puExit", QStringLiteral("Exit"), &TMain::mmExitClick);
+  AddItem(myPopupMenu_, "puExit", QStringLiteral("E&xit"), &TMain::mmExitClick);
   myPopupMenu_->addSeparator();
   AddRecentItems(myPopupMenu_, "PURF");
 }

@@ -80,7 +80,7 @@ void TMain::OpenDataClick() {
   FigureModel& m = *m_;
   if (m.NumDataSeries + 1 >= 21) {
     m.DroppedDataFile.clear();
-    questions_->Tell("Number of dataseries must be less than 21", "Quillplot", MessageKind::Plain);
+    questions_->Tell("The number of data series must be less than 21.", "Quillplot", MessageKind::Plain);
     return;
   }
   const int ds = m.StoredSeriesCount() + 1;

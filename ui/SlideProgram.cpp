@@ -29,7 +29,7 @@ TSlideProgram::TSlideProgram(const std::string& slideShowName, const std::vector
                              UserQuestions& ui, Hooks hooks, QWidget* parent)
     : QDialog(parent), slideShowName_(slideShowName), ui_(ui), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("SlideProgram"));
-  setWindowTitle(QStringLiteral("List of Slide"));
+  setWindowTitle(QStringLiteral("List of Slides"));
   setProperty("helpContext", kSlideListHelp);
   resize(460, 300);
 

@@ -20,8 +20,8 @@ TextBoxFields::TextBoxFields(QGridLayout* grid, int firstRow, const Names& names
   border->addItems(BorderStyleItems());
   int row = firstRow;
   AddRow(grid, row++, names.spacingLabel, QStringLiteral("Line spacing (mm): "), spacing);
-  AddRow(grid, row++, names.rightLabel, QStringLiteral("Rightward shift(mm) from default position"), right);
-  AddRow(grid, row++, names.downLabel, QStringLiteral("Downward shift(mm) from default position"), down);
+  AddRow(grid, row++, names.rightLabel, QStringLiteral("Rightward shift (mm) from the default position"), right);
+  AddRow(grid, row++, names.downLabel, QStringLiteral("Downward shift (mm) from the default position"), down);
   AddRow(grid, row++, names.borderLabel, QStringLiteral("Border Style"), border);
   AddRow(grid, row, names.marginLabel, names.marginCaption, margin);
   QLineEdit* field = margin;

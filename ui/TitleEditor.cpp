@@ -112,8 +112,8 @@ TTitleEditor::TTitleEditor(QWidget* parent) : QWidget(parent) {
   PopupMenu_->addSeparator()->setObjectName(QStringLiteral("N2"));
   AddMenuItem("pmBold", QStringLiteral("&Bold"), QKeySequence(QStringLiteral("Ctrl+B")), &TTitleEditor::tbBoldClick);
   AddMenuItem("pmItalic", QStringLiteral("&Italic"), QKeySequence(QStringLiteral("Ctrl+I")), &TTitleEditor::tbItalicClick);
-  AddMenuItem("pmSup", QStringLiteral("&Super"), QKeySequence(), &TTitleEditor::tbSuperClick);
-  AddMenuItem("pmSub", QStringLiteral("Sub"), QKeySequence(), &TTitleEditor::tbSubClick);
+  AddMenuItem("pmSup", QStringLiteral("Supe&rscript"), QKeySequence(), &TTitleEditor::tbSuperClick);
+  AddMenuItem("pmSub", QStringLiteral("&Subscript"), QKeySequence(), &TTitleEditor::tbSubClick);
   connect(Memo_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu_->popup(Memo_->viewport()->mapToGlobal(at)); });
 

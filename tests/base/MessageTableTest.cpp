@@ -29,20 +29,20 @@ TEST_F(MessageTableTest, BuiltInTextsStandAsTheProgramShowsThem) {
     int entry;
     const char* text;
   } cases[] = {
-      {1, "Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.)."},
-      {3, "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\"."},
+      {1, "Welcome to Quillplot! Please have a look at the sample figures (Spline.qpf etc.)."},
+      {3, "Changes you make to the figures cannot be saved in \"Slide-Show Mode\"."},
       {5, "        Size of this display = "},
-      {13, "All changes you made on the figures cannot be saved in the \"Slide-Show Mode\"."},
-      {18, "Please save current figure."},
-      {20, "Would you like to copy the current graph to clipboard?\r\n"
-           "(If you want to create an image file, click on \"No\".)"},
-      {40, " does not exists in "},
+      {13, "Changes you make to the figures cannot be saved in \"Slide-Show Mode\"."},
+      {18, "Please save the current figure."},
+      {20, "Would you like to copy the current graph to the clipboard?\r\n"
+           "(If you want to create an image file, click \"No\".)"},
+      {40, " does not exist in "},
       {47, "."},
-      {51, "), \r\nspline curve cannot be solved. Please remove the data and retry."},
-      {52, "Please input magnification of display you want. "},
+      {51, "), \r\nthe spline curve cannot be computed. Please remove the repeated data and try again."},
+      {52, "Please enter the display magnification you want. "},
       {53, ""},
       {56, ""},
-      {57, "Please select data series you want to know its Y-value."},
+      {57, "Please select the data series whose y-value you want to know."},
       {58, ""},
       {60, ""},
   };
@@ -59,7 +59,7 @@ TEST_F(MessageTableTest, WithoutALanguageFileEverythingStaysBuiltIn) {
   t.LANG = 5;
   t.SetLanguage((dir_ / "absent.lng").string());
   EXPECT_EQ(t.LANG, 0);
-  EXPECT_EQ(t[57], "Please select data series you want to know its Y-value.");
+  EXPECT_EQ(t[57], "Please select the data series whose y-value you want to know.");
   EXPECT_EQ(t.FontNameM, "");
   EXPECT_EQ(t.FontNameG, "");
 }

@@ -380,7 +380,7 @@ TEST_F(ProgramTest, TwentyGigabyteDataFilesEndNormallyWithAMessageUnderTwoGigaby
     const char* told;
   } cases[] = {
       {"zeros only: one line too long to be data", 0, 0, "is read only up to its line 1, which is longer than"},
-      {"150000 lines before the zeros", 150000, ND, "Number of data must be less than 100000"},
+      {"150000 lines before the zeros", 150000, ND, "number of data points must be less than 100000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -183,9 +183,9 @@ TEST_F(FitCommandRun, FitsThatCannotBeDoneExitOneWithTheReason) {
   const std::vector<Case> cases = {
       {{Path("zero.txt"), "--linear", "2"},
        "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
-       "another"},
+       "another one."},
       {{Path("zero.txt"), "--linear", "4"},
-       "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another"},
+       "Because at least one x-value of the data series is 0, this equation cannot be used. Please try another one."},
       {{"a*exp(-b*x)", Path("decay.txt"), "--from", "100"}, "No point of data series 1 lies between 100 and INF."},
       {{"a*x+b", Path("decay.txt"), "--from", "1", "--to", "1"}, "The fit needs at least 2 points"},
       {{"a*x", Path("decay.txt"), "--fix", "a"}, "Every parameter is fixed"},

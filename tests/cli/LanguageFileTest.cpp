@@ -59,11 +59,11 @@ TEST_F(LanguageFileRun, ParserAndCurveDialogMessagesComeFromTheLanguageFile) {
        "quillplot: The expression is improper. Please check it. (Y+q)",
        "quillplot: Der Ausdruck ist falsch. (Y+q)"},
       {{"--dump", folder.Path("faulty.qpf")},
-       "quillplot: Would you like to refer syntax of expression?",
+       "quillplot: Would you like to see the syntax of expressions?",
        "quillplot: Syntax zeigen?"},
       {{"--fit", folder.Path("data.txt"), "--linear", "2"},
        "quillplot: Because at least one x-value of the data series is negative, this equation cannot be used. "
-       "Please try another",
+       "Please try another one.",
        "quillplot: Ein x ist nicht positiv."},
   };
   for (const bool withFile : {false, true}) {

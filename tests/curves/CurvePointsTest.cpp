@@ -369,7 +369,7 @@ TEST_F(CurveTest, UncompilableFormulaChangesNothing) {
   ui_.QueueAnswer(Answer::Yes);
   EXPECT_FALSE(Regenerate(" y = (a*x  <>  ?", 0));
   ASSERT_EQ(ui_.Count("ask"), 1);
-  EXPECT_EQ(ui_.Log()[0].text, "Would you like to refer syntax of expression?");
+  EXPECT_EQ(ui_.Log()[0].text, "Would you like to see the syntax of expressions?");
   EXPECT_EQ(ui_.Log()[0].caption.rfind(gen_.Parser.Msg[1], 0), 0u);  // the parser's message is the caption
   ASSERT_EQ(ui_.Count("tell"), 1);
   EXPECT_EQ(ui_.Log()[1].text, gen_.Parser.HelpText());

@@ -67,19 +67,19 @@ TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
       "Msg26=Grenze %1 falsch.\nMsg29=Reihe %1: nichts zwischen %2 und %3.\nMsg31=%2 von %1 Punkten.\n");
   const TextCase cases[] = {
       {"main table", [](const MessageTable& t) { return t[21]; },
-       "Please select data series you want to integrate.", "Welche Reihe integrieren?"},
+       "Please select the data series you want to integrate.", "Welche Reihe integrieren?"},
       {"parser, brackets", [](const MessageTable&) { return CompileError("((x"); },
-       "Number of bracket is miss-matching. Review your expression.", "Klammern passen nicht."},
+       "Mismatched brackets. Please review your expression.", "Klammern passen nicht."},
       {"parser, improper", [](const MessageTable&) { return CompileError("x*q"); },
        "The expression is improper. Please check it.", "Der Ausdruck\r\nist falsch."},
       {"parser, untranslated help", [](const MessageTable&) { return TMathsParser().HelpText().substr(0, 20); },
        "Three types of brack", "Three types of brack"},
       {"curve dialog", [](const MessageTable&) { return CurveDialogMessages()[8]; },
        "Because at least one x-value of the data series is negative, this equation cannot be used. Please try "
-       "another",
+       "another one.",
        "Ein x ist nicht positiv."},
       {"curve generator", [](const MessageTable&) { return CurveGenerator().ReferSyntaxQuestion; },
-       "Would you like to refer syntax of expression?", "Syntax zeigen?"},
+       "Would you like to see the syntax of expressions?", "Syntax zeigen?"},
       {"bad range limit", [](const MessageTable&) { return CurveLimitText("1+"); },
        "The range limit \"1+\" is neither a number nor a valid formula.", "Grenze 1+ falsch."},
       {"fit range", [](const MessageTable&) { return FitNoPointInRangeMessage(2, 0.5, 10); },
@@ -87,7 +87,7 @@ TEST_F(InterfaceLanguage, EveryTableTakesItsSection) {
       {"one point found", [](const MessageTable&) { return FitTooFewPointsMessage(1, 3); },
        "The fit needs at least 3 points in the range, but only 1 was found. Nothing was fitted.", "1 von 3 Punkten."},
       {"built-in curve dialog", [](const MessageTable&) { return CurveDialogMessages::BuiltIn()[21]; },
-       "Would you like to refer syntax of expression?", "Would you like to refer syntax of expression?"},
+       "Would you like to see the syntax of expressions?", "Would you like to see the syntax of expressions?"},
   };
   for (const char* file : {"", "quillplot.lng", "absent.lng", ""}) {
     const bool translated = std::string(file) == "quillplot.lng";

@@ -405,7 +405,7 @@ TEST_F(DataReader, PointLimitIsToldOnceAndKeepsTheFirstPoints) {
     }
   }
   EXPECT_EQ(TooManyPointsMessage(),
-            "Number of data must be less than 100000 for each dataseries. Please shorten the data.");
+            "The number of data points must be less than 100000 for each data series. Please shorten the data.");
 }
 
 // Many series read from one file: the point limit is the file's, told once
@@ -571,7 +571,7 @@ TEST_F(DataReader, UserFindsTheFileWithTheSameName) {
   ExpectPoints({{1, 2}, {3, 4}});
   EXPECT_EQ(m.Modified[0], 1);
   ASSERT_EQ(rec.Count("ask"), 1);
-  EXPECT_EQ(rec.Log()[0].text, "\"data.txt\" does not exists in \"" + dir_.string() +
+  EXPECT_EQ(rec.Log()[0].text, "\"data.txt\" does not exist in \"" + dir_.string() +
                                    "\". Please find the file and double-click it.");
   ASSERT_EQ(rec.requests.size(), 1u);
   EXPECT_EQ(rec.requests[0].title, "Searching \"data.txt\"");
@@ -590,7 +590,7 @@ TEST_F(DataReader, WrongNameIsToldThenCancelLeavesTheSeriesEmpty) {
   LoadDataSeries(m, rec, msg);
   EXPECT_EQ(rec.requests.size(), 2u);
   ASSERT_EQ(rec.Count("tell"), 1);
-  EXPECT_EQ(rec.Log()[2].text, "File name is not the same as original. Please try again.");
+  EXPECT_EQ(rec.Log()[2].text, "The file name is not the same as the original. Please try again.");
   EXPECT_EQ(m.NumData[1], 0);
   EXPECT_EQ(m.GX[1].size(), 0);
   EXPECT_EQ(m.Modified[0], 1);
@@ -678,7 +678,7 @@ TEST_F(TrimmedSeries, WritesKeptPointsAndPointsTheSeriesAtThem) {
   ui.QueueAnswer(Answer::Yes);
   ui.QueueFile(target);
   SaveTrimmedDataSeries(m, ui, msg);
-  EXPECT_EQ(ui.Log()[0].text, "You deleted data point(s) in series1.txt. Do you save the changed data series?");
+  EXPECT_EQ(ui.Log()[0].text, "You deleted data point(s) in series1.txt. Do you want to save the changed data series?");
   EXPECT_EQ(Read(target), "1      2\n3      4\n5      6\n");
   EXPECT_EQ(m.DataSeries[1], target);
   EXPECT_EQ(m.Xb[1], 1);

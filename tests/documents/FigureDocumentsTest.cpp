@@ -111,8 +111,8 @@ TEST_F(DocumentsTest, SaveQuestionsRunFromTheCurrentFigureDownAndCancelStops) {
   docs.New();
 
   ASSERT_EQ(ui.Log().size(), before + 2);
-  EXPECT_EQ(ui.Log()[before].text, "Would you like to save properties of modified figure(C.qpf)?");
-  EXPECT_EQ(ui.Log()[before + 1].text, "Would you like to save properties of modified figure(B.qpf)?");
+  EXPECT_EQ(ui.Log()[before].text, "Would you like to save the properties of the modified figure (C.qpf)?");
+  EXPECT_EQ(ui.Log()[before + 1].text, "Would you like to save the properties of the modified figure (B.qpf)?");
   EXPECT_EQ(host.drawnNow, Names{"B"});
   EXPECT_EQ(OpenNames(), (Names{"A.qpf", "B.qpf"}));
   EXPECT_EQ(m.Legend[1], "B");

@@ -13,7 +13,7 @@ namespace {
 TEST(OutputChoice, ClickingTheCheckedItemSwapsAndTheCaptionFollows) {
   MessageTable msg;
   OutputChoice c;
-  EXPECT_EQ(c.Caption(msg), "Output as an Enhanced Meta File");
+  EXPECT_EQ(c.Caption(msg), "Output as an Enhanced Metafile");
   c.Click(true);  // the checked item: swap
   EXPECT_FALSE(c.enhancedMetafile);
   EXPECT_EQ(c.Caption(msg), "Output as a Bitmap File");
@@ -30,7 +30,7 @@ TEST(PngOutput, TheFileIsBesideTheFigureAndTheReportNamesIt) {
   MessageTable msg;
   EXPECT_EQ(PngFileNameFor("/data/fig1.qpf"), "/data/fig1.png");
   EXPECT_EQ(PngFileNameFor("/data.d/fig"), "/data.d/fig.png");
-  EXPECT_EQ(PngReportText("/data/fig1.png", msg), "\"fig1.png\"has been created at\r\n\"/data\".");
+  EXPECT_EQ(PngReportText("/data/fig1.png", msg), "\"fig1.png\" has been created in\r\n\"/data\".");
 }
 
 class Paste : public testing::Test {

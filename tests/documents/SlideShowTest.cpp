@@ -184,7 +184,7 @@ TEST_F(SlideShowTest, AMissingSlideIsNamedAndTheShownFigureStays) {
   slides.Enter();
   slides.Advance(1);
   ASSERT_GE(ui.Count("tell"), 1);
-  EXPECT_EQ(ui.Log().back().text, "\"" + Path("talks/figs/s2.qpf") + "\" does not exists");
+  EXPECT_EQ(ui.Log().back().text, "\"" + Path("talks/figs/s2.qpf") + "\" does not exist");
   EXPECT_EQ(Shown(), "Slide 1");
   EXPECT_TRUE(slides.Presenting());
 }

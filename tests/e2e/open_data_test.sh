@@ -59,9 +59,8 @@ wait_until 5 "the question to close" window_gone "$QUESTION"
 focus_window "$MAIN_WINDOW"
 open_menu alt+e
 KNOWN=$(program_windows)
-# "&Legends" shares its access key, so l would only move between the two
-# items; the menu opens on its first item, the list, and Return takes it.
-press Return
+# The list's own access key opens it.
+press d
 LIST=$(wait_new_window "$KNOWN" 5)
 [ "$(xdotool getwindowname "$LIST")" = "List of Data Series" ] || fail "'$(xdotool getwindowname "$LIST")' instead of the list"
 focus_window "$LIST"

@@ -70,7 +70,7 @@ frame_grown() {
 }
 wait_until 5 "the frame to grow with the zoom" frame_grown
 
-# View > NavyBackgrownd.
+# View > Navy Background.
 open_menu alt+v
 press n
 navy_shown() { shot navy "$MAIN_WINDOW" && [ "$SHOT_navy" -ge 20000 ]; }

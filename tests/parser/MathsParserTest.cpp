@@ -547,14 +547,14 @@ TEST(MathsParserNames, EqualLengthsRankTheHigherNumberFirst) {
 
 TEST(MathsParserMessages, BuiltInTexts) {
   TMathsParser p;
-  EXPECT_EQ(p.Msg[1], "Number of bracket is miss-matching. Review your expression.");
+  EXPECT_EQ(p.Msg[1], "Mismatched brackets. Please review your expression.");
   EXPECT_EQ(p.Msg[2], "The expression is improper. Please check it.");
   EXPECT_EQ(p.Msg[3], "");
   EXPECT_EQ(p.HelpText(), p.Msg[4]);
   const std::string& help = p.Msg[4];
-  EXPECT_EQ(help.rfind("Three types of bracketing, ( ), [ ], { }, can be used.\r\n", 0), 0u);
+  EXPECT_EQ(help.rfind("Three types of brackets, ( ), [ ] and { }, can be used.\r\n", 0), 0u);
   EXPECT_NE(help.find("\r\n    -\t    Negation (as in -1)\r\n"), std::string::npos);
-  EXPECT_NE(help.find("functions.\r\n\r\n==== Operator Precedence ====\r\n"), std::string::npos);
+  EXPECT_NE(help.find("upper case.\r\n\r\n==== Operator Precedence ====\r\n"), std::string::npos);
   EXPECT_NE(help.find("\r\narccos( )  the arccosine of a number\r\n"), std::string::npos);
   EXPECT_TRUE(help.ends_with("radians.\r\n\r\n==== Predefined Constant ====\r\npi            3.14159265.."));
   // 33 lines joined by CR LF, no bare line feeds.
@@ -578,7 +578,7 @@ TEST_F(LanguageFileTest, MessagesReloadAtEachCompilation) {
   TMathsParser p;
   p.VName[1] = "x";
   p.SetLanguageFile(file_);
-  EXPECT_EQ(p.Msg[1], "Number of bracket is miss-matching. Review your expression.");  // not read yet
+  EXPECT_EQ(p.Msg[1], "Mismatched brackets. Please review your expression.");  // not read yet
   EXPECT_EQ(CompileError(p, "((x)"), Kind::Bracket);
   EXPECT_EQ(p.ErrMsg, "Brackets\r\ndo not match");
   EXPECT_EQ(p.HelpText(), "Help\r\npage");
@@ -589,8 +589,8 @@ TEST_F(LanguageFileTest, MessagesReloadAtEachCompilation) {
   Write("[mathsparser]\nmsg2=Improper<Br>text\n");
   EXPECT_EQ(CompileError(p, "x*y"), Kind::Syntax);
   EXPECT_EQ(p.ErrMsg, "Improper\r\ntext");
-  EXPECT_EQ(p.Msg[1], "Number of bracket is miss-matching. Review your expression.");
-  EXPECT_TRUE(p.Msg[4].starts_with("Three types of bracketing"));
+  EXPECT_EQ(p.Msg[1], "Mismatched brackets. Please review your expression.");
+  EXPECT_TRUE(p.Msg[4].starts_with("Three types of brackets"));
 }
 
 TEST_F(LanguageFileTest, NoFileKeepsTheTexts) {

@@ -228,7 +228,7 @@ TEST_F(PointerTest, TwentiethArrowIsRefused) {
   EXPECT_EQ(m.NumArrow, MaxUserArrows);
   EXPECT_FALSE(host.newArrowDown);
   ASSERT_EQ(ui.Count("tell"), 1);
-  EXPECT_EQ(ui.Log()[0].text, "Sorry, number of arrow must be less than 21.");
+  EXPECT_EQ(ui.Log()[0].text, "Sorry, the number of arrows must be less than 21.");
 }
 
 TEST_F(PointerTest, EscapeGivesUpANewArrowNotYetPlaced) {

@@ -217,6 +217,45 @@ TEST_F(PointerTest, HeldArrowKeyStepsFasterAndFasterAndStopsAtTheEnds) {
   EXPECT_EQ(m.ShowValue, 0);
 }
 
+// Taps of an arrow key, each pressed and released before the timer ticks,
+// and taps after a held key: every fresh press goes one point, whatever the
+// keys before it did.
+TEST_F(PointerTest, EachFreshPressStepsOnePoint) {
+  std::vector<std::pair<double, double>> points;
+  for (int j = 1; j <= 100; ++j) points.push_back({j * 0.1, 1});
+  AddSeries(points);
+  struct TapCase {
+    const char* name;
+    int heldTicks;  // timer ticks of a held Right before the taps
+    EditKey tap;
+    std::vector<int> after;  // the point after each of four taps
+  };
+  const TapCase cases[] = {{"taps to the right", 0, EditKey::Right, {51, 52, 53, 54}},
+                           {"taps to the left", 0, EditKey::Left, {49, 48, 47, 46}},
+                           {"taps after a held key", 3, EditKey::Right, {58, 59, 60, 61}},
+                           {"taps back after a held key", 3, EditKey::Left, {56, 55, 54, 53}}};
+  for (const TapCase& c : cases) {
+    m.ShowValue = 1;
+    m.SelectedDS = 1;
+    m.SelectedDataNumber = 50;
+    m.DSstep = 0;
+    if (c.heldTicks > 0) {
+      editor.FormKeyDown(EditKey::Right);
+      for (int t = 0; t < c.heldTicks; ++t) editor.Timer2Timer();
+      editor.FormKeyUp(EditKey::Right);
+      ASSERT_EQ(m.SelectedDataNumber, 57) << c.name << ": held, the steps grow (1, 2, 2) and the release adds 2";
+    }
+    std::vector<int> after;
+    for (int tap = 0; tap < 4; ++tap) {
+      editor.FormKeyDown(c.tap);
+      editor.FormKeyUp(c.tap);
+      after.push_back(m.SelectedDataNumber);
+    }
+    EXPECT_EQ(after, c.after) << c.name;
+    EXPECT_FALSE(host.stepping) << c.name;
+  }
+}
+
 TEST_F(PointerTest, SlideShowKeysLeaveChangeAndClose) {
   host.slideShow = true;
   editor.FormKeyDown(EditKey::Up);

@@ -334,7 +334,7 @@ TEST_F(DrawFigureTest, LogValueAtTheFirstPointLeavesOnlyThatSeriesOut) {
   EXPECT_TRUE(pass.completed);
   EXPECT_TRUE(pass.dropRedraws);
   ASSERT_EQ(ui.Log().size(), 1u);
-  EXPECT_NE(ui.Log()[0].text.find("has invalid data (<0) for logarithmic scale"), std::string::npos);
+  EXPECT_NE(ui.Log()[0].text.find("has invalid data (<0) for a logarithmic scale"), std::string::npos);
   EXPECT_EQ(Count("ellipse "), 1);
   EXPECT_LT(First("rect 120,80 322,242 "), canvas.Lines().size());
 }

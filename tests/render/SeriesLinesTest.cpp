@@ -226,7 +226,7 @@ TEST_F(SeriesLineTest, NonPositiveValuesOnALogarithmicAxis) {
   m.logarithm[AxisYl] = 1;
   m.Gmin[AxisYl] = 1;
   m.Gmax[AxisYl] = 100;
-  const std::string message = "run1.txt has invalid data (<0) for logarithmic scale. Please remove the data.";
+  const std::string message = "run1.txt has invalid data (<0) for a logarithmic scale. Please remove the data.";
 
   SetPoints({{10, 0}, {20, 10}});
   SeriesLineResult r = Draw();

@@ -256,7 +256,7 @@ TEST_F(SplineCurves, NoSlotLeftRefusesTheSpline) {
   EXPECT_EQ(m.NumSplineCurve, 0);
   EXPECT_FALSE(m.Spline[20]);
   ASSERT_EQ(ui.Count("tell"), 1);
-  EXPECT_EQ(ui.Log().back().text, "Number of dataseries must be less than 21");
+  EXPECT_EQ(ui.Log().back().text, "The number of data series must be less than 21.");
 }
 
 TEST_F(SplineCurves, MonotonicityIgnoresEqualAndMissingNeighbours) {

@@ -132,7 +132,7 @@ void BackUpTest::ModifiedFigureIsAskedAboutFirst() {
   // Cancel: nothing more is asked and nothing is written.
   std::vector<QString> seen = Run({Press(QStringLiteral("Cancel"))}, [&] { A("mmBackUp")->trigger(); });
   QCOMPARE(seen.size(), std::size_t{1});
-  QVERIFY(seen[0].startsWith(QStringLiteral("To realize changes made after the last saving")));
+  QVERIFY(seen[0].startsWith(QStringLiteral("To include the changes made since the last save")));
   // No: the file as it lies on disk goes into the package.
   seen = Run({Press(QStringLiteral("No")), Choose(package)}, [&] { A("mmBackUp")->trigger(); });
   QCOMPARE(seen.size(), std::size_t{2});
@@ -203,8 +203,8 @@ void BackUpTest::OpeningAPackageExtractsAndOpensItsFigure() {
                                    Press(QStringLiteral("Yes"))},
                                   [&] { w_->Documents().OpenChosenFile(package.toStdString()); });
   QVERIFY(seen.size() >= 3);
-  QCOMPARE(seen[0], QStringLiteral("Please select folder where the file(s) are extracted."));
-  QCOMPARE(seen[2], QStringLiteral("Do you delete the Graph Package File(*.fgb) that has just been extracted?."));
+  QCOMPARE(seen[0], QStringLiteral("Please select the folder into which the file(s) are extracted."));
+  QCOMPARE(seen[2], QStringLiteral("Do you want to delete the graph package file (*.fgb) that has just been extracted?"));
   QCOMPARE(QString::fromStdString(w_->Model().FigFileName[w_->Model().NumFigure]), out + QStringLiteral("/Spline.qpf"));
   QVERIFY(QFile::exists(out + QStringLiteral("/Spline.txt")));
   QVERIFY(QFile::exists(package));

@@ -233,10 +233,10 @@ void CurveDialogTest::CopyAndPasteCarryTheCurve() {
   {
     TCurveDialog d(m, ui, "");
     d.FormShow();
-    QCOMPARE(d.CopyButton->text(), QStringLiteral("&Copy"));
+    QCOMPARE(d.CopyButton->text(), QStringLiteral("Co&py"));
     QTest::mouseClick(d.CopyButton, Qt::LeftButton);
     QVERIFY(m.IsCurvePastingReady);
-    QVERIFY(Told(ui, "The curve has been copyed."));
+    QVERIFY(Told(ui, "The curve has been copied."));
     QCOMPARE(d.CopyButton->text(), QStringLiteral("&Paste"));
     d.reject();
   }
@@ -246,7 +246,7 @@ void CurveDialogTest::CopyAndPasteCarryTheCurve() {
   QCOMPARE(d.CopyButton->text(), QStringLiteral("&Paste"));
   QTest::mouseClick(d.CopyButton, Qt::LeftButton);
   QVERIFY(!m.IsCurvePastingReady);
-  QCOMPARE(d.CopyButton->text(), QStringLiteral("&Copy"));
+  QCOMPARE(d.CopyButton->text(), QStringLiteral("Co&py"));
   QCOMPARE(d.cbExpression->currentText(), QStringLiteral("a*#"));
   QCOMPARE(d.edReplace->text(), QStringLiteral("x-1"));
   QCOMPARE(d.edName->text(), QStringLiteral("shifted"));
@@ -312,7 +312,7 @@ void CurveDialogTest::CommonValueCannotBeChangedInTheGrid() {
   QCOMPARE(Cell(d.StringGrid, 0, 1), QStringLiteral("2.5"));
   d.StringGrid->item(0, 1)->setText(QStringLiteral("7"));
   QCOMPARE(Cell(d.StringGrid, 0, 1), QStringLiteral("2.5"));
-  QVERIFY(Told(ui, "You cannot change value of a global variable here."));
+  QVERIFY(Told(ui, "You cannot change the value of a common parameter here."));
   // The other parameter is the curve's own.
   d.StringGrid->item(1, 1)->setText(QStringLiteral("7"));
   QCOMPARE(Cell(d.StringGrid, 1, 1), QStringLiteral("7"));

@@ -29,10 +29,10 @@ void FigureOutputTest::ImageOutputWritesAPngBesideTheFigure() {
   A("mmAsBMP")->trigger();
   QString question;
   const QString report = RunImageOutput("tbCopy", "btnNo", &question);
-  QVERIFY(question.startsWith(QStringLiteral("Would you like to copy the current graph to clipboard?")));
+  QVERIFY(question.startsWith(QStringLiteral("Would you like to copy the current graph to the clipboard?")));
   const QString png = home_->path() + QStringLiteral("/Spline.png");
   QVERIFY(QFile::exists(png));
-  QCOMPARE(report, QStringLiteral("\"Spline.png\"has been created at\r\n\"") + home_->path() + QStringLiteral("\"."));
+  QCOMPARE(report, QStringLiteral("\"Spline.png\" has been created in\r\n\"") + home_->path() + QStringLiteral("\"."));
   QImage image(png);
   QVERIFY(!image.isNull());
   // Made at 200 % zoom: larger than the figure's frame on the screen at 100 %.
@@ -45,7 +45,7 @@ void FigureOutputTest::ImageOutputCopiesToTheClipboard() {
   A("mmAsBMP")->trigger();
   QApplication::clipboard()->clear();
   const QString report = RunImageOutput("mmCopyAsMetafile", "btnYes");
-  QCOMPARE(report, QStringLiteral("Copyed to the clipboard"));
+  QCOMPARE(report, QStringLiteral("Copied to the clipboard"));
   QVERIFY(!QApplication::clipboard()->image().isNull());
 }
 
@@ -166,7 +166,7 @@ void FigureOutputTest::PastedDataBecomesASeries() {
     QTest::mouseClick(dlg->btnOK(), Qt::LeftButton);
   });
   A("mmPasteData")->trigger();
-  QCOMPARE(message, QStringLiteral("Pasted data series is saved as text file. Please name the file."));
+  QCOMPARE(message, QStringLiteral("The pasted data series is saved as a text file. Please name the file."));
   QCOMPARE(ReadText(file), QStringLiteral("1, 2\n2, 4\n3, 6\n"));
   // The next redraw adds the file as a series of the figure, through the
   // series' dialog; the dialogs of its axes are cancelled.
@@ -214,7 +214,7 @@ void FigureOutputTest::MetafileOutputGoesThroughThePrintDialog() {
   });
   const int before = w_->RedrawCount();
   A("tbCopy")->trigger();
-  QCOMPARE(hint, QStringLiteral("Please select \"print to PDF\" in the following dialog-box"));
+  QCOMPARE(hint, QStringLiteral("Please select \"print to PDF\" in the following dialog box."));
   QCOMPARE(second, QStringLiteral("QPrintDialog"));
   // A cancelled print still asks for a redraw.
   QTRY_VERIFY_WITH_TIMEOUT(w_->RedrawCount() > before, 3000);

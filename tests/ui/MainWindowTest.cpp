@@ -48,15 +48,15 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmRecentFiles", "&Recent Files", ""},
       {"mmOpenData", "Open &Data", ""},
       {"mmOpenSlide", "Open S&lide Program", ""},
-      {"mmPasteData", "P&aste Data", "Ctrl+V"},
+      {"mmPasteData", "Pas&te Data", "Ctrl+V"},
       {"mmSave", "&Save", ""},
       {"mmSaveAs", "Save &As...", ""},
       {"mmBackUp", "&Back up", ""},
       {"mmPrint", "&Print...", "Ctrl+P"},
-      {"mmCopyAsMetafile", "Output as an Enhanced Meta File", "Ctrl+C"},
+      {"mmCopyAsMetafile", "Output as an &Enhanced Metafile", "Ctrl+C"},
       {"mmExit", "E&xit", ""},
       {"mmEdit", "&Edit", ""},
-      {"mmData", "&List of Data Series", ""},
+      {"mmData", "List of &Data Series", ""},
       {"mmFrame", "&Frame and Title", ""},
       {"mmAxes", "&Axes", ""},
       {"mmXbaxis", "&Xb axis", ""},
@@ -64,17 +64,17 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmYlaxis", "&Yl axis", ""},
       {"mmYraxis", "Y&r axis", ""},
       {"mmLegends", "&Legends", ""},
-      {"mmEdit_or_Delete", "&Arrow", ""},
+      {"mmEdit_or_Delete", "A&rrow", ""},
       {"mmView", "&View", ""},
       {"mmZoom_of_Display", "&Zoom of Display", ""},
-      {"mmBackgrownd", "&NavyBackgrownd", ""},
-      {"mmReloadData", "&Reload Datafiles", "F5"},
+      {"mmBackgrownd", "&Navy Background", ""},
+      {"mmReloadData", "&Reload Data Files", "F5"},
       {"mmFontSize", "Font &Size", ""},
       {"mmFontSize9", "&9", ""},
       {"mmFontSize10", "1&0", ""},
       {"mmFontSize13", "1&3", ""},
-      {"mmGrayScale", "Glay Scale", ""},
-      {"mmShowMesh", "Show the mesh", ""},
+      {"mmGrayScale", "&Gray Scale", ""},
+      {"mmShowMesh", "Show the &Mesh", ""},
       {"mmInsert", "&Insert", ""},
       {"mmNewLegend", "&Legend", ""},
       {"mmCurve", "&Curve", ""},
@@ -83,14 +83,14 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmNonlinearFitting", "&Nonlinear Fitting", ""},
       {"mmSetGlobalParameters", "&Set Common Parameters", ""},
       {"mmDrawNewArrow", "&Arrow", ""},
-      {"mmBGI", "Background Image", ""},
+      {"mmBGI", "&Background Image", ""},
       {"mmSlide", "&Slide", ""},
       {"mmSlideList", "&List", ""},
       {"mmSlideShow", "&Show", ""},
       {"mmTools", "&Tools", ""},
       {"mmIntegral", "&Integral", ""},
-      {"mmYvalue", "Get &y-value at given x", ""},
-      {"mmXvalue", "Get &x-value at given y", ""},
+      {"mmYvalue", "Get &y-value at a given x", ""},
+      {"mmXvalue", "Get &x-value at a given y", ""},
       {"mmOptions", "&Options", ""},
       {"mmScale", "&Scale", ""},
       {"mmZoomofPrint", "&Zoom of Print", ""},
@@ -102,19 +102,19 @@ void MainWindowTest::MenuItemsHaveTheirCaptionsAccessKeysAndShortcuts() {
       {"mmMode", "&Mode", ""},
       {"mmScatter", "&Scatter", ""},
       {"mmContour", "&Contour", ""},
-      {"mmJconvert", "AutoConvert Japanese CharCode(&J)", ""},
+      {"mmJconvert", "Auto-Convert Japanese Character Codes (&J)", ""},
       {"mmHelp", "&Help", ""},
       {"mmContents", "&Contents", ""},
       {"mmIndex", "&Index and Search", ""},
       {"mmBrowser", "&Browser", ""},
       {"mmAbout", "&About...", ""},
-      {"puSlideShow", "SlideShow", ""},
-      {"puBackGround", "Navy Background", ""},
+      {"puSlideShow", "&Slide Show", ""},
+      {"puBackGround", "&Navy Background", ""},
       {"puRetreat", "&Previous Slide", ""},
-      {"puSlideList", "&List of Slide", ""},
-      {"puZoomIn", "Zoom in", ""},
-      {"puZoomOut", "Zoom out", ""},
-      {"puExit", "Exit", ""},
+      {"puSlideList", "&List of Slides", ""},
+      {"puZoomIn", "Zoom &In", ""},
+      {"puZoomOut", "Zoom &Out", ""},
+      {"puExit", "E&xit", ""},
   };
   for (const auto& r : rows) {
     QAction* item = A(r[0]);
@@ -151,16 +151,16 @@ void MainWindowTest::HiddenItemsStayHidden() {
 
 void MainWindowTest::ToolButtonsShowTheirHints() {
   Start();
-  const char* rows[][2] = {{"tbNew", "Clear and create new figure"},
-                           {"tbOpen", "Open setting(*.fig, *.fgs or *.fgb) file"},
+  const char* rows[][2] = {{"tbNew", "Clear and create a new figure"},
+                           {"tbOpen", "Open a settings file (*.qpf, *.fgs or *.fgb)"},
                            {"tbOpenData", "Add new data series"},
-                           {"tbPaste", "Paste data from clipboard"},
-                           {"tbSave", "Save current settings"},
-                           {"tbPrint", "Print current figure"},
-                           {"tbCopy", "Output as an Enhanced Meta File"},
+                           {"tbPaste", "Paste data from the clipboard"},
+                           {"tbSave", "Save the current settings"},
+                           {"tbPrint", "Print the current figure"},
+                           {"tbCopy", "Output as an Enhanced Metafile"},
                            {"tbNewArrow", "Add new arrow"},
-                           {"tbZoomIn", "Zoom-in"},
-                           {"tbZoomOut", "Zoom-out"},
+                           {"tbZoomIn", "Zoom in"},
+                           {"tbZoomOut", "Zoom out"},
                            {"tbShowSlide", "Show Slide"}};
   for (const auto& r : rows) {
     QAction* b = A(r[0]);
@@ -182,11 +182,13 @@ void MainWindowTest::OutputTypeSwitchesCaptionAndHint() {
   QVERIFY(A("mmEnhancedMetafile")->isChecked());
   for (const Step& s : steps) {
     A(s.click)->trigger();
-    const QString caption = s.metafile ? QStringLiteral("Output as an Enhanced Meta File")
+    const QString caption = s.metafile ? QStringLiteral("Output as an Enhanced Metafile")
                                        : QStringLiteral("Output as a Bitmap File");
     QCOMPARE(A("mmEnhancedMetafile")->isChecked(), s.metafile);
     QCOMPARE(A("mmAsBMP")->isChecked(), !s.metafile);
-    QCOMPARE(A("mmCopyAsMetafile")->text(), caption);
+    // The item takes a key no other item of the File menu has; the hint has none.
+    QCOMPARE(A("mmCopyAsMetafile")->text(), s.metafile ? QStringLiteral("Output as an &Enhanced Metafile")
+                                                       : QStringLiteral("Output as a Bitmap &File"));
     QCOMPARE(A("tbCopy")->toolTip(), caption);
   }
 }
@@ -389,7 +391,7 @@ void MainWindowTest::CancelInTheSaveQuestionKeepsTheFigure() {
     }
   });
   A("mmNew")->trigger();
-  QCOMPARE(asked, QStringLiteral("Would you like to save properties of current figure?"));
+  QCOMPARE(asked, QStringLiteral("Would you like to save the properties of the current figure?"));
   QCOMPARE(QString::fromStdString(w_->Model().FigFileName[0]), figure);
   // No: the default figure replaces it, and the file is left as it was.
   const QString before = ReadText(figure);
@@ -495,10 +497,13 @@ void MainWindowTest::LanguageFileGivesCaptionsHintsAndMessages() {
   // Captions are taken as they stand; "<br>" breaks message lines only.
   QCOMPARE(A("mmExit")->text(), QStringLiteral("&Quitter<br>maintenant"));
   QCOMPARE(A("tbNew")->toolTip(), QStringLiteral("Nouvelle figure"));
-  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
+  // The message gives the image item its caption, with a key the File menu
+  // has free (S is Save's); the hint shows the message as it stands.
+  QCOMPARE(A("mmCopyAsMetafile")->text(), QStringLiteral("Sortie &en\r\nm\u00e9tafichier"));
+  QCOMPARE(A("tbCopy")->toolTip(), QStringLiteral("Sortie en\r\nm\u00e9tafichier"));
   // A key the file does not hold keeps the built-in text.
   QCOMPARE(A("mmOpen")->text(), QStringLiteral("&Open..."));
-  QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open setting(*.fig, *.fgs or *.fgb) file"));
+  QCOMPARE(A("tbOpen")->toolTip(), QStringLiteral("Open a settings file (*.qpf, *.fgs or *.fgb)"));
   QCOMPARE(w_->StatusPanel(0)->text(), QStringLiteral("Zoom = 100%"));
   // The open dialog's filter comes from the file too.
   QStringList filters;
@@ -518,7 +523,7 @@ void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
   QString prompt, unit;
   AnswerInputBox(QStringLiteral("150"), &prompt, &unit);
   A("mmZoom_of_Display")->trigger();
-  QCOMPARE(prompt, QStringLiteral("Please input magnification of display you want. "));
+  QCOMPARE(prompt, QStringLiteral("Please enter the display magnification you want. "));
   QCOMPARE(unit, QStringLiteral("%"));
   QCOMPARE(m.mags, 1.5);
   WaitForRedraw();
@@ -527,7 +532,7 @@ void MainWindowTest::ZoomAndScaleAreAskedInTheInputBox() {
   const double paperWidth = m.Pwidth;
   AnswerInputBox(QStringLiteral("200"), &prompt, &unit);
   A("mmZoomofPrint")->trigger();
-  QCOMPARE(prompt, QStringLiteral("Please input magnification of print out you want."));
+  QCOMPARE(prompt, QStringLiteral("Please enter the print magnification you want."));
   QCOMPARE(m.magp, 2.0);
   QVERIFY(m.Pwidth > 0 && m.Pwidth < paperWidth * 0.6);
 
@@ -588,7 +593,7 @@ void MainWindowTest::FirstRunGreetsThenAsksTheDisplaySize() {
         splash);
   });
   QTRY_COMPARE_WITH_TIMEOUT(w_->Model().ScreenHeight, 15 * 15.24, 10000);
-  QCOMPARE(greeting, QStringLiteral("Welcome to Quillplot! Please watch sample figures(Spline.qpf etc.)."));
+  QCOMPARE(greeting, QStringLiteral("Welcome to Quillplot! Please have a look at the sample figures (Spline.qpf etc.)."));
   QVERIFY(greetingLasted >= 2500);
   QCOMPARE(prompt, QStringLiteral("        Size of this display = "));
   QVERIFY(!w_->Model().Starting);

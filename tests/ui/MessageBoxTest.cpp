@@ -56,7 +56,7 @@ void MessageBoxTest::ButtonRowsFollowTheOption() {
   QFETCH(Lefts, lefts);
   QFETCH(int, width);
   TMyMessageDlg box;
-  box.PrepareMessage(QStringLiteral("Would you like to save properties of current figure?"),
+  box.PrepareMessage(QStringLiteral("Would you like to save the properties of the current figure?"),
                      QStringLiteral("Quillplot"), option, 7);
   QCOMPARE(box.width(), width);
   QCOMPARE(box.windowTitle(), QStringLiteral("Quillplot"));
@@ -164,7 +164,7 @@ void MessageBoxTest::EmptyLinesAreShown() {
 
 void MessageBoxTest::InputBoxPlacesPromptFieldUnitsAndButtons() {
   TMyMessageDlg box;
-  const QString prompt = QStringLiteral("Please input magnification of display you want. ");
+  const QString prompt = QStringLiteral("Please enter the display magnification you want. ");
   box.PrepareInput(QStringLiteral("Quillplot"), prompt, QStringLiteral("%"), QStringLiteral("100"), 40, 3);
   const QFontMetrics labels(box.PromptLabel()->font());
   const int promptWidth = labels.horizontalAdvance(prompt);

@@ -31,6 +31,7 @@ class PointerWindowTest : public QObject, protected WindowFixture {
   void ArrowEndIsGrabbedAtFourPixelsNotFive();
   void InsertArrowAsksItsDialogAndEditArrowSelectsForTheKeys();
   void PointStepsFasterWhileTheKeyIsHeld();
+  void FreshPressesStepOnePointTheKeyboardsRepeatsKeepTheSpeed();
   void DataPointHitAndDeletedAfterTheQuestion();
   void MeasuringOnLinearAndLogarithmicAxes();
   void ClickIntoASecondFigureMakesItCurrent();
@@ -306,6 +307,44 @@ void PointerWindowTest::PointStepsFasterWhileTheKeyIsHeld() {
   QCOMPARE(M().DSstep, 0.0f);
   Key(Qt::Key_Escape);
   QCOMPARE(M().ShowValue, 0);
+}
+
+// Taps step one point each. A held key sends the keyboard's repeats (a
+// release and a press marked as repeats) between the timer's ticks: they
+// are no fresh presses and the steps still grow.
+void PointerWindowTest::FreshPressesStepOnePointTheKeyboardsRepeatsKeepTheSpeed() {
+  Click(PointPixel(1, 1));
+  QCOMPARE(M().SelectedDataNumber, 1);
+  QCOMPARE(M().ShowValue, 1);
+  std::vector<int> taps;
+  for (int k = 0; k < 3; ++k) {
+    Key(Qt::Key_Right);
+    taps.push_back(M().SelectedDataNumber);
+  }
+  QCOMPARE(taps, (std::vector<int>{2, 3, 4}));
+  QVERIFY(!w_->Timer(2)->isActive());
+
+  std::vector<int> held;
+  QTimer* timer2 = w_->Timer(2);
+  const auto repeat = [this](QEvent::Type type) {
+    QKeyEvent e(type, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(View(), &e);
+  };
+  const auto watch = connect(timer2, &QTimer::timeout, this, [&] {
+    held.push_back(M().SelectedDataNumber);
+    if (held.size() == 3) timer2->stop();
+    repeat(QEvent::KeyRelease);
+    repeat(QEvent::KeyPress);
+  });
+  QTest::keyPress(View(), Qt::Key_Right);
+  QTRY_COMPARE_WITH_TIMEOUT(held.size(), std::size_t{3}, 5000);
+  disconnect(watch);
+  QCOMPARE(held, (std::vector<int>{5, 7, 9}));
+  QTest::keyRelease(View(), Qt::Key_Right);
+  QCOMPARE(M().SelectedDataNumber, 11);
+  // The next tap after the held key is one point again.
+  Key(Qt::Key_Left);
+  QCOMPARE(M().SelectedDataNumber, 10);
 }
 
 void PointerWindowTest::DataPointHitAndDeletedAfterTheQuestion() {

@@ -182,7 +182,7 @@ void SlideShowWindowTest::ListDialogStoresSlidesRelativeAndReorders() {
   const QString program = MakeProgram();
   ScriptedQuestions ui;
   TSlideProgram dialog(program.toStdString(), {"a.qpf", "b.qpf"}, ui, {});
-  QCOMPARE(dialog.windowTitle(), QStringLiteral("List of Slide"));
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("List of Slides"));
   QCOMPARE(dialog.Button(QStringLiteral("btnGoUp"))->text(), QStringLiteral(" &Up   "));
   QCOMPARE(dialog.Button(QStringLiteral("btnOK"))->text(), QStringLiteral("&O K"));
 

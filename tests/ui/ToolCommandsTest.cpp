@@ -88,7 +88,7 @@ void ToolCommandsTest::LinearFitPicksItsTargetInTheList() {
   A("mmLinearFitting")->trigger();
   pilot.stop();
   QVERIFY2(seen.size() >= 4, qPrintable(seen.join(QLatin1Char('|'))));
-  QCOMPARE(seen[0], QStringLiteral("Please select data series you want to fit."));
+  QCOMPARE(seen[0], QStringLiteral("Please select the data series you want to fit."));
   // The new curve is not offered as its own target.
   QCOMPARE(seen[1], QStringLiteral("Please select the target data series. rows 2"));
   QCOMPARE(seen[2], QStringLiteral("Target data series is 2 - [line.txt]."));
