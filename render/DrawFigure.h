@@ -32,7 +32,7 @@ struct DrawContext {
   // cleared under auto refresh) rather than the printer or an export page.
   bool onScreenImage = true;
   bool autoRefresh = false;  // "&Auto Refresh"
-  bool grayScale = false;    // "Glay Scale"
+  bool grayScale = false;    // "Gray Scale"
   int lang = 0;              // character set of the interface language
   // The interface font of the main window, which data labels are written in.
   std::string interfaceFontName = "Arial";
