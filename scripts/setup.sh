@@ -12,7 +12,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils openbox
   qt6-wayland
   poppler-utils
   clang libclang-rt-14-dev
