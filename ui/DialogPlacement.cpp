@@ -69,16 +69,27 @@ void DialogPlacement::Place(QWidget* dialog) {
   }
   if (!over.isValid()) return;
   const QSize size = dialog->size().grownBy(frame);
-  dialog->move(CentredOver(size, over, available));
+  QPoint at = CentredOver(size, over, available);
+  // A window that has never been on the screen has no frame yet, and the
+  // toolkit takes its position as that of its inside.
+  if (dialog->frameGeometry() == dialog->geometry()) at += QPoint(frame.left(), frame.top());
+  dialog->move(at);
 }
 
 bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
-  if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous() &&
-      watched->isWidgetType()) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && opening_ == watched) {
+    // A box that sizes itself to its text as it is shown (a standard
+    // message box does) is placed again for its final size.
+    Place(static_cast<QWidget*>(watched));
+  } else if (type == QEvent::ShowToParent && opening_ == watched) {
+    opening_ = nullptr;
+  } else if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     if (Placed(w) && w != main_) {
-      if (event->type() == QEvent::Show) {
+      if (type == QEvent::Show) {
         Place(w);
+        opening_ = w;
         // The toolkit gives the focus to a modal window of its own accord
         // only; a notice that does not hold up the program is seen too.
         if (w->windowModality() == Qt::NonModal) {
@@ -88,12 +99,20 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event) {
             w->activateWindow();
           });
         }
-      } else if (w->isActiveWindow()) {
-        // The window it stood over takes the keys again.
+      } else {
+        // The window it stood over takes the keys again, unless the window
+        // manager has given them to some window of the program.
         if (QWindow* window = w->windowHandle(); window != nullptr && window->transientParent() != nullptr) {
           QPointer<QWindow> back(window->transientParent());
-          QTimer::singleShot(0, this, [back] {
-            if (back != nullptr && back->isVisible() && QGuiApplication::focusWindow() == nullptr) back->requestActivate();
+          QPointer<QWindow> gone(window);
+          QTimer::singleShot(0, this, [back, gone] {
+            if (back == nullptr || !back->isVisible()) return;
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (focus != nullptr && focus != gone) return;
+            // Not when another box has come up over it meanwhile.
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->isVisible() && modal->window()->windowHandle() != back) return;
+            back->requestActivate();
           });
         }
       }

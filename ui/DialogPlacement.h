@@ -42,4 +42,6 @@ class DialogPlacement : public QObject {
 
  private:
   QPointer<QWidget> main_;
+  // The window being shown: from its show event until it is on the screen.
+  QPointer<QObject> opening_;
 };

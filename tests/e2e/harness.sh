@@ -173,6 +173,42 @@ frame_geometry() {
   FRAME_H=$((HEIGHT + top + bottom))
 }
 
+# The program's windows from bottom to top as stacked on the screen, one id
+# (decimal) a line: the window manager's list, or without one the X
+# server's own order of the top-level windows.
+stacking_order() {
+  local ids
+  ids=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n')
+  if [ -z "$ids" ]; then
+    ids=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | tac)
+  fi
+  local id
+  for id in $ids; do printf '%d\n' "$id"; done
+}
+# Window $1 stands above window $2.
+stacked_above() {
+  local order upper lower
+  order=$(stacking_order)
+  upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+  lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+# Window $1 is centred over window $2 (frames, within a few pixels).
+centred_over() {
+  frame_geometry "$2"
+  local cx=$((FRAME_X + FRAME_W / 2)) cy=$((FRAME_Y + FRAME_H / 2))
+  frame_geometry "$1"
+  local dx=$((FRAME_X + FRAME_W / 2 - cx)) dy=$((FRAME_Y + FRAME_H / 2 - cy))
+  log "window $1 centre is ($dx, $dy) off the centre of $2"
+  [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
+}
+# The frame of window $1 lies wholly on the 1280 x 1024 screen.
+on_screen() {
+  frame_geometry "$1"
+  [ "$FRAME_X" -ge 0 ] && [ "$FRAME_Y" -ge 0 ] && [ $((FRAME_X + FRAME_W)) -le 1280 ] && [ $((FRAME_Y + FRAME_H)) -le 1024 ]
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 # Starts the program with the given arguments; its output goes to program.log.
 start_program() {
   log "starting: quillplot $*"
