@@ -151,6 +151,12 @@ class TSeriesDialogBase : public QDialog {
   QHBoxLayout* groups_ = nullptr;
 };
 
+class DataPreview;
+class QFontMetrics;
+// Widths of the preview's columns A .. BZ from its first `rows` lines: each
+// wide enough for every text it shows in the font of `metrics`.
+std::vector<int> PreviewColumnWidths(const DataPreview& preview, const QFontMetrics& metrics, int rows = 200);
+
 // The text of a number for an edit box (locale separator, shortest form).
 QString NumberText(double v);
 // Compiles a converter formula as the data reader will (its first variable
