@@ -127,13 +127,16 @@ QComboBox* TSeriesDialogBase::ColumnCombo(const char* name, bool rowNumber) {
 QGroupBox* TSeriesDialogBase::AddGroup(const char* name, const QString& title) {
   auto* box = new QGroupBox(title, this);
   box->setObjectName(QString::fromLatin1(name));
-  groups_->addWidget(box, 0, Qt::AlignTop);
+  // Rows of a few groups: one row of all of them is wider than a screen
+  // in a language with longer words.
+  groups_->addWidget(box, groupCount_ / kGroupsPerRow, groupCount_ % kGroupsPerRow, Qt::AlignTop);
+  ++groupCount_;
   return box;
 }
 
 void TSeriesDialogBase::BuildShared() {
   auto* whole = new QVBoxLayout(this);
-  groups_ = new QHBoxLayout;
+  groups_ = new QGridLayout;
   whole->addLayout(groups_);
 
   cbXb = ColumnCombo("cbXb", true);
