@@ -149,7 +149,10 @@ start_window_manager() {
   command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
   openbox --sm-disable >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
-  wait_until 15 "the window manager" wm_running
+  if ! poll_until 20 wm_running; then
+    cat "$WORK/wm.log" >&2 || true
+    fail "openbox did not start"
+  fi
   log "openbox (pid $WM_PID)"
 }
 

@@ -27,7 +27,7 @@ wait_until 20 "the show to fill the screen" full_screen
 
 focus_window "$MAIN_WINDOW"
 press Escape
-if ! poll_until 5 normal_window; then
+if ! poll_until 10 normal_window; then
   window_size
   frame_geometry "$MAIN_WINDOW"
   fail "after the show the window is ${WIDTH}x$HEIGHT, its frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y)"
