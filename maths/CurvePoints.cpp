@@ -146,12 +146,14 @@ bool CurveGenerator::MakeDots(FigureModel& m, const std::string& equation, int i
 
   Parser.VName[8] = kVariableName;
   Parser.ErrMsg.clear();
+  FormulaError.clear();
   try {
     Parser.SetExpression(eq);
   } catch (const std::exception& e) {
     // The parser names bracket and syntax faults itself; a malformed number
     // or operand only carries the conversion error's own text.
     std::string caption = Parser.ErrMsg.empty() ? std::string(e.what()) : Parser.ErrMsg;
+    FormulaError = caption;
     if (ui.Ask(ReferSyntaxQuestion, caption, Buttons::YesNo) == Answer::Yes) ui.Tell(Parser.HelpText());
     return false;
   }

@@ -27,6 +27,9 @@ class CurveGenerator {
   // The question asked when a formula does not compile: the curve dialog's
   // message 21, in the language the program has loaded.
   std::string ReferSyntaxQuestion;
+  // What the last MakeDots found wrong with its formula (the parser's
+  // message); empty when the formula compiled.
+  std::string FormulaError;
 
   // Sets Caption from the formula: " x =" when it holds "y" (letter case
   // ignored) and the curve is drawn from a formula (mode 0), else " y =".

@@ -424,7 +424,7 @@ void TCurveDialog::OKClick() {
       CancelButton->setText(Q(Msg[6]));
     }
   }
-  if (!Curve.MakeDots(m_, Curve.UsersEquation, ds_, ui_)) return;
+  if (!MakeDots()) return;
   drawn_ = true;
   m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1;
   if (mode != 1) {
@@ -445,6 +445,17 @@ void TCurveDialog::OKClick() {
   if (mode == 0) accept();
 }
 
+bool TCurveDialog::MakeDots() {
+  const bool made = Curve.MakeDots(m_, Curve.UsersEquation, ds_, ui_);
+  ShowFormulaError();
+  return made;
+}
+
+void TCurveDialog::ShowFormulaError() {
+  lblFormulaError->setText(Q(Curve.FormulaError));
+  lblFormulaError->setVisible(!Curve.FormulaError.empty());
+}
+
 void TCurveDialog::CancelButtonClick() {
   // "Paint Below" is taken when the button confirms (View, O K), not by Cancel.
   if (CancelButton->text().toStdString() != Msg[7]) m_.PaintBelow[ds_] = chkPaint->isChecked();
@@ -455,7 +466,7 @@ void TCurveDialog::CancelButtonClick() {
   const std::string caption = CancelButton->text().toStdString();
   if (caption == Msg[5]) {
     if (!StoreAndRange()) return;
-    if (!Curve.MakeDots(m_, Curve.UsersEquation, ds_, ui_)) return;
+    if (!MakeDots()) return;
     drawn_ = true;
     m_.Modified[std::clamp<int>(m_.NumFigure, 0, 20)] = 1;
     accept();

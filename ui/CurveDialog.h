@@ -47,6 +47,9 @@ class TCurveDialog : public QDialog {
   // A fit's target: the stored series other than the curve, each item's data
   // its series number; nothing chosen while the fit has no target.
   QLabel* lblTarget = nullptr;
+  // The fault of the formula found when the curve was last computed,
+  // under the formula box; hidden while there is none.
+  QLabel* lblFormulaError = nullptr;
   QComboBox* cbTarget = nullptr;
   QPushButton *OK = nullptr, *CancelButton = nullptr, *CopyButton = nullptr, *HelpButton = nullptr;
 
@@ -91,6 +94,10 @@ class TCurveDialog : public QDialog {
   // The caption from the formula; refreshes the range boxes when it changes.
   void GetDependentVariable();
   void ShowRange(bool exchangeWhenNotPositive);
+  // The generator's last formula fault in lblFormulaError (or none).
+  void ShowFormulaError();
+  // Computes the points of the slot from the formula; shows its fault.
+  bool MakeDots();
   void ShowGridValues(int i);
   bool cbExpressionKeyDown(int key);
   void cbExpressionKeyUp(int key);

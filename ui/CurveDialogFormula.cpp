@@ -109,7 +109,14 @@ bool TCurveDialog::cbExpressionKeyDown(int key) {
 void TCurveDialog::cbExpressionKeyUp(int key) {
   if (Mode() == 1) return;
   GetDependentVariable();
-  if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) SetVariables();
+  if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) {
+    SetVariables();
+    // The fault shown was that of the formula before this key.
+    if (EqModified) {
+      Curve.FormulaError.clear();
+      ShowFormulaError();
+    }
+  }
 }
 
 void TCurveDialog::RegisterFormula() {

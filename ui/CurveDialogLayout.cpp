@@ -1,15 +1,18 @@
 // The curve dialog's controls, their places and the language file's texts.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/FigureModel.h"
 #include "ui/ColorSwatch.h"
@@ -66,6 +69,16 @@ void TCurveDialog::BuildControls() {
   cbTarget = Named<QComboBox>("cbTarget", this);
   top->addWidget(lblTarget, 2, 0);
   top->addWidget(cbTarget, 2, 1, 1, 4);
+  // A formula that does not compile says why here, where the eye is, and
+  // not only in the title of the question that follows.
+  lblFormulaError = NamedLabel(this, "lblFormulaError", QString());
+  lblFormulaError->setWordWrap(true);
+  lblFormulaError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPalette red = lblFormulaError->palette();
+  red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+  lblFormulaError->setPalette(red);
+  lblFormulaError->hide();
+  top->addWidget(lblFormulaError, 3, 1, 1, 4);
   whole->addLayout(top);
 
   // The parameters with their fixed boxes; the range and the divisions.
@@ -73,12 +86,17 @@ void TCurveDialog::BuildControls() {
   StringGrid = Named<QTableWidget>("StringGrid", kGridRows, 2, this);
   StringGrid->horizontalHeader()->hide();
   StringGrid->verticalHeader()->hide();
+  StringGrid->setFont(SerifFont(StringGrid->font()));
+  // Rows tall enough for the grid's font, and each fixed box just as tall,
+  // so that box k stands level with parameter k whatever the font.
+  const int rowHeight = std::max(kGridRowHeight, QFontMetrics(StringGrid->font()).height() + 6);
+  StringGrid->verticalHeader()->setMinimumSectionSize(rowHeight);
+  StringGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid->setColumnWidth(0, kNameColumnWidth);
   StringGrid->setColumnWidth(1, kValueColumnWidth);
-  StringGrid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-  StringGrid->setFont(SerifFont(StringGrid->font()));
-  StringGrid->setFixedWidth(kNameColumnWidth + kValueColumnWidth + 6);
-  StringGrid->setFixedHeight(kGridRows * kGridRowHeight + 6);
+  StringGrid->setFixedWidth(kNameColumnWidth + kValueColumnWidth + 2 * StringGrid->frameWidth());
+  StringGrid->setFixedHeight(kGridRows * rowHeight + 2 * StringGrid->frameWidth());
   StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int r = 0; r < kGridRows; ++r) {
@@ -87,19 +105,26 @@ void TCurveDialog::BuildControls() {
     StringGrid->setItem(r, 0, name);
     StringGrid->setItem(r, 1, new QTableWidgetItem(QStringLiteral("0")));
   }
-  middle->addWidget(StringGrid);
+  // The "Fixed" caption stands over the boxes; the grid's first row and the
+  // first box start on one line below it.
+  auto* parameters = new QGridLayout;
+  parameters->setVerticalSpacing(0);
+  lblFixed = NamedLabel(this, "lblFixed", QStringLiteral("Fixed"));
+  parameters->addWidget(lblFixed, 0, 1, Qt::AlignBottom | Qt::AlignLeft);
+  parameters->addWidget(StringGrid, 1, 0, Qt::AlignTop);
   auto* fixedColumn = new QVBoxLayout;
   fixedColumn->setSpacing(0);
-  lblFixed = NamedLabel(this, "lblFixed", QStringLiteral("Fixed"));
-  fixedColumn->addWidget(lblFixed);
+  fixedColumn->setContentsMargins(0, StringGrid->frameWidth(), 0, 0);
   for (int k = 1; k <= 7; ++k) {
     const QByteArray name = "chkFixed" + QByteArray::number(k);
     chkFixed[k] = Named<QCheckBox>(name.constData(), this);
-    chkFixed[k]->setFixedHeight(kGridRowHeight);
+    chkFixed[k]->setFixedHeight(rowHeight);
     fixedColumn->addWidget(chkFixed[k]);
   }
   fixedColumn->addStretch(1);
-  middle->addLayout(fixedColumn);
+  parameters->addLayout(fixedColumn, 1, 1);
+  parameters->setRowStretch(2, 1);
+  middle->addLayout(parameters);
 
   auto* range = new QGridLayout;
   range->addWidget(NamedLabel(this, "lblFromTo", QStringLiteral("From                        To")), 0, 0, 1, 2);

@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "model/FigureDocuments.h"
 #include "model/FilePaths.h"
@@ -16,6 +19,29 @@
 #include "model/RecentFiles.h"
 #include "ui/MainWindow.h"
 #include "ui/ToolIcons.h"
+
+namespace {
+
+// A widget that says when its size changed.
+class ResizeWatched : public QWidget {
+ public:
+  ResizeWatched(QWidget* parent, std::function<void()> resized) : QWidget(parent), resized_(std::move(resized)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    resized_();
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
+// Room between a panel's frame and its text, and between two panels.
+constexpr int kStatusTextPadding = 4;
+constexpr int kStatusPanelGap = 2;
+
+}  // namespace
 
 // Names the action, binds it to its handler and keeps it by its name. An
 // action without a handler belongs to a dialog the program does not have
@@ -214,16 +240,15 @@ void TMain::BuildStatusBar() {
   // The panels stand side by side in a strip of their own, each at its
   // width: a window narrower than all five cuts the last ones off at its
   // edge instead of squeezing them over each other.
-  statusStrip_ = new QWidget(this);
+  statusStrip_ = new ResizeWatched(this, [this] { LayoutStatusPanels(); });
   statusStrip_->setObjectName(QStringLiteral("StatusPanels"));
   statusStrip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   statusStrip_->setFixedHeight(20);
-  const int widths[5] = {180, 180, 120, 120, 100};
   for (int k = 0; k < 5; ++k) {
     panels_[k] = new QLabel(statusStrip_);
     panels_[k]->setObjectName(QStringLiteral("StatusPanel%1").arg(k));
     panels_[k]->setFrameShape(QFrame::StyledPanel);
-    panels_[k]->resize(widths[k], 20);
+    panels_[k]->resize(kStatusPanelWidths[k], 20);
   }
   LayoutStatusPanels();
   statusBar()->addWidget(statusStrip_, 1);
@@ -298,12 +323,43 @@ void TMain::ApplyLanguage() {
   dataFilter_ = ReadLanguageText(lng, "Main", "OpenDialog2.Filter", dataFilter_, false);
 }
 
+void TMain::SetStatusText(int k, const QString& text) {
+  if (k < 0 || k >= 5) return;
+  if (panels_[k]->text() == text) return;
+  panels_[k]->setText(text);
+  LayoutStatusPanels();
+}
+
 void TMain::LayoutStatusPanels() {
-  int x = 0;
-  for (QLabel* panel : panels_) {
-    panel->move(x, 0);
-    x += panel->width() + 2;
+  // Each panel is as wide as its own width or its text, whichever is more
+  // (a file name with its date, the frame's size in words of another
+  // language). When the strip is too narrow for all of them, panels with
+  // room to spare give it up, the last ones first, so that every text
+  // stays whole as long as the window leaves room for the texts at all.
+  std::vector<int> need(5), width(5);
+  for (int k = 0; k < 5; ++k) {
+    const QLabel* panel = panels_[k];
+    const int text = panel->text().isEmpty() ? 0 : panel->fontMetrics().horizontalAdvance(panel->text());
+    need[k] = text + 2 * panel->frameWidth() + 2 * panel->margin() + 2 * kStatusTextPadding;
+    width[k] = std::max(kStatusPanelWidths[k], need[k]);
   }
+  const std::vector<int> widths = FitStatusPanels(width, need, statusStrip_->width(), kStatusPanelGap);
+  int x = 0;
+  for (int k = 0; k < 5; ++k) {
+    panels_[k]->setGeometry(x, 0, widths[k], panels_[k]->height());
+    x += widths[k] + kStatusPanelGap;
+  }
+}
+
+std::vector<int> FitStatusPanels(std::vector<int> widths, const std::vector<int>& need, int available, int gap) {
+  int total = 0;
+  for (const int w : widths) total += w + gap;
+  for (int k = static_cast<int>(widths.size()) - 1; k >= 0 && total > available; --k) {
+    const int give = std::min(total - available, widths[k] - std::min(widths[k], need[k]));
+    widths[k] -= give;
+    total -= give;
+  }
+  return widths;
 }
 
 QAction* TMain::Action(const QString& name) const {

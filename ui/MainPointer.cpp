@@ -74,7 +74,7 @@ PointerWindowHost::~PointerWindowHost() = default;
 void PointerWindowHost::RequestRedraw() { w_.RequestRedraw(); }
 void PointerWindowHost::StopRedraw() { w_.Timer(1)->stop(); }
 void PointerWindowHost::SetStatus(int panel, const std::string& text) {
-  if (panel >= 0 && panel < 5) w_.StatusPanel(panel)->setText(QString::fromStdString(text));
+  w_.SetStatusText(panel, QString::fromStdString(text));
 }
 
 void PointerWindowHost::SetCursor(CursorShape shape) {

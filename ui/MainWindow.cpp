@@ -30,6 +30,7 @@
 #include "render/Geometry.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawCycle.h"
+#include "ui/DialogPlacement.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
 #include "ui/FontSelector.h"
@@ -59,6 +60,8 @@ TMain::TMain(const StartupRequest& startup, QWidget* parent)
   m_->MyDocDir = DocumentsFolder();
   settingsPath_ = SettingsFilePath();
   m_->IniFileName = settingsPath_;
+  // Every dialog and box from here on opens over the window it belongs to.
+  new DialogPlacement(this);
 
   MyMessageDlg_ = new TMyMessageDlg(this);
   questions_ = std::make_unique<DialogQuestions>(this, *MyMessageDlg_);
@@ -208,6 +211,7 @@ void TMain::FormShow() {
   // The figure takes the keys.
   GraphImage_->setFocus();
   if (first) Timer4_->start();
+  if (!slides_->Presenting()) windowedShown_ = true;
   ScrollBox_->horizontalScrollBar()->setValue(0);
   ScrollBox_->verticalScrollBar()->setValue(0);
 }
@@ -295,14 +299,8 @@ void TMain::Timer1Timer() {
 }
 
 void TMain::ShowRedrawResult(const RedrawResult& r) {
-  // The magnification panels are 180 pixels wide, or as wide as their text.
-  for (int k = 0; k < 2; ++k) {
-    panels_[k]->setText(Q(r.status[k]));
-    const int need = panels_[k]->fontMetrics().horizontalAdvance(panels_[k]->text()) + 12;
-    if (need > panels_[k]->width()) panels_[k]->resize(need, panels_[k]->height());
-  }
-  LayoutStatusPanels();
-  for (int k = 0; k < 3; ++k) panels_[2 + k]->setText(Q(r.lastPass.status[k]));
+  for (int k = 0; k < 2; ++k) SetStatusText(k, Q(r.status[k]));
+  for (int k = 0; k < 3; ++k) SetStatusText(2 + k, Q(r.lastPass.status[k]));
   Action(QStringLiteral("mmShowMesh"))->setVisible(r.lastPass.showMesh);
   Action(QStringLiteral("tbShowSlide"))->setVisible(r.showSlideButton);
   if (r.lastPass.dropRedraws) Timer1_->stop();

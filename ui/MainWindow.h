@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Components/HyperText.h"
 #include "model/DocumentHost.h"
@@ -38,6 +39,13 @@ class TFontSelector;
 class DialogQuestions;
 class TDSlist;
 class PointerEditing;
+
+// The widths of the five status panels when their texts are short.
+inline constexpr int kStatusPanelWidths[5] = {180, 180, 120, 120, 100};
+// Panel widths that fit `available` pixels (panels `gap` apart): from the
+// last panel back, each gives up what it has beyond `need`, its text's
+// width, until the row fits; a row that cannot fit keeps every text whole.
+std::vector<int> FitStatusPanels(std::vector<int> widths, const std::vector<int>& need, int available, int gap);
 class PointerWindowHost;
 class WindowEditorDialogs;
 struct ArrowDialogResult;
@@ -79,6 +87,9 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   FigureDocuments& Documents() { return *docs_; }
   FigureView* View() const { return GraphImage_; }
   QLabel* StatusPanel(int k) const { return panels_[k]; }
+  // Writes status panel k (0..4); the panel widens to show the whole text
+  // and the panels after it move along.
+  void SetStatusText(int k, const QString& text);
   QTimer* Timer(int k) const;  // 1..4
   int RedrawCount() const { return redraws_; }
   int HelpContext() const { return helpContext_; }
@@ -267,7 +278,11 @@ class TMain : public QMainWindow, public DocumentHost, public SlideShowHost {
   // The window's state and place before the full-screen show.
   bool presentationShown_ = false;
   bool wasMaximized_ = false;
-  QRect windowedGeometry_;
+  // The window's frame before the show (null when the show began with the
+  // program); and putting the window back as a window on the screen.
+  QRect windowedFrame_;
+  bool windowedShown_ = false;  // the window has been on the screen as a window
+  void PlaceWindowed();
   int helpContext_ = 3;
   int redraws_ = 0;
   int fontSize_ = 10;

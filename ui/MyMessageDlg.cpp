@@ -21,6 +21,8 @@ constexpr int PanelHeight = 40;
 constexpr int MessageWindowWidth = 440;
 constexpr int ButtonSpace = 85, HelpSpace = 65;
 constexpr int ButtonWidth = 65, ButtonHeight = 22;
+// Room beside a button's caption for its bevel.
+constexpr int ButtonTextRoom = 16;
 // The box's 11 pixels a line fit an 8-point face; a larger interface
 // font needs its own line height or the memo would clip the message.
 constexpr int BaseLineHeight = 11;
@@ -100,7 +102,7 @@ void TMyMessageDlg::ApplyLanguage() {
 QPushButton* TMyMessageDlg::MakeButton(const QString& caption, const QString& result, int left) {
   auto* b = new QPushButton(caption, Panel1_);
   b->setObjectName(QStringLiteral("btn") + result);
-  b->setGeometry(left, 0, ButtonWidth, ButtonHeight);
+  b->setGeometry(left, 0, buttonWidth_, ButtonHeight);
   b->setAutoDefault(false);
   connect(b, &QPushButton::clicked, this, [this, result] { Finish(result); });
   b->show();
@@ -148,26 +150,37 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
   btnOK_->hide();
   btnHelp_->hide();
 
+  // Buttons are 65 pixels wide, 85 apart, unless a caption (of another
+  // language, or in a larger font) needs more: then all of them widen alike.
+  int buttonWidth = ButtonWidth;
+  for (const QString& caption : {yesCaption_, noCaption_, cancelCaption_, btnOK_->text(), btnHelp_->text()})
+    buttonWidth = std::max(buttonWidth, btnOK_->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) +
+                                            ButtonTextRoom);
+  buttonWidth_ = buttonWidth;
+  const int buttonSpace = ButtonSpace + buttonWidth - ButtonWidth;
+  const int helpSpace = HelpSpace + buttonWidth - ButtonWidth;
+  const int windowBase = MessageWindowWidth + 2 * (buttonWidth - ButtonWidth);
+
   const bool yes = Option.contains(QLatin1String("Yes"));
   const bool no = Option.contains(QLatin1String("No"));
   const bool ok = Option.contains(QLatin1String("OK"));
   const bool cancel = Option.contains(QLatin1String("Cancel"));
   const bool help = Option.contains(QLatin1String("Help"));
-  const int w = ButtonSpace * (int(yes) + int(no) + int(ok) + int(cancel)) + (help ? HelpSpace : 0);
-  int x = (MessageWindowWidth - w) / 2 - ButtonSpace;  // integer division toward zero
+  const int w = buttonSpace * (int(yes) + int(no) + int(ok) + int(cancel)) + (help ? helpSpace : 0);
+  int x = (windowBase - w) / 2 - buttonSpace;  // integer division toward zero
   const int margin = x;
 
-  if (yes) btnYes_ = MakeButton(yesCaption_, QStringLiteral("Yes"), x += ButtonSpace);
+  if (yes) btnYes_ = MakeButton(yesCaption_, QStringLiteral("Yes"), x += buttonSpace);
   if (ok) {
-    btnOK_->move(x += ButtonSpace, 0);
-    btnOK_->resize(ButtonWidth, ButtonHeight);
+    btnOK_->move(x += buttonSpace, 0);
+    btnOK_->resize(buttonWidth, ButtonHeight);
     btnOK_->show();
   }
-  if (cancel) btnCancel_ = MakeButton(cancelCaption_, QStringLiteral("Cancel"), x += ButtonSpace);
-  if (no) btnNo_ = MakeButton(noCaption_, QStringLiteral("No"), x += ButtonSpace);
+  if (cancel) btnCancel_ = MakeButton(cancelCaption_, QStringLiteral("Cancel"), x += buttonSpace);
+  if (no) btnNo_ = MakeButton(noCaption_, QStringLiteral("No"), x += buttonSpace);
   if (help) {
-    btnHelp_->move(x += ButtonSpace, 0);
-    btnHelp_->resize(ButtonWidth, ButtonHeight);
+    btnHelp_->move(x += buttonSpace, 0);
+    btnHelp_->resize(buttonWidth, ButtonHeight);
     btnHelp_->show();
     helpContext_ = HelpContextID;
   }
@@ -186,8 +199,8 @@ void TMyMessageDlg::PrepareMessage(const QString& Msg, const QString& Title, con
     else if (btnCancel_ != nullptr) btnCancel_->setDefault(true);
   }
 
-  const int windowWidth = margin + x + 170;
-  Panel1_->setGeometry(0, panelTop, MessageWindowWidth - 2, PanelHeight);
+  const int windowWidth = margin + x + 2 * buttonSpace;
+  Panel1_->setGeometry(0, panelTop, std::max(windowBase - 2, x + buttonWidth), PanelHeight);
   setFixedSize(windowWidth, windowHeight);
   if (QWidget* first = btnYes_ != nullptr ? static_cast<QWidget*>(btnYes_) : ok ? btnOK_ : btnCancel_)
     first->setFocus();

@@ -80,6 +80,7 @@ class TMyMessageDlg : public QDialog {
   QLabel *prompt_ = nullptr, *unit_ = nullptr;
   QString result_;
   int helpContext_ = 1;
+  int buttonWidth_ = 65;  // of this message's buttons
   QString yesCaption_ = QStringLiteral("&Yes"), noCaption_ = QStringLiteral("&No"),
           cancelCaption_ = QStringLiteral("&Cancel");
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -35,6 +37,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kPreviewRowHeight = 14;
 constexpr int kHeaderColumnWidth = 30;
+// Room each side of a preview cell's text (the grid's own margin and more).
+constexpr int kPreviewCellPadding = 8;
 
 // Enter in the read-end box adds the typed row number instead of closing the dialog.
 class EnterFilter : public QObject {
@@ -80,6 +84,23 @@ QPushButton* ColorButton(QWidget* parent, const char* name) {
 
 QString NumberText(double v) { return Q(FormatGeneral(v)); }
 
+std::vector<int> PreviewColumnWidths(const DataPreview& preview, const QFontMetrics& metrics, int rows) {
+  // The widths the file's lengths of text give in points, and never less
+  // than what its texts measure in the grid's own font: a rule of thumb of
+  // half the point size a character would cut "0.987179" short.
+  const int pointSize = metrics.height() > 0 ? std::max(1, metrics.height() * 3 / 4) : 10;
+  std::vector<int> widths = preview.ColumnWidths(pointSize, rows);
+  const int last = std::min(rows, preview.LineCount());
+  for (int r = 1; r <= last; ++r) {
+    const std::vector<std::string> cells = preview.Row(r);
+    for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+      if (cells[c].empty()) continue;
+      widths[c] = std::max(widths[c], metrics.horizontalAdvance(Q(cells[c])) + 2 * kPreviewCellPadding);
+    }
+  }
+  return widths;
+}
+
 int ReadInt(const QLineEdit* edit) { return StrToInt(edit->text().trimmed().toStdString()); }
 
 double ReadFloat(const QLineEdit* edit) { return StrToFloat(edit->text().trimmed().toStdString()); }
@@ -106,13 +127,16 @@ QComboBox* TSeriesDialogBase::ColumnCombo(const char* name, bool rowNumber) {
 QGroupBox* TSeriesDialogBase::AddGroup(const char* name, const QString& title) {
   auto* box = new QGroupBox(title, this);
   box->setObjectName(QString::fromLatin1(name));
-  groups_->addWidget(box, 0, Qt::AlignTop);
+  // Rows of a few groups: one row of all of them is wider than a screen
+  // in a language with longer words.
+  groups_->addWidget(box, groupCount_ / kGroupsPerRow, groupCount_ % kGroupsPerRow, Qt::AlignTop);
+  ++groupCount_;
   return box;
 }
 
 void TSeriesDialogBase::BuildShared() {
   auto* whole = new QVBoxLayout(this);
-  groups_ = new QHBoxLayout;
+  groups_ = new QGridLayout;
   whole->addLayout(groups_);
 
   cbXb = ColumnCombo("cbXb", true);
@@ -276,7 +300,7 @@ void TSeriesDialogBase::LoadShared() {
 
   // 5. The preview.
   preview_->Open(m_.DataSeries[i]);
-  const std::vector<int> widths = preview_->Preview().ColumnWidths(font().pointSize() > 0 ? font().pointSize() : 10);
+  const std::vector<int> widths = PreviewColumnWidths(preview_->Preview(), StringGrid->fontMetrics());
   for (int c = 0; c < static_cast<int>(widths.size()); ++c) StringGrid->setColumnWidth(c, widths[c]);
   loading_ = false;
 }

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -63,8 +64,8 @@ class TSeriesDialogBase : public QDialog {
 
   // A combo box of column codes: "", "A" .. "BZ" and, when asked, "12..".
   QComboBox* ColumnCombo(const char* name, bool rowNumber);
-  // The group boxes of the upper part, left to right.
-  QHBoxLayout* Groups() const { return groups_; }
+  // The group boxes of the upper part, in rows of kGroupsPerRow.
+  static constexpr int kGroupsPerRow = 3;
   QGroupBox* AddGroup(const char* name, const QString& title);
   // The "Columns" group: one row a column choice, its label and combo box.
   struct ColumnRow {
@@ -148,8 +149,15 @@ class TSeriesDialogBase : public QDialog {
   } colorsBefore_;
   void BuildShared();
   void ReadEndEntered();
-  QHBoxLayout* groups_ = nullptr;
+  QGridLayout* groups_ = nullptr;
+  int groupCount_ = 0;
 };
+
+class DataPreview;
+class QFontMetrics;
+// Widths of the preview's columns A .. BZ from its first `rows` lines: each
+// wide enough for every text it shows in the font of `metrics`.
+std::vector<int> PreviewColumnWidths(const DataPreview& preview, const QFontMetrics& metrics, int rows = 200);
 
 // The text of a number for an edit box (locale separator, shortest form).
 QString NumberText(double v);

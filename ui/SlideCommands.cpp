@@ -3,6 +3,7 @@
 // keys, the pop-up menu and double-clicks.
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -14,12 +15,17 @@
 #include "model/FigureDocuments.h"
 #include "model/FigureModel.h"
 #include "model/FilePaths.h"
+#include "ui/DialogPlacement.h"
 #include "ui/DialogQuestions.h"
 #include "ui/FigureView.h"
 #include "ui/MainWindow.h"
 #include "ui/SlideProgram.h"
 
 namespace {
+
+// Room left around a window on the screen for the frame a window manager
+// draws around it.
+constexpr int kFrameAllowance = 60;
 
 // Passes the events of one kind to a function; the event goes on as usual
 // unless the function says it took it.
@@ -96,7 +102,14 @@ void TMain::ShowPresentation(bool on) {
   if (on && !presentationShown_) {
     presentationShown_ = true;
     wasMaximized_ = isMaximized();
-    windowedGeometry_ = isMaximized() ? normalGeometry() : geometry();
+    // A show that starts with the program has no window to go back to:
+    // it leaves into one of the stored size (below).
+    windowedFrame_ = QRect();
+    if (windowedShown_) {
+      const QRect normal = isMaximized() ? normalGeometry() : geometry();
+      const QRect frame = frameGeometry();
+      windowedFrame_ = QRect(normal.topLeft() - (geometry().topLeft() - frame.topLeft()), normal.size());
+    }
     showFullScreen();
     // Without a window manager nobody else makes the window cover the
     // screen; one that does has done so by then.
@@ -110,13 +123,28 @@ void TMain::ShowPresentation(bool on) {
       showMaximized();
     } else {
       showNormal();
-      if (windowedGeometry_.isValid()) setGeometry(windowedGeometry_);
+      PlaceWindowed();
     }
   }
   RecentFilesChanged();
   ChangePanel();
   RequestRedraw();
   GraphImage_->setFocus();
+}
+
+void TMain::PlaceWindowed() {
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QRect available = s != nullptr ? s->availableGeometry() : QRect();
+  // The window it was before the show, or one of the size the settings
+  // keep, centred; in both cases whole on the screen, its title bar too.
+  QSize size = windowedFrame_.isValid() ? windowedFrame_.size() : QSize(settings_.Width, settings_.Height);
+  if (available.isValid()) size = size.boundedTo(available.size() - QSize(kFrameAllowance, kFrameAllowance));
+  size = size.expandedTo(QSize(200, 150));
+  resize(size);
+  windowedShown_ = true;
+  const QRect over = windowedFrame_.isValid() ? QRect(windowedFrame_.topLeft(), size) : available;
+  // move() places the window with its frame.
+  move(DialogPlacement::CentredOver(size, over, available));
 }
 
 void TMain::mmSlideShowClick() {

@@ -69,6 +69,9 @@ TTitleEditor::TTitleEditor(QWidget* parent) : QWidget(parent) {
   FontComboBox_ = new QComboBox(this);
   FontComboBox_->setObjectName(QStringLiteral("FontComboBox"));
   FontComboBox_->setMinimumContentsLength(12);
+  // Names change with the language and the renderer's fonts: the choosers
+  // grow to their longest name.
+  FontComboBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ToolBar1_->addWidget(FontComboBox_);
   connect(FontComboBox_, &QComboBox::activated, this, &TTitleEditor::FontComboBoxChange);
 
@@ -82,6 +85,7 @@ TTitleEditor::TTitleEditor(QWidget* parent) : QWidget(parent) {
   // renderer does not know.
   ColorBox_ = new QComboBox(this);
   ColorBox_->setObjectName(QStringLiteral("ColorBox"));
+  ColorBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (const TagColor& c : TagColors()) ColorBox_->addItem(Swatch(c.color), QString::fromLatin1(c.name), c.color);
   ToolBar1_->addWidget(ColorBox_);
   connect(ColorBox_, &QComboBox::activated, this, &TTitleEditor::ColorBoxChange);
@@ -233,6 +237,9 @@ void TTitleEditor::FrameEnter() {
     else FontComboBox_->addItem(Q(names[static_cast<std::size_t>(k)]));
   }
   if (FontComboBox_->currentIndex() < 0) FontComboBox_->setCurrentIndex(0);
+  // The tool bar keeps its choosers whole: a dialog narrower than it would
+  // squeeze them and cut their names.
+  ToolBar1_->setMinimumWidth(ToolBar1_->sizeHint().width());
 }
 
 void TTitleEditor::GetCurrentFont() {
@@ -333,6 +340,14 @@ void TTitleEditor::pmCutClick() { Memo_->cut(); }
 void TTitleEditor::pmCopyClick() { Memo_->copy(); }
 void TTitleEditor::pmPasteClick() { Memo_->paste(); }
 void TTitleEditor::pmSelectAllClick() { Memo_->selectAll(); }
+
+void TTitleEditor::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FrameEnter();
+  GetCurrentFont();
+}
 
 bool TTitleEditor::eventFilter(QObject* watched, QEvent* event) {
   // MemoKeyUp and MemoMouseUp.

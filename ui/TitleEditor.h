@@ -98,6 +98,10 @@ class TTitleEditor : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first showing enters the panel once, so that its choosers show
+  // the names (in the program's language) and the state at the caret
+  // before the user first clicks into the text.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QToolButton* AddButton(const char* name, const QString& caption, const QString& hint, void (TTitleEditor::*handler)());
@@ -125,4 +129,5 @@ class TTitleEditor : public QWidget {
   std::optional<QString> snapshot_;
   float asc = 0;
   double mags = 1.0;
+  bool shown_ = false;
 };

@@ -7,19 +7,22 @@
 # also when a check fails.
 #
 # Environment (set by ctest): QP_BIN (the program), QP_SHOT (the screenshot
-# program), QP_E2E_OUT (a folder for the screenshots and logs of the run).
+# program), QP_E2E_OUT (a folder for the screenshots and logs of the run),
+# and QP_E2E_WM=openbox to run the program under a window manager: placing,
+# stacking and focus of windows are then the manager's, as on a desktop.
 set -euo pipefail
 
 : "${QP_BIN:?QP_BIN names the program}"
 : "${QP_SHOT:?QP_SHOT names the screenshot program}"
 QP_E2E_OUT=${QP_E2E_OUT:-$(pwd)/e2e-out}
 
-E2E_NAME=$(basename "$0" .sh)
+E2E_NAME=$(basename "$0" .sh)${QP_E2E_WM:+-$QP_E2E_WM}
 OUT="$QP_E2E_OUT/$E2E_NAME"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qp-e2e.XXXXXX")
 XVFB_PID=""
+WM_PID=""
 PROGRAM_PID=""
 PROGRAM_STATUS=""
 MAIN_WINDOW=""
@@ -45,6 +48,10 @@ e2e_cleanup() {
   if [ -n "${PRODUCER_PID:-}" ] && kill -0 "$PRODUCER_PID" 2>/dev/null; then
     kill "$PRODUCER_PID" 2>/dev/null || true
     wait "$PRODUCER_PID" 2>/dev/null || true
+  fi
+  if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
   fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null || true
@@ -114,6 +121,7 @@ start_xvfb() {
       while kill -0 "$XVFB_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
         if xdpyinfo >/dev/null 2>&1; then
           log "Xvfb on $DISPLAY (pid $XVFB_PID)"
+          start_window_manager
           return 0
         fi
         sleep 0.1
@@ -128,6 +136,81 @@ start_xvfb() {
   done
   fail "no free X display for Xvfb"
 }
+
+# The window manager named by QP_E2E_WM, once it manages the screen (it
+# names itself on the root window).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_window_manager() {
+  case "${QP_E2E_WM:-}" in
+    "") return 0 ;;
+    openbox) ;;
+    *) fail "unknown window manager '$QP_E2E_WM'" ;;
+  esac
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  if ! poll_until 20 wm_running; then
+    cat "$WORK/wm.log" >&2 || true
+    fail "openbox did not start"
+  fi
+  log "openbox (pid $WM_PID)"
+}
+
+# Where a window stands on the screen with its frame: FRAME_X, FRAME_Y,
+# FRAME_W, FRAME_H (the window's own geometry widened by the frame that a
+# window manager drew around it).
+# (xwininfo's absolute corner: xdotool's position of a framed window is off
+# by the frame.)
+frame_geometry() {
+  local X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0 extents info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  if [ -n "$extents" ]; then IFS=, read -r left right top bottom <<<"$extents"; fi
+  FRAME_X=$((X - left))
+  FRAME_Y=$((Y - top))
+  FRAME_W=$((WIDTH + left + right))
+  FRAME_H=$((HEIGHT + top + bottom))
+}
+
+# The program's windows from bottom to top as stacked on the screen, one id
+# (decimal) a line: the window manager's list, or without one the X
+# server's own order of the top-level windows.
+stacking_order() {
+  local ids
+  ids=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n')
+  if [ -z "$ids" ]; then
+    ids=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | tac)
+  fi
+  local id
+  for id in $ids; do printf '%d\n' "$id"; done
+}
+# Window $1 stands above window $2.
+stacked_above() {
+  local order upper lower
+  order=$(stacking_order)
+  upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+  lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+# Window $1 is centred over window $2 (frames, within a few pixels).
+centred_over() {
+  frame_geometry "$2"
+  local cx=$((FRAME_X + FRAME_W / 2)) cy=$((FRAME_Y + FRAME_H / 2))
+  frame_geometry "$1"
+  local dx=$((FRAME_X + FRAME_W / 2 - cx)) dy=$((FRAME_Y + FRAME_H / 2 - cy))
+  log "window $1 centre is ($dx, $dy) off the centre of $2"
+  [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
+}
+# The frame of window $1 lies wholly on the 1280 x 1024 screen.
+on_screen() {
+  frame_geometry "$1"
+  [ "$FRAME_X" -ge 0 ] && [ "$FRAME_Y" -ge 0 ] && [ $((FRAME_X + FRAME_W)) -le 1280 ] && [ $((FRAME_Y + FRAME_H)) -le 1024 ]
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # Starts the program with the given arguments; its output goes to program.log.
 start_program() {
