@@ -81,10 +81,13 @@ void LargeFigureWindowTest::HostileFiguresStayWithinTheScreenAndTheirMemory_data
   QTest::newRow("frame of 100000 mm without paper")
       << Figure("100000 100000 30 20 0.3 10 16777215 0 1", "Title", kTitleLine, "[3]x")
       << plain + QStringLiteral("Pwidth=0\nPheight=0\n");
-  QTest::newRow("zoom of 10000 %") << Figure(kFrame, "Title", kTitleLine, "[3]x")
+  QTest::newRow("zoom of 10000 percent") << Figure(kFrame, "Title", kTitleLine, "[3]x")
                                    << plain + QStringLiteral("MagScreen=100\n");
-  QTest::newRow("window of 100000 pixels in the settings")
-      << QByteArray() << QStringLiteral("[Options]\nHeight=100000\nWidth=100000\n");
+  // (Both sides that large would maximise the window instead.)
+  QTest::newRow("window 100000 pixels high in the settings")
+      << QByteArray() << QStringLiteral("[Options]\nHeight=100000\nWidth=700\n");
+  QTest::newRow("window 100000 pixels wide in the settings")
+      << QByteArray() << QStringLiteral("[Options]\nHeight=500\nWidth=100000\n");
 }
 
 void LargeFigureWindowTest::HostileFiguresStayWithinTheScreenAndTheirMemory() {
@@ -121,6 +124,8 @@ void LargeFigureWindowTest::HostileFiguresStayWithinTheScreenAndTheirMemory() {
   // allocation has its shadow: resident memory says little there.)
   const long long peak = PeakResidentKb();
   if (peak < 0) QSKIP("no /proc/self/status here");
+  qInfo("peak resident memory %lld MB, window %d x %d, image %d x %d", peak / 1024, w_->width(), w_->height(),
+        image.width(), image.height());
   if (!peakReset) qWarning("the peak could not be reset: it counts the earlier cases as well");
   QVERIFY2(peak < kPeakLimitKb, qPrintable(QStringLiteral("peak resident memory %1 MB").arg(peak / 1024)));
 #endif
