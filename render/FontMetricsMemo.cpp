@@ -10,8 +10,6 @@ namespace {
 // A figure uses a handful of fonts; a hostile one may ask for a new size or
 // colour at every tag, and then the oldest font is let go.
 constexpr std::size_t kMaxFonts = 32;
-// Text remembered with its width, over all fonts.
-constexpr std::size_t kMaxRememberedBytes = std::size_t{8} << 20;
 
 // The colour does not change a font's glyphs, and neither does its
 // orientation: the text is turned by the painter.
@@ -37,19 +35,21 @@ void FontMetricsMemo::Select(const CanvasFont& font) {
   const QFont q = QtFontOf(font, ppi_);
   const QFontMetrics metrics = device_ != nullptr ? QFontMetrics(q, device_) : QFontMetrics(q);
   entries_.push_back(std::make_unique<Entry>(font, q, metrics));
+  ++fontsBuilt_;
   current_ = entries_.back().get();
 }
 
 int FontMetricsMemo::Width(std::string_view text) {
   const auto found = current_->widths.find(text);
   if (found != current_->widths.end()) return found->second;
+  ++measurements_;
   const int width =
       current_->metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  if (rememberedBytes_ + text.size() > kMaxRememberedBytes) {
+  if (rememberedBytes_ + text.size() > maxRememberedBytes_) {
     for (auto& entry : entries_) entry->widths.clear();
     rememberedBytes_ = 0;
   }
-  if (text.size() <= kMaxRememberedBytes) {
+  if (text.size() <= maxRememberedBytes_) {
     current_->widths.emplace(std::string(text), width);
     rememberedBytes_ += text.size();
   }

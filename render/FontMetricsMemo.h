@@ -28,9 +28,14 @@ class QPaintDevice;
 
 class FontMetricsMemo {
  public:
+  // Text remembered with its width, over all fonts, by default.
+  static constexpr std::size_t kDefaultRememberedBytes = std::size_t{8} << 20;
+
   // `device` is the surface the fonts are measured for; null measures them
   // for the screen, as a QFontMetrics without a device does.
-  FontMetricsMemo(int pixelsPerInch, const QPaintDevice* device) : ppi_(pixelsPerInch), device_(device) {}
+  FontMetricsMemo(int pixelsPerInch, const QPaintDevice* device,
+                  std::size_t maxRememberedBytes = kDefaultRememberedBytes)
+      : ppi_(pixelsPerInch), device_(device), maxRememberedBytes_(maxRememberedBytes) {}
 
   // Makes `font` the current one.
   void Select(const CanvasFont& font);
@@ -43,6 +48,12 @@ class FontMetricsMemo {
   // every character takes at least one byte, and none is wider than the
   // widest glyph, or two font heights for one taken from another font.
   double WidthBound(std::size_t bytes) const;
+
+  // What the memo saved the toolkit from: fonts built and texts measured by
+  // the toolkit so far, and the bytes of text remembered now.
+  int FontsBuilt() const { return fontsBuilt_; }
+  long long Measurements() const { return measurements_; }
+  std::size_t RememberedBytes() const { return rememberedBytes_; }
 
  private:
   struct Hash {
@@ -64,5 +75,8 @@ class FontMetricsMemo {
   const QPaintDevice* device_;
   std::vector<std::unique_ptr<Entry>> entries_;
   Entry* current_ = nullptr;
+  std::size_t maxRememberedBytes_;
   std::size_t rememberedBytes_ = 0;
+  int fontsBuilt_ = 0;
+  long long measurements_ = 0;
 };
