@@ -44,29 +44,43 @@ bool ColorOfTag(char tag, std::int32_t bgColor, std::int32_t& color) {
 }
 
 // The mark-up split into segments: reads the plain text from `pos` up to the
-// next tag (or the end), turning @[ into a literal bracket.
-std::string ReadSegment(const std::string& text, std::size_t& pos) {
-  std::string segment;
+// next tag (or the end) into `segment`, turning @[ into a literal bracket.
+// Runs without either are copied whole, and into the room the last segment
+// left, so a long title costs one pass over its bytes and no allocation per tag.
+void ReadSegment(const std::string& text, std::size_t& pos, std::string& segment) {
+  segment.clear();
   while (pos < text.size()) {
-    if (text[pos] == '@' && pos + 1 < text.size() && text[pos + 1] == '[') {
+    const std::size_t stop = std::min(text.find_first_of("@[", pos), text.size());
+    segment.append(text, pos, stop - pos);
+    pos = stop;
+    if (pos >= text.size() || text[pos] == '[') break;
+    if (pos + 1 < text.size() && text[pos + 1] == '[') {
       segment += '[';
       pos += 2;
-    } else if (text[pos] == '[') {
-      break;
     } else {
       segment += text[pos++];
     }
   }
-  return segment;
 }
 
-std::string WithoutEscapedBrackets(const std::string& text) {
-  std::string out;
+// The largest n of the size tags [1] .. [9] present in `text` once its
+// escaped brackets (@[) are taken out, 0 when none is: one pass over the
+// text, whatever its length.
+int LargestSizeTag(const std::string& text) {
+  int largest = 0;
+  // The last two characters of the text without its escaped brackets.
+  char before = '\0', last = '\0';
   for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '@' && k + 1 < text.size() && text[k + 1] == '[') ++k;
-    else out += text[k];
+    if (text[k] == '@' && k + 1 < text.size() && text[k + 1] == '[') {
+      ++k;
+      continue;
+    }
+    const char c = text[k];
+    if (c == ']' && before == '[' && last >= '1' && last <= '9') largest = std::max(largest, last - '0');
+    before = last;
+    last = c;
   }
-  return out;
+  return largest;
 }
 
 }  // namespace
@@ -110,14 +124,7 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
 
   // Size pre-scan: the largest size tag present sets the common base line.
   int MaxFontSize = TruncPixels(static_cast<float>(DefaultFontSize) * magqt);
-  {
-    const std::string plain = WithoutEscapedBrackets(text);
-    for (int n = 1; n <= 9; ++n) {
-      const std::string tag = std::string("[") + static_cast<char>('0' + n) + "]";
-      if (plain.find(tag) != std::string::npos)
-        MaxFontSize = TruncPixels(static_cast<float>(kTagSizes[n]) * magqt);
-    }
-  }
+  if (const int n = LargestSizeTag(text); n > 0) MaxFontSize = TruncPixels(static_cast<float>(kTagSizes[n]) * magqt);
 
   CanvasFont font = canvas.Font();
   font.orientation = Angle * 10;
@@ -134,7 +141,9 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
 
   const auto drawSegment = [&](const std::string& segment, double dshift, bool shadowed) {
     const CanvasFont& current = canvas.Font();
-    const std::string shown = current.name == "Symbol" ? SymbolTextToUnicode(segment) : segment;
+    const bool symbol = current.name == "Symbol";
+    const std::string converted = symbol ? SymbolTextToUnicode(segment) : std::string();
+    const std::string& shown = symbol ? converted : segment;
     if (AllowWrite && !shown.empty()) {
       if (shadowed) {
         // The shadow offset stays screen-aligned for turned text.
@@ -159,7 +168,9 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
   };
 
   std::size_t pos = 0;
-  drawSegment(ReadSegment(text, pos),
+  std::string segment;
+  ReadSegment(text, pos, segment);
+  drawSegment(segment,
               -lift + (MaxFontSize - IniFontSize) * mag * Adjuster, false);
 
   while (pos < text.size()) {
@@ -236,7 +247,8 @@ void THyperText::Write(const std::string& OriginalString, int x, int y, int Angl
     double dshift = Subscript == 1 ? TruncPixels(fontSize * 0.72 * Adjuster) : 0;
     if (font.name == "Symbol") dshift -= CeilPixels(fontSize * 0.1);
     dshift += -lift + TruncPixels((MaxFontSize - IniFontSize) * mag * Adjuster) + dslide;
-    drawSegment(ReadSegment(text, pos), dshift, Shadow);
+    ReadSegment(text, pos, segment);
+    drawSegment(segment, dshift, Shadow);
   }
 
   x_end = lastX + TruncPixels(cosA * lastWidth) + TruncPixels(sinA * MaxHeight);

@@ -62,4 +62,26 @@ inline fs::path MakeFigure(const fs::path& folder, int series, int rows, std::mt
   return folder / "figure.qpf";
 }
 
+// A figure without series whose 20 titles and legends are each about a
+// megabyte of mark-up, tags and plain words mixed: the mark-up renderer's
+// worst case short of a hostile file.
+inline fs::path MakeMarkupFigure(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string unit = "[b]x[/b][^]2[-] plain words [i]y[/i][_]k[-] ";
+  std::string text;
+  while (text.size() < 1000000) text += unit;
+  text.resize(1000000);
+  const fs::path path = folder / "figure.qpf";
+  std::ofstream out(path);
+  out << "Figure property file for Quillplot ver.2.90\n\n-1\n\n0\n"
+      << "\n[Frame]\n70 100 30 20 0.3 10 16777215 0 1\nArial\n\n"
+      << "[X-axis]\n10  0  5  2  0  0  0  0  0  0\n[U-axis]\n10  0  5  2  0  0  0  0  0  0\n"
+      << "[Y-axis]\n10  0  5  2  0  0  0  0  0\n[R-axis]\n10  0  5  2  0  0  0  0  0\n\n"
+      << "[Titles & legends]\n20\n\n";
+  for (int k = 0; k < 20; ++k) out << text << "\n5  0.0  0.0  0  2.0\n";
+  out << "\n[Arrow]\n0\n\n[Definite Integral]\n0  -9999  -9999  -9999  -9999\n\n"
+      << "[Global Variables]\n          \n0  0  0  0  0  0\n\n[Background Image]\n\n0  0\n";
+  return path;
+}
+
 }  // namespace bench_figures

@@ -1,5 +1,6 @@
 // Whole runs of `quillplot --export` on a large and a small figure, to PNG,
 // PDF and SVG: loading, drawing and writing together, as a user waits for them.
+// A third figure carries 20 titles of a megabyte of mark-up each (markup).
 //
 // Writes both figures with their data (fixed seed) into a temporary folder,
 // runs the program several times per case, and prints the best and median
@@ -146,8 +147,10 @@ int main(int argc, char** argv) {
   const fs::path big = MakeFigure(dir / "big", 20, 100000, random);
   const fs::path small = MakeFigure(dir / "small", 3, 1000, random);
   const fs::path empty = MakeFigure(dir / "empty", 0, 0, random);
+  const fs::path markup = MakeMarkupFigure(dir / "markup");
 
-  std::printf("quillplot --export, %d runs each: 20 x 100000 points (big), 3 x 1000 (small)\n", runs);
+  std::printf("quillplot --export, %d runs each: 20 x 100000 points (big), 3 x 1000 (small), 20 x 1 MB of mark-up (markup)\n",
+              runs);
   std::printf("%-8s %-7s %8s %8s %9s %10s   %s\n", "figure", "output", "best s", "median s", "peak MB", "file KB",
               "target (median)");
   const std::vector<Case> cases = {
@@ -159,6 +162,9 @@ int main(int argc, char** argv) {
       {"big", "png", big, runs, 0.65},
       {"big", "pdf", big, runs, 2.0},
       {"big", "svg", big, runs, 2.0},
+      {"markup", "png", markup, runs, 2.0},
+      {"markup", "pdf", markup, runs, 2.0},
+      {"markup", "svg", markup, runs, 2.0},
   };
   bool allRan = true;
   for (const Case& c : cases) allRan = Measure(program, c, dir) && allRan;

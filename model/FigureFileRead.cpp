@@ -25,19 +25,35 @@ namespace {
 constexpr std::size_t kMaxLineLength = 1 << 20;
 constexpr int kMaxStoredArrows = MaxUserArrows;
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+// The lines of a figure file, found as far as they are asked for. A figure
+// needs a few hundred of them at the front; whatever follows (a file padded
+// with millions of empty lines) is never split up, and so takes no memory
+// beyond the text itself.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text) : text_(text) {}
+
+  // Line r, without its line end; false when the text ends before it.
+  bool Find(int r, std::string_view& line) {
+    if (r < 0) return false;
+    while (static_cast<std::size_t>(r) >= lines_.size() && next_ < text_.size()) {
+      std::size_t end = text_.find('\n', next_);
+      if (end == std::string_view::npos) end = text_.size();
+      std::string_view found = text_.substr(next_, end - next_);
+      if (!found.empty() && found.back() == '\r') found.remove_suffix(1);
+      lines_.push_back(found);
+      next_ = end + 1;
+    }
+    if (static_cast<std::size_t>(r) >= lines_.size()) return false;
+    line = lines_[static_cast<std::size_t>(r)];
+    return true;
   }
-  return lines;
-}
+
+ private:
+  std::string_view text_;
+  std::vector<std::string_view> lines_;
+  std::size_t next_ = 0;  // where the first line not yet found begins
+};
 
 std::string WithoutBlanks(std::string s) {
   s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; }), s.end());
@@ -88,7 +104,7 @@ class FieldList {
 class FigureReader {
  public:
   FigureReader(FigureModel& m, std::string_view text, const std::string& figDir, const std::string& fontNameA)
-      : m_(m), lines_(SplitLines(text)), figDir_(figDir), fontNameA_(fontNameA) {}
+      : m_(m), lines_(text), figDir_(figDir), fontNameA_(fontNameA) {}
 
   void Read() {
     ReadVersion();
@@ -106,9 +122,9 @@ class FigureReader {
 
  private:
   // The text of line r, which must exist.
-  std::string Line(int r) const {
-    if (r < 0 || r >= static_cast<int>(lines_.size())) throw FigureFileError(r + 1, "the file ends before this line");
-    const std::string_view line = lines_[static_cast<std::size_t>(r)];
+  std::string Line(int r) {
+    std::string_view line;
+    if (!lines_.Find(r, line)) throw FigureFileError(r + 1, "the file ends before this line");
     if (line.size() > kMaxLineLength) throw FigureFileError(r + 1, "the line is too long");
     return DecodeFileText(line);
   }
@@ -492,7 +508,7 @@ class FigureReader {
   }
 
   FigureModel& m_;
-  std::vector<std::string_view> lines_;
+  LineIndex lines_;
   std::string figDir_;
   std::string fontNameA_;
   double V_ = 0;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QRectF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,8 @@ std::vector<double> DashPattern(PenStyle style, int ppi) {
 QtCanvas::QtCanvas(QPainter& painter, int pixelsPerInch)
     : painter_(painter),
       ppi_(pixelsPerInch > 0 ? pixelsPerInch
-                             : (painter.device() ? painter.device()->logicalDpiY() : 96)) {
+                             : (painter.device() ? painter.device()->logicalDpiY() : 96)),
+      fonts_(ppi_, painter.device()) {
   ApplyPen();
   ApplyBrush();
   SetFont(font_);
@@ -152,7 +154,7 @@ QFont QtFontOf(const CanvasFont& font, int ppi) {
 
 void QtCanvas::SetFont(const CanvasFont& font) {
   font_ = font;
-  qfont_ = QtFontOf(font, ppi_);
+  fonts_.Select(font);
 }
 
 void QtCanvas::MoveTo(int x, int y) { penPos_ = QPoint(x, y); }
@@ -425,31 +427,39 @@ void QtCanvas::Polygon(const std::vector<PixelPoint>& points) {
   painter_.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
 }
 
+bool QtCanvas::TextOutside(int x, int y, std::size_t bytes) const {
+  const QPaintDevice* device = painter_.device();
+  if (device == nullptr || !painter_.isActive()) return false;
+  // The cell with room all round for accents, underlines and slants.
+  const double h = fonts_.Height();
+  const QRectF cell(-h, -h, fonts_.WidthBound(bytes) + 2 * h, 3 * h);
+  QTransform toDevice = painter_.deviceTransform();
+  toDevice.translate(x, y);
+  if (font_.orientation != 0) toDevice.rotate(-font_.orientation / 10.0);
+  return !toDevice.mapRect(cell).intersects(QRectF(0, 0, device->width(), device->height()));
+}
+
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  // Text wholly off the surface is not laid out at all: a title placed far
+  // out, or the unseen part of a very long one, would otherwise be shaped
+  // glyph by glyph only to be clipped.
+  if (TextOutside(x, y, text.size())) return;
   Flush();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetrics metrics(qfont_, painter_.device());
   painter_.save();
   painter_.translate(x, y);
   if (font_.orientation != 0) painter_.rotate(-font_.orientation / 10.0);
   if (brushStyle_ == BrushStyle::Solid)
-    painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()),
-                      ToQColor(brushColor_));
-  painter_.setFont(qfont_);
+    painter_.fillRect(QRect(0, 0, fonts_.Width(text), fonts_.Height()), ToQColor(brushColor_));
+  painter_.setFont(fonts_.Font());
   painter_.setPen(ToQColor(font_.color));
-  painter_.drawText(QPoint(0, metrics.ascent()), s);
+  painter_.drawText(QPoint(0, fonts_.Metrics().ascent()), s);
   painter_.restore();
 }
 
-int QtCanvas::TextWidth(const std::string& text) {
-  const QFontMetrics metrics(qfont_, painter_.device());
-  return metrics.horizontalAdvance(
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+int QtCanvas::TextWidth(const std::string& text) { return fonts_.Width(text); }
 
-int QtCanvas::TextHeight(const std::string& text) {
-  return QFontMetrics(qfont_, painter_.device()).height();
-}
+int QtCanvas::TextHeight(const std::string&) { return fonts_.Height(); }
 
 void QtCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {
   Flush();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
+#include "render/FontMetricsMemo.h"
 #include "render/QtPdfSplice.h"
 
 class QPainter;
@@ -95,9 +96,13 @@ class QtCanvas : public Canvas {
   void ApplyBrush();
   void FlushLines();
 
+  // Whether text of `bytes` bytes written at (x, y) in the current font
+  // falls wholly outside the device; false when that cannot be told.
+  bool TextOutside(int x, int y, std::size_t bytes) const;
+
   QPainter& painter_;
   int ppi_;
-  QFont qfont_;
+  FontMetricsMemo fonts_;
   // Marks of a dense series are the same small ellipse thousands of times:
   // on an image without antialiasing it is rasterised once and then copied,
   // which covers exactly the same pixels. The copies of one run are held

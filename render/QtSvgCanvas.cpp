@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -71,7 +73,7 @@ std::string Escaped(const std::string& text) {
 }  // namespace
 
 QtSvgCanvas::QtSvgCanvas(std::ostream& out, int width, int height, int pixelsPerInch, const std::string& title)
-    : out_(out), ppi_(pixelsPerInch > 0 ? pixelsPerInch : 96) {
+    : out_(out), ppi_(pixelsPerInch > 0 ? pixelsPerInch : 96), width_(width), height_(height), fonts_(ppi_, nullptr) {
   // Numbers in SVG take a point and no grouping, whatever the user's locale.
   out_.imbue(std::locale::classic());
   out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -122,7 +124,7 @@ const std::string& QtSvgCanvas::ShapeLook() {
 
 void QtSvgCanvas::SetFont(const CanvasFont& font) {
   font_ = font;
-  qfont_ = QtFontOf(font, ppi_);
+  fonts_.Select(font);
 }
 
 void QtSvgCanvas::UseLook(const std::string& look) {
@@ -285,30 +287,39 @@ std::string FontFamily(const std::string& name) {
 
 }  // namespace
 
+bool QtSvgCanvas::TextOutside(int x, int y, std::size_t bytes) const {
+  // The cell with room all round for accents, underlines and slants.
+  const double h = fonts_.Height();
+  const QRectF cell(-h, -h, fonts_.WidthBound(bytes) + 2 * h, 3 * h);
+  QTransform toPage;
+  toPage.translate(x, y);
+  if (font_.orientation != 0) toPage.rotate(-font_.orientation / 10.0);
+  return !toPage.mapRect(cell).intersects(QRectF(0, 0, width_, height_));
+}
+
 void QtSvgCanvas::TextOut(int x, int y, const std::string& text) {
+  // Text wholly off the page would only make the file larger.
+  if (TextOutside(x, y, text.size())) return;
   FlushLine();
-  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetrics metrics(qfont_);
+  const QFontMetrics& metrics = fonts_.Metrics();
   std::string turn = "translate(" + std::to_string(x) + "," + std::to_string(y) + ")";
   if (font_.orientation != 0) turn += " rotate(" + Num(-font_.orientation / 10.0) + ")";
   if (brushStyle_ == BrushStyle::Solid) {
     UseLook(FillLook(brushColor_) + " stroke=\"none\"");
-    out_ << "<rect transform=\"" << turn << "\" x=\"0\" y=\"0\" width=\"" << metrics.horizontalAdvance(s)
+    out_ << "<rect transform=\"" << turn << "\" x=\"0\" y=\"0\" width=\"" << fonts_.Width(text)
          << "\" height=\"" << metrics.height() << "\"/>\n";
   }
   UseLook("fill=\"" + Hex(font_.color) + "\" stroke=\"none\" font-family=\"" + FontFamily(font_.name) +
-          "\" font-size=\"" + std::to_string(qfont_.pixelSize()) + "\" font-weight=\"" +
+          "\" font-size=\"" + std::to_string(fonts_.Font().pixelSize()) + "\" font-weight=\"" +
           (font_.bold ? "700" : "400") + "\" font-style=\"" + (font_.italic ? "italic" : "normal") + "\"" +
           (font_.underline ? " text-decoration=\"underline\"" : ""));
   out_ << "<text transform=\"" << turn << "\" x=\"0\" y=\"" << metrics.ascent() << "\" xml:space=\"preserve\">"
        << Escaped(text) << "</text>\n";
 }
 
-int QtSvgCanvas::TextWidth(const std::string& text) {
-  return QFontMetrics(qfont_).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+int QtSvgCanvas::TextWidth(const std::string& text) { return fonts_.Width(text); }
 
-int QtSvgCanvas::TextHeight(const std::string&) { return QFontMetrics(qfont_).height(); }
+int QtSvgCanvas::TextHeight(const std::string&) { return fonts_.Height(); }
 
 void QtSvgCanvas::StretchDraw(int x1, int y1, int x2, int y2, const RasterImage& picture) {
   FlushLine();

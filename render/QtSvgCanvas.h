@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
+#include "render/FontMetricsMemo.h"
 
 class QtSvgCanvas : public Canvas {
  public:
@@ -59,9 +60,14 @@ class QtSvgCanvas : public Canvas {
   // <element points="x,y x,y ..."/>
   void WritePointsElement(const char* element, const std::vector<PixelPoint>& points);
 
+  // Whether text of `bytes` bytes written at (x, y) in the current font
+  // falls wholly outside the page.
+  bool TextOutside(int x, int y, std::size_t bytes) const;
+
   std::ostream& out_;
   int ppi_;
-  QFont qfont_;
+  int width_, height_;
+  FontMetricsMemo fonts_;
   std::string openLook_;
   std::string lineLook_, shapeLook_;
   bool groupOpen_ = false;

@@ -22,6 +22,8 @@ bool FigureView::SetImageSize(int width, int height, const QColor& fill) {
   if (!image_.isNull() && logical_ == QSize(width, height) && image_.devicePixelRatio() == ratio) return false;
   const int deviceWidth = static_cast<int>(std::ceil(width * ratio));
   const int deviceHeight = static_cast<int>(std::ceil(height * ratio));
+  // The old picture goes first: both at once would double the peak.
+  image_ = QImage();
   image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
   image_.setDevicePixelRatio(ratio);
   image_.fill(fill);

@@ -42,13 +42,41 @@
 
 namespace {
 
-// The screen image is never made larger than this many logical pixels a
-// side: the display zoom has no upper limit, memory has.
+// The screen image is never made larger than this, counted in device
+// pixels (a high-resolution screen multiplies the logical ones): the display
+// zoom and the frame of a figure have no upper limit, memory has. A larger
+// picture shows its top-left part, which the scroll box can reach anyway.
 constexpr int MaxImageSide = 16000;
-constexpr double MaxImagePixels = 60e6;
+constexpr double MaxImagePixels = 24e6;
 const QColor Teal(0x00, 0x80, 0x80);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The size in logical pixels the screen image gets when width x height is wanted at the
+// device pixel ratio `ratio`: within the limits above, the shape kept.
+QSize BoundedImageSize(int width, int height, qreal ratio) {
+  ratio = std::max<qreal>(ratio, 1);
+  const int side = std::max(1, static_cast<int>(MaxImageSide / ratio));
+  double w = std::clamp(width, 1, side), h = std::clamp(height, 1, side);
+  const double devicePixels = w * h * ratio * ratio;
+  if (devicePixels > MaxImagePixels) {
+    const double shrink = std::sqrt(MaxImagePixels / devicePixels);
+    w = std::max(1.0, std::floor(w * shrink));
+    h = std::max(1.0, std::floor(h * shrink));
+  }
+  return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+// A window size asked for by the settings or by a figure, within the
+// screen's free area: a window larger than the screen shows nothing more,
+// while its own picture of that size can take gigabytes.
+QSize OnScreen(const QWidget* window, int width, int height) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return QSize(std::max(width, 1), std::max(height, 1));
+  const QSize room = screen->availableGeometry().size();
+  return QSize(std::clamp(width, 1, std::max(room.width(), 1)), std::clamp(height, 1, std::max(room.height(), 1)));
+}
 
 }  // namespace
 
@@ -149,7 +177,7 @@ void TMain::ReadSettingsAtStart() {
   font.setPointSize(fontSize_);
   QApplication::setFont(font);
 
-  resize(settings_.Width, settings_.Height);
+  resize(OnScreen(this, settings_.Width, settings_.Height));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize s = screen->size();
     if (ShouldMaximize(settings_.Height, settings_.Width, s.height(), s.width()))
@@ -315,11 +343,12 @@ void TMain::ShowRedrawResult(const RedrawResult& r) {
     // Never narrower than the five status panels.
     int panels = 40;  // the size grip and the spacing
     for (const QLabel* p : panels_) panels += p->width() + 2;
-    resize(std::max(w, panels), std::max(h + chrome, 200));
+    // A title placed far out makes the figure's extent huge: the window
+    // still fits the screen, and the scroll box shows the rest.
+    resize(OnScreen(this, std::max(w, panels), std::max(h + chrome, 200)));
   }
-  const QSize want = QSize(std::clamp(r.imageSize.width, 1, MaxImageSide), std::clamp(r.imageSize.height, 1, MaxImageSide));
-  if (r.imageSize.width > 0 && want != GraphImage_->LogicalSize() &&
-      static_cast<double>(want.width()) * want.height() <= MaxImagePixels) {
+  const QSize want = BoundedImageSize(r.imageSize.width, r.imageSize.height, GraphImage_->devicePixelRatioF());
+  if (r.imageSize.width > 0 && want != GraphImage_->LogicalSize()) {
     GraphImage_->SetImageSize(want.width(), want.height(), ToQColor(BackgroundColor(*m_)));
     RequestRedraw();
   }
@@ -337,14 +366,9 @@ void TMain::UpdateAxisItems() {
 void TMain::ChangePanel() {
   FigureModel& m = *m_;
   const ScreenImageSize size = ChangePanelSize(m, slides_->Presenting(), ScrollBox_->width(), ScrollBox_->height());
-  int w = std::clamp(size.width, 1, MaxImageSide), h = std::clamp(size.height, 1, MaxImageSide);
-  if (static_cast<double>(w) * h > MaxImagePixels) {
-    // A zoom this large shows the top-left part of the paper.
-    const double shrink = std::sqrt(MaxImagePixels / (static_cast<double>(w) * h));
-    w = static_cast<int>(w * shrink);
-    h = static_cast<int>(h * shrink);
-  }
-  GraphImage_->SetImageSize(w, h, ToQColor(BackgroundColor(m)));
+  // A zoom or a frame this large shows the top-left part of the paper.
+  const QSize bounded = BoundedImageSize(size.width, size.height, GraphImage_->devicePixelRatioF());
+  GraphImage_->SetImageSize(bounded.width(), bounded.height(), ToQColor(BackgroundColor(m)));
   if (size.centreWindow && !isMaximized() && isVisible()) {
     if (const QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();

@@ -2,6 +2,7 @@
 // without a crash and without a write beyond the model's arrays.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -23,6 +24,24 @@ int ErrorIndex(const std::string& text, const std::string& figDir) {
     return e.line - 1;
   }
   return -1;
+}
+
+// The resident memory of this process now and at its peak, in kB (VmRSS
+// and VmHWM); -1 where there is no /proc.
+long long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size()));
+  return -1;
+}
+
+// Starts the peak anew at the present use.
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
 }
 
 std::string ReplaceLine(std::string text, int k, const std::string& line) {
@@ -187,6 +206,18 @@ TEST_F(FigureFileRobustness, TenMegabyteLines) {
   EXPECT_EQ(ErrorIndex(ReplaceLine(text, title, huge), FigDir()), title);
   const int path = FindLine(text, "data/one.txt");
   EXPECT_EQ(ErrorIndex(ReplaceLine(text, path, huge), FigDir()), path);
+}
+
+// Whatever follows the figure is never split into lines: 20 million empty
+// lines once took a table of 320 MB (and a gigabyte for 50 MB of them).
+TEST_F(FigureFileRobustness, EmptyLinesAfterTheFigureTakeNoMemory) {
+  const std::string text = WriteFigureText(*RichFigure(), FigDir()) + std::string(20'000'000, '\n');
+  if (!ResetPeak() || StatusKb("VmRSS:") < 0) GTEST_SKIP() << "no peak memory to read here";
+  const long long before = StatusKb("VmRSS:");
+  FigureModel m;
+  ReadFigureText(m, text, FigDir());
+  EXPECT_EQ(m.Legend[1], "[b]Title\\n");
+  EXPECT_LT(StatusKb("VmHWM:") - before, 32 * 1024);
 }
 
 // A 32-bit float field beyond the float range would turn infinite and write

@@ -112,6 +112,17 @@ TEST_F(HyperTextTest, LargestSizeTagLowersSmallerTextToOneBaseLine) {
   Restart();
   ht.Write("a@[9]B", 0, 0, 0);
   EXPECT_EQ(canvas.DrawingLines(), std::vector<std::string>{Line(0, -1, "a[9]B")});
+  // The pre-scan reads the text with its escaped brackets taken out, so a
+  // tag may close over one; the largest tag counts wherever it stands. The
+  // first segment, which begins with "a", stands lower by as much.
+  const std::vector<std::pair<std::string, int>> firstLine = {
+      {"a[@[9]b", 14}, {"a@@[9]b", -1}, {"a[9]b[1]c", 14}, {"a[1]b[9]c", 14}, {"a[10]b", -1}, {"a[9", -1}};
+  for (const auto& [markup, y] : firstLine) {
+    Restart();
+    ht.Write(markup, 0, 0, 0);
+    ASSERT_FALSE(canvas.DrawingLines().empty()) << markup;
+    EXPECT_EQ(canvas.DrawingLines().front().rfind("text 0," + std::to_string(y) + " 'a", 0), 0u) << markup;
+  }
 }
 
 TEST_F(HyperTextTest, ShadowIsDrawnFirstInGreyAndPersists) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "render/FontMetricsMemo.h"
 #include "render/QtCanvas.h"
 #include "render/QtPdfSplice.h"
 #include "render/QtSvgCanvas.h"
@@ -682,4 +683,121 @@ TEST_F(QtCanvasTest, VectorPagesJoinConnectedSolidSegments) {
   EXPECT_TRUE(solid.contains("10,10 20,17 30,10 40,17 50,10 60,17")) << solid.toStdString();
   const QString dashed = svg(PenStyle::Dash);
   EXPECT_EQ(dashed.count("<polyline") + dashed.count("<line") + dashed.count("<path"), 5) << dashed.toStdString();
+}
+
+// The mark-up switches fonts at every tag and measures the same few pieces
+// over and over: each font is built once and each piece measured once, with
+// the toolkit's own widths.
+TEST_F(QtCanvasTest, FontsAreBuiltAndPiecesMeasuredOnceEach) {
+  FontMetricsMemo memo(96, &image_);
+  CanvasFont plain, bold, small;
+  bold.bold = true;
+  small.size = 7;
+  CanvasFont red = plain;  // the same glyphs in another colour, turned
+  red.color = 0x0000FF;
+  red.orientation = 900;
+  const std::vector<CanvasFont> fonts = {plain, bold, small, red};
+  const std::vector<std::string> pieces = {"x", "2", " plain words ", "\xCE\xB1\xCE\xB2"};
+  for (int round = 0; round < 10000; ++round) {
+    for (const CanvasFont& font : fonts) {
+      memo.Select(font);
+      for (const std::string& piece : pieces) {
+        const int width = memo.Width(piece);
+        if (round > 0) continue;
+        const QFontMetrics toolkit(QtFontOf(font, 96), &image_);
+        EXPECT_EQ(width, toolkit.horizontalAdvance(QString::fromStdString(piece))) << piece;
+        EXPECT_EQ(memo.Height(), toolkit.height());
+      }
+    }
+  }
+  EXPECT_EQ(memo.FontsBuilt(), 3);
+  EXPECT_EQ(memo.Measurements(), 3 * 4);
+}
+
+TEST_F(QtCanvasTest, FontMemoRemembersABoundedAmountOfText) {
+  FontMetricsMemo memo(96, nullptr, 10000);
+  memo.Select(CanvasFont{});
+  const std::string piece(1000, 'w');
+  int first = -1;
+  for (int k = 0; k < 100; ++k) {
+    std::string text = piece + std::to_string(k);
+    const int width = memo.Width(text);
+    if (first < 0) first = width;
+    EXPECT_GE(width, first);
+    EXPECT_LE(memo.RememberedBytes(), 10000u);
+  }
+  // Text longer than the bound is measured every time and never kept.
+  const std::string huge(20000, 'w');
+  memo.Width(huge);
+  const long long before = memo.Measurements();
+  EXPECT_GT(memo.Width(huge), 0);
+  EXPECT_EQ(memo.Measurements(), before + 1);
+  EXPECT_LE(memo.RememberedBytes(), 10000u);
+}
+
+// Text wholly off the surface is left out; text partly on it is drawn
+// exactly as the painter draws it, also turned and on a high-resolution image.
+TEST_F(QtCanvasTest, OnlyTextOffTheSurfaceIsLeftOut) {
+  struct Case {
+    int x, y, orientation;
+    qreal ratio;
+  };
+  const std::string text = "Wide title Wg";
+  const Case cases[] = {{-60, 50, 0, 1},     {100, 50, 0, 1},   {40, -12, 0, 1},    {40, 115, 0, 1},
+                        {50, 10, 900, 1},     {50, 180, 900, 1}, {-10, 60, 900, 1},  {-60, 50, 0, 2},
+                        {100000, 50, 0, 1},   {40, -100000, 0, 1}, {-300, 50, 0, 1}, {50, -200, 900, 1},
+                        {130, 50, 900, 1},    {40, 50, 1800, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " turned " << c.orientation << " ratio " << c.ratio);
+    CanvasFont font;
+    font.size = 20;
+    font.orientation = c.orientation;
+    QImage drawn(120, 120, QImage::Format_RGB32), expected(120, 120, QImage::Format_RGB32);
+    for (QImage* image : {&drawn, &expected}) {
+      image->setDevicePixelRatio(c.ratio);
+      image->fill(Qt::white);
+    }
+    {
+      QPainter painter(&drawn);
+      QtCanvas canvas(painter, 96);
+      canvas.SetFont(font);
+      canvas.SetBrush(0x00FFFF, BrushStyle::Solid);
+      canvas.TextOut(c.x, c.y, text);
+    }
+    {
+      QPainter painter(&expected);
+      const QFont q = QtFontOf(font, 96);
+      const QFontMetrics metrics(q, &expected);
+      const QString s = QString::fromStdString(text);
+      painter.translate(c.x, c.y);
+      painter.rotate(-c.orientation / 10.0);
+      painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()), QColor(Qt::yellow));
+      painter.setFont(q);
+      painter.setPen(Qt::black);
+      painter.drawText(QPoint(0, metrics.ascent()), s);
+    }
+    EXPECT_EQ(drawn, expected);
+  }
+}
+
+TEST_F(QtCanvasTest, SvgPageLeavesOutTextOffThePage) {
+  std::ostringstream out;
+  {
+    QtSvgCanvas svg(out, 100, 100, 96, "");
+    CanvasFont font;
+    font.size = 20;
+    svg.SetFont(font);
+    svg.TextOut(-60, 50, "partly on the page");
+    svg.TextOut(100000, 50, "far right");
+    svg.TextOut(40, -100000, "far up");
+    font.orientation = 900;
+    svg.SetFont(font);
+    svg.TextOut(50, 130, "turned into the page");
+    svg.TextOut(50, -5000, "turned above the page");
+    svg.Finish();
+  }
+  const std::string page = out.str();
+  EXPECT_EQ(CountOccurrences(page, "<text "), 2u);
+  EXPECT_NE(page.find("partly on the page"), std::string::npos);
+  EXPECT_NE(page.find("turned into the page"), std::string::npos);
 }
