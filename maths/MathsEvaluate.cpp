@@ -69,24 +69,24 @@ int TMathsParser::Evaluate(double& out) {
     const double s = step.sign;
     double r;
     switch (step.operation) {
-      case 1: r = Power(a, s * b); break;
-      case 2: r = s * a * b; break;
-      case 3: r = s * a / b; break;
-      case 4: r = a + s * b; break;
-      case 5: r = a - s * b; break;
-      case 6: r = std::exp(a); break;
-      case 7: r = std::log(a); break;
-      case 8: r = std::log10(a); break;
-      case 9: r = std::sin(a); break;
-      case 10: r = std::cos(a); break;
-      case 11: r = std::tan(a); break;
-      case 12: r = std::fabs(a); break;
-      case 13: r = std::asin(a); break;
-      case 14: r = std::acos(a); break;
-      case 15: r = std::atan(a); break;
-      case 16: r = 1.0 - Erfc(a); break;
-      case 17: r = Erfc(a); break;
-      case 18: r = std::sqrt(a); break;
+      case OperationCode::Power: r = Power(a, s * b); break;
+      case OperationCode::Multiply: r = s * a * b; break;
+      case OperationCode::Divide: r = s * a / b; break;
+      case OperationCode::Add: r = a + s * b; break;
+      case OperationCode::Subtract: r = a - s * b; break;
+      case OperationCode::Exp: r = std::exp(a); break;
+      case OperationCode::Ln: r = std::log(a); break;
+      case OperationCode::Log10: r = std::log10(a); break;
+      case OperationCode::Sin: r = std::sin(a); break;
+      case OperationCode::Cos: r = std::cos(a); break;
+      case OperationCode::Tan: r = std::tan(a); break;
+      case OperationCode::Abs: r = std::fabs(a); break;
+      case OperationCode::ArcSin: r = std::asin(a); break;
+      case OperationCode::ArcCos: r = std::acos(a); break;
+      case OperationCode::ArcTan: r = std::atan(a); break;
+      case OperationCode::Erf: r = 1.0 - Erfc(a); break;
+      case OperationCode::Erfc: r = Erfc(a); break;
+      case OperationCode::Sqrt: r = std::sqrt(a); break;
       default: return k;
     }
     if (!std::isfinite(r)) return k;
@@ -108,18 +108,21 @@ double TMathsParser::GetDoubleValue() {
 std::string TMathsParser::DescribeFailure(int failed) const {
   if (failed < 0) return "No formula has been compiled.";
   if (failed > NumOperation) return "A variable of the formula holds no finite number.";
-  if (!std::isfinite(P[Former[failed]]) || (Operation[failed] <= 5 && !std::isfinite(P[Latter[failed]])))
+  const OperationCode operation = OperationCode(Operation[failed]);
+  const bool binary = operation <= OperationCode::Subtract;
+  if (!std::isfinite(P[Former[failed]]) || (binary && !std::isfinite(P[Latter[failed]])))
     return "An operand of the formula holds no finite number.";
-  switch (Operation[failed]) {
-    case 1: return "A power has no finite real value (a negative number to a fractional power, "
-                   "zero to a negative power, or overflow).";
-    case 3: return "Division by zero or overflow in a division.";
-    case 6: return "The exponential function overflows.";
-    case 7:
-    case 8: return "Logarithm of zero or of a negative number.";
-    case 13:
-    case 14: return "The arcsine and arccosine need a number between -1 and 1.";
-    case 18: return "Square root of a negative number.";
+  switch (operation) {
+    case OperationCode::Power:
+      return "A power has no finite real value (a negative number to a fractional power, "
+             "zero to a negative power, or overflow).";
+    case OperationCode::Divide: return "Division by zero or overflow in a division.";
+    case OperationCode::Exp: return "The exponential function overflows.";
+    case OperationCode::Ln:
+    case OperationCode::Log10: return "Logarithm of zero or of a negative number.";
+    case OperationCode::ArcSin:
+    case OperationCode::ArcCos: return "The arcsine and arccosine need a number between -1 and 1.";
+    case OperationCode::Sqrt: return "Square root of a negative number.";
     default: return "The result is too large (overflow).";
   }
 }

@@ -37,6 +37,30 @@ class EMathError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The operations of a compiled formula: the codes stored in
+// TMathsParser::Operation, numbered as the formula language has always
+// numbered them (1..18), so that a stored list keeps its meaning.
+enum class OperationCode : std::int32_t {
+  Power = 1,  // Former ^ (Sign * Latter)
+  Multiply,   // Sign * Former * Latter
+  Divide,     // Sign * Former / Latter
+  Add,        // Former + Sign * Latter
+  Subtract,   // Former - Sign * Latter
+  Exp,
+  Ln,
+  Log10,
+  Sin,
+  Cos,
+  Tan,
+  Abs,
+  ArcSin,
+  ArcCos,
+  ArcTan,
+  Erf,
+  Erfc,
+  Sqrt,
+};
+
 class TMathsParser {
  public:
   TMathsParser();
@@ -110,7 +134,7 @@ class TMathsParser {
   int ReduceGroups(std::string text);
   int ReduceGroup(std::string group);
   void GetReducedExpression(std::size_t i, std::string& x);
-  int AddOperation(int code, int former, int latter, int sign);
+  int AddOperation(OperationCode code, int former, int latter, int sign);
 
   // Evaluation: 0 on success, else the number of the failing operation
   // (NumOperation + 1 when the result itself is not finite, -1 when nothing
@@ -124,7 +148,8 @@ class TMathsParser {
   // The compiled list packed for the evaluation loop: one record per
   // operation, the sign already a float, the result slot precomputed.
   struct Step {
-    std::int32_t operation, former, latter, result;
+    OperationCode operation;
+    std::int32_t former, latter, result;
     double sign;
   };
   std::array<Step, 100> steps_{};
