@@ -363,6 +363,7 @@ void TMathsParser::SetExpression(const std::string& text) {
   Ready = false;
   NumOperation = 0;
   numSlopes_ = 0;  // the slots may hold other things now
+  fastReady_ = false;
   k_ = 0;
   try {
     std::string x = LowerCase(WithoutBlanks(text));
@@ -400,6 +401,7 @@ void TMathsParser::SetExpression(const std::string& text) {
   numUsedVariables_ = 0;
   for (int v = 1; v <= 8; ++v)
     if (!VName[v].empty()) usedVariables_[numUsedVariables_++] = v;
+  PrepareFastEvaluation();
   Ready = true;
 }
 

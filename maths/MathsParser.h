@@ -136,11 +136,13 @@ class TMathsParser {
   void GetReducedExpression(std::size_t i, std::string& x);
   int AddOperation(OperationCode code, int former, int latter, int sign);
 
-  // Evaluation: 0 on success, else the number of the failing operation
-  // (NumOperation + 1 when the result itself is not finite, -1 when nothing
-  // is compiled).
+  // Evaluation, step by step as the list reads: 0 on success, else the
+  // number of the failing operation (NumOperation + 1 when the result itself
+  // is not finite, -1 when nothing is compiled).
   int Evaluate(double& out);
   std::string DescribeFailure(int failed) const;
+  // Builds the fast form once the list is compiled.
+  void PrepareFastEvaluation();
 
   template <class E>
   [[noreturn]] void Fail(const std::string& message);
@@ -156,6 +158,24 @@ class TMathsParser {
   // The variables the list reads: only these are copied into their slots.
   std::array<std::int32_t, 8> usedVariables_{};
   int numUsedVariables_ = 0;
+
+  // The fast form of the list: operations on constants computed once, each
+  // remaining operation turned into one of a few more special kernels (the
+  // sign folded in, squares by a constant exponent), and finiteness checked
+  // only where a value that is not finite could vanish from the result.
+  // Operands and results are byte offsets into this object, so that a
+  // variable is read from V where the caller stored it (not copied to its
+  // slot first) and a copy of the parser evaluates its own slots.
+  enum class Kernel : std::uint8_t;
+  struct FastStep {
+    Kernel kernel;
+    std::uint16_t former, latter, result;
+    std::int32_t exponent;  // of a power by a constant whole number
+  };
+  std::uint16_t OffsetOf(int slot) const;
+  std::array<FastStep, 101> fast_{};  // the operations and End
+  int numFast_ = 0;
+  bool fastReady_ = false;  // false: every evaluation goes step by step
 
   // Slopes of every slot with respect to the chosen variables; the rows of
   // numbers and variables are set by SetSlopeVariables and stay.
