@@ -155,7 +155,12 @@ int TMathsParser::Evaluate(double& out) {
   X(End)
 #define QP_BINARY_ENUM(name) name, name##Left, name##Right,
 #define QP_UNARY_ENUM(name) name, name##Previous,
-enum class TMathsParser::Kernel : std::uint8_t { QP_BINARY_KERNELS(QP_BINARY_ENUM) QP_UNARY_KERNELS(QP_UNARY_ENUM) };
+// StepByStep, first so that a list never prepared holds it, leaves the
+// evaluation to the step-by-step loop.
+enum class TMathsParser::Kernel : std::uint8_t {
+  StepByStep,
+  QP_BINARY_KERNELS(QP_BINARY_ENUM) QP_UNARY_KERNELS(QP_UNARY_ENUM)
+};
 #undef QP_UNARY_ENUM
 #undef QP_BINARY_ENUM
 
@@ -175,41 +180,60 @@ std::uint16_t TMathsParser::OffsetOf(int slot) const {
 }
 
 void TMathsParser::PrepareFastEvaluation() {
-  fastReady_ = false;
+  fast_[0].kernel = Kernel::StepByStep;  // until the fast form is complete
   numFast_ = 0;
   // Slots whose content is the same at every evaluation: slot 0, the
   // numbers, and the results of operations on those alone.
   std::array<bool, 200> fixed{};
   fixed[0] = true;
   for (int slot = 10; slot < NumParam; ++slot) fixed[slot] = true;
-  // A result that nothing uses could fail unseen: the sticky reasoning
-  // needs every result to lead to the final one.
-  std::array<int, 200> uses{};
+  // Operations on fixed slots alone are computed once here; the
+  // step-by-step loop, should it run, computes the same values again.
+  std::array<bool, 101> live{};
+  std::array<int, 200> producer{};  // the operation whose result a slot holds
   for (int k = 1; k <= NumOperation; ++k) {
-    ++uses[steps_[k].former];
-    if (IsBinary(steps_[k].operation)) ++uses[steps_[k].latter];
+    const Step& step = steps_[k];
+    producer[step.result] = k;
+    live[k] = true;
+    if (fixed[step.former] && (!IsBinary(step.operation) || fixed[step.latter])) {
+      const double r = Apply(step.operation, P[step.former], P[step.latter], step.sign);
+      if (std::isfinite(r)) {
+        P[step.result] = r;
+        fixed[step.result] = true;
+        live[k] = false;
+      }
+    }
   }
+
+  // The remaining operations in depth-first order from the result, each
+  // right after its last operand: operations only read their operands, so
+  // any order that computes operands first gives the same values, and this
+  // one hands most operands over in the register.
+  std::array<int, 100> order{};
+  int numOrdered = 0;
+  std::array<bool, 101> ordered{};
+  auto schedule = [&](auto& self, int slot) -> void {
+    const int k = producer[slot];
+    if (slot < NumParam || k == 0 || !live[k] || ordered[k]) return;
+    ordered[k] = true;
+    self(self, steps_[k].former);
+    if (IsBinary(steps_[k].operation)) self(self, steps_[k].latter);
+    order[numOrdered++] = k;
+  };
+  schedule(schedule, ResultSlot);
+  // An operation whose result does not lead to the final one could fail
+  // unseen: such a list is evaluated step by step.
   for (int k = 1; k <= NumOperation; ++k)
-    if (steps_[k].result != ResultSlot && uses[steps_[k].result] == 0) return;
+    if (live[k] && !ordered[k]) return;
 
   int previous = -1;  // the slot of the result the step before computed
   auto add = [&](Kernel kernel, int form, int former, int latter, int result, std::int32_t exponent) {
     fast_[numFast_++] = {Kernel(int(kernel) + form), OffsetOf(former), OffsetOf(latter), OffsetOf(result), exponent};
     previous = result;
   };
-  for (int k = 1; k <= NumOperation; ++k) {
-    const Step& step = steps_[k];
+  for (int i = 0; i < numOrdered; ++i) {
+    const Step& step = steps_[order[i]];
     const bool binary = IsBinary(step.operation);
-    if (fixed[step.former] && (!binary || fixed[step.latter])) {
-      // Computed once here: the step-by-step loop, should it run, computes
-      // the same value again.
-      const double r = Apply(step.operation, P[step.former], P[step.latter], step.sign);
-      if (std::isfinite(r)) {
-        P[step.result] = r;
-        fixed[step.result] = true;
-        continue;
-      }
-    }
     const bool negative = step.sign < 0.0;
     const int unaryForm = step.former == previous ? kPrevious : kSlots;
     const int binaryForm = step.former == previous  ? kLeftPrevious
@@ -247,7 +271,9 @@ void TMathsParser::PrepareFastEvaluation() {
       case OperationCode::Erf: kernel = Kernel::Erf; break;
       case OperationCode::Erfc: kernel = Kernel::Erfc; break;
       case OperationCode::Sqrt: kernel = Kernel::Sqrt; break;
-      default: return;  // unknown: step by step, where it fails
+      default:  // unknown: step by step, where it fails
+        fast_[0].kernel = Kernel::StepByStep;
+        return;
     }
     if (binary)
       add(kernel, binaryForm, step.former, step.latter, step.result, 0);
@@ -255,7 +281,6 @@ void TMathsParser::PrepareFastEvaluation() {
       add(kernel, unaryForm, step.former, 0, step.result, 0);
   }
   add(Kernel::End, ResultSlot == previous ? kPrevious : kSlots, ResultSlot, 0, 0, 0);
-  fastReady_ = true;
 }
 
 // The fast form runs with threaded dispatch (labels as values, which GCC and
@@ -265,10 +290,10 @@ void TMathsParser::PrepareFastEvaluation() {
 #error "the evaluation needs labels as values (GCC or Clang)"
 #endif
 bool TMathsParser::TryGetValue(double& out) {
-  if (!fastReady_) return Evaluate(out) == 0;
 #define QP_BINARY_TARGETS(name) &&name, &&name##Left, &&name##Right,
 #define QP_UNARY_TARGETS(name) &&name, &&name##Previous,
-  static const void* const kTargets[] = {QP_BINARY_KERNELS(QP_BINARY_TARGETS) QP_UNARY_KERNELS(QP_UNARY_TARGETS)};
+  static const void* const kTargets[] = {&&StepByStep, QP_BINARY_KERNELS(QP_BINARY_TARGETS)
+                                             QP_UNARY_KERNELS(QP_UNARY_TARGETS)};
 #undef QP_UNARY_TARGETS
 #undef QP_BINARY_TARGETS
   static_assert(std::size(kTargets) == std::size_t(Kernel::EndPrevious) + 1);
@@ -341,7 +366,8 @@ EndPrevious:
   out = r;
   return true;
 StepByStep:
-  return Evaluate(out) == 0;
+  failed_ = Evaluate(out);
+  return failed_ == 0;
 
 #undef QP_UNARY
 #undef QP_BINARY
@@ -355,9 +381,7 @@ StepByStep:
 
 double TMathsParser::GetDoubleValue() {
   double value = 0.0;
-  if (TryGetValue(value)) return value;
-  int failed = Evaluate(value);
-  if (failed) throw EMathError(DescribeFailure(failed));
+  if (!TryGetValue(value)) throw EMathError(DescribeFailure(failed_));
   return value;
 }
 

@@ -363,7 +363,7 @@ void TMathsParser::SetExpression(const std::string& text) {
   Ready = false;
   NumOperation = 0;
   numSlopes_ = 0;  // the slots may hold other things now
-  fastReady_ = false;
+  fast_[0] = {};  // step by step until compiled
   k_ = 0;
   try {
     std::string x = LowerCase(WithoutBlanks(text));

@@ -175,7 +175,7 @@ class TMathsParser {
   std::uint16_t OffsetOf(int slot) const;
   std::array<FastStep, 101> fast_{};  // the operations and End
   int numFast_ = 0;
-  bool fastReady_ = false;  // false: every evaluation goes step by step
+  int failed_ = 0;  // what Evaluate returned when it last ran for TryGetValue
 
   // Slopes of every slot with respect to the chosen variables; the rows of
   // numbers and variables are set by SetSlopeVariables and stay.
