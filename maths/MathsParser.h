@@ -37,9 +37,8 @@ class EMathError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The operations of a compiled formula: the codes stored in
-// TMathsParser::Operation, numbered as the formula language has always
-// numbered them (1..18), so that a stored list keeps its meaning.
+// The operations of a compiled formula, as TMathsParser::Operation holds
+// them (codes 1..18, read so by tests and tools).
 enum class OperationCode : std::int32_t {
   Power = 1,  // Former ^ (Sign * Latter)
   Multiply,   // Sign * Former * Latter
@@ -113,6 +112,9 @@ class TMathsParser {
   bool Ready = false;
 
   // The compiled list (read-only for callers; public for tests and tools).
+  // After a successful evaluation P holds the result of every operation;
+  // slots 1..8 hold the variables only as the step-by-step loop last copied
+  // them, since the fast form reads V itself.
   std::array<double, 200> P{};
   std::array<std::int32_t, 200> Operation{}, Former{}, Latter{}, Sign{};
   std::int32_t NumOperation = 0;
@@ -159,13 +161,14 @@ class TMathsParser {
   std::array<std::int32_t, 8> usedVariables_{};
   int numUsedVariables_ = 0;
 
-  // The fast form of the list: operations on constants computed once, each
-  // remaining operation turned into one of a few more special kernels (the
-  // sign folded in, squares by a constant exponent), and finiteness checked
-  // only where a value that is not finite could vanish from the result.
-  // Operands and results are byte offsets into this object, so that a
-  // variable is read from V where the caller stored it (not copied to its
-  // slot first) and a copy of the parser evaluates its own slots.
+  // The fast form of the list (MathsEvaluate.cpp), which TryGetValue runs:
+  // operations on numbers alone computed once, each other operation turned
+  // into a more special kernel (the sign folded in, squares by a constant
+  // exponent, an operand computed just before taken from a register), and
+  // finiteness checked only where a value that is not finite could vanish
+  // from the result. Operands and results are byte offsets into this object,
+  // so that a variable is read from V where the caller stored it and a copy
+  // of the parser evaluates its own slots.
   enum class Kernel : std::uint8_t;
   struct FastStep {
     Kernel kernel;
