@@ -41,6 +41,24 @@ void BM_GetDoubleValue(benchmark::State& state) {
 }
 BENCHMARK(BM_GetDoubleValue);
 
+// A curve over a range where half the points have no value: each of those
+// is evaluated again step by step to find the operation that failed.
+void BM_EvaluateHalfFailing(benchmark::State& state) {
+  TMathsParser p;
+  p.VName[8] = "x";
+  p.SetExpression("sqrt(x)*exp(-x)+1");
+  double x = -5.0;
+  for (auto _ : state) {
+    p.V[8] = x;
+    double y;
+    bool ok = p.TryGetValue(y);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(y);
+    x = NextX(x + 5.0) - 5.0;
+  }
+}
+BENCHMARK(BM_EvaluateHalfFailing);
+
 void BM_HandWritten(benchmark::State& state) {
   double a = kA, b = kB, c = kC, x = 0.0;
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,13 +26,16 @@ constexpr int kLastSlot = 99;  // slot numbers are written with two digits
 struct FunctionName {
   const char* name;
   const char* code;
-  int operation;
+  OperationCode operation;
 };
 constexpr FunctionName kFunctions[] = {
-    {"log10", "@@@", 8},  {"sqrt", "@@#", 18},   {"ln", "@@$", 7},      {"exp", "@#@", 6},
-    {"arcsin", "@##", 13}, {"arccos", "@#$", 14}, {"arctan", "@$@", 15}, {"sin", "@$#", 9},
-    {"cos", "@$$", 10},   {"tan", "#@@", 11},    {"abs", "#@#", 12},    {"erfc", "#@$", 17},
-    {"erf", "##@", 16},
+    {"log10", "@@@", OperationCode::Log10},   {"sqrt", "@@#", OperationCode::Sqrt},
+    {"ln", "@@$", OperationCode::Ln},         {"exp", "@#@", OperationCode::Exp},
+    {"arcsin", "@##", OperationCode::ArcSin}, {"arccos", "@#$", OperationCode::ArcCos},
+    {"arctan", "@$@", OperationCode::ArcTan}, {"sin", "@$#", OperationCode::Sin},
+    {"cos", "@$$", OperationCode::Cos},       {"tan", "#@@", OperationCode::Tan},
+    {"abs", "#@#", OperationCode::Abs},       {"erfc", "#@$", OperationCode::Erfc},
+    {"erf", "##@", OperationCode::Erf},
 };
 constexpr const char* kVariableCodes[9] = {"", "!!", "!&", "!%", "&!", "&&", "&%", "%!", "%&"};
 constexpr std::string_view kPiText = "3.14159265358979";
@@ -105,11 +109,12 @@ bool IsSlotAt(const std::string& s, std::size_t i) { return i + 1 < s.size() && 
 
 int SlotAt(const std::string& s, std::size_t i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); }
 
-// The function whose code stands at `i`, as its operation number; 0 if none.
-int FunctionAt(const std::string& s, std::size_t i) {
+// The function whose code stands at `i`, as its operation; none if no code
+// stands there.
+std::optional<OperationCode> FunctionAt(const std::string& s, std::size_t i) {
   for (const FunctionName& f : kFunctions)
     if (s.compare(i, 3, f.code) == 0) return f.operation;
-  return 0;
+  return std::nullopt;
 }
 
 // A group that is neither a slot nor reducible: tell the user what is missing.
@@ -274,11 +279,11 @@ void TMathsParser::CheckLeftOver(const std::string& text) {
       Fail<ESyntaxError>(Msg[2]);
 }
 
-int TMathsParser::AddOperation(int code, int former, int latter, int sign) {
+int TMathsParser::AddOperation(OperationCode code, int former, int latter, int sign) {
   int slot = NumParam + k_ + 1;
   if (slot > kLastSlot) Fail<ETooComplex>(kTooComplex);
   ++k_;
-  Operation[k_] = code;
+  Operation[k_] = static_cast<std::int32_t>(code);
   Former[k_] = former;
   Latter[k_] = latter;
   Sign[k_] = sign;
@@ -288,8 +293,14 @@ int TMathsParser::AddOperation(int code, int former, int latter, int sign) {
 // Reduces the operator at `i` of `x` with its two operands (and the sign of
 // the right one) to the slot of one new operation.
 void TMathsParser::GetReducedExpression(std::size_t i, std::string& x) {
-  static constexpr std::string_view kOperators = "^*/+-";
-  int code = int(kOperators.find(x[i])) + 1;
+  OperationCode code;
+  switch (x[i]) {
+    case '^': code = OperationCode::Power; break;
+    case '*': code = OperationCode::Multiply; break;
+    case '/': code = OperationCode::Divide; break;
+    case '+': code = OperationCode::Add; break;
+    default: code = OperationCode::Subtract; break;
+  }
   std::size_t from;
   int former;
   if (i >= 2 && IsSlotAt(x, i - 2)) {
@@ -332,9 +343,10 @@ int TMathsParser::ReduceGroups(std::string text) {
     std::size_t close = text.find(')', open);
     if (close == std::string::npos) Fail<EMissMatchingBracket>(Msg[1]);
     int slot = ReduceGroup(text.substr(open + 1, close - open - 1));
-    int function = open >= 3 ? FunctionAt(text, open - 3) : 0;
+    const std::optional<OperationCode> function =
+        open >= 3 ? FunctionAt(text, open - 3) : std::nullopt;
     if (function) {
-      slot = AddOperation(function, slot, 0, 1);
+      slot = AddOperation(*function, slot, 0, 1);
       open -= 3;
     }
     text.replace(open, close - open + 1, TwoDigits(slot));
@@ -351,6 +363,7 @@ void TMathsParser::SetExpression(const std::string& text) {
   Ready = false;
   NumOperation = 0;
   numSlopes_ = 0;  // the slots may hold other things now
+  fast_[0] = {};  // step by step until compiled
   k_ = 0;
   try {
     std::string x = LowerCase(WithoutBlanks(text));
@@ -384,10 +397,11 @@ void TMathsParser::SetExpression(const std::string& text) {
   }
   NumOperation = k_;
   for (int k = 1; k <= NumOperation; ++k)
-    steps_[k] = {Operation[k], Former[k], Latter[k], NumParam + k, double(Sign[k])};
+    steps_[k] = {OperationCode(Operation[k]), Former[k], Latter[k], NumParam + k, double(Sign[k])};
   numUsedVariables_ = 0;
   for (int v = 1; v <= 8; ++v)
     if (!VName[v].empty()) usedVariables_[numUsedVariables_++] = v;
+  PrepareFastEvaluation();
   Ready = true;
 }
 

@@ -37,6 +37,29 @@ class EMathError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The operations of a compiled formula, as TMathsParser::Operation holds
+// them (codes 1..18, read so by tests and tools).
+enum class OperationCode : std::int32_t {
+  Power = 1,  // Former ^ (Sign * Latter)
+  Multiply,   // Sign * Former * Latter
+  Divide,     // Sign * Former / Latter
+  Add,        // Former + Sign * Latter
+  Subtract,   // Former - Sign * Latter
+  Exp,
+  Ln,
+  Log10,
+  Sin,
+  Cos,
+  Tan,
+  Abs,
+  ArcSin,
+  ArcCos,
+  ArcTan,
+  Erf,
+  Erfc,
+  Sqrt,
+};
+
 class TMathsParser {
  public:
   TMathsParser();
@@ -89,6 +112,9 @@ class TMathsParser {
   bool Ready = false;
 
   // The compiled list (read-only for callers; public for tests and tools).
+  // After a successful evaluation P holds the result of every operation;
+  // slots 1..8 hold the variables only as the step-by-step loop last copied
+  // them, since the fast form reads V itself.
   std::array<double, 200> P{};
   std::array<std::int32_t, 200> Operation{}, Former{}, Latter{}, Sign{};
   std::int32_t NumOperation = 0;
@@ -110,13 +136,15 @@ class TMathsParser {
   int ReduceGroups(std::string text);
   int ReduceGroup(std::string group);
   void GetReducedExpression(std::size_t i, std::string& x);
-  int AddOperation(int code, int former, int latter, int sign);
+  int AddOperation(OperationCode code, int former, int latter, int sign);
 
-  // Evaluation: 0 on success, else the number of the failing operation
-  // (NumOperation + 1 when the result itself is not finite, -1 when nothing
-  // is compiled).
+  // Evaluation, step by step as the list reads: 0 on success, else the
+  // number of the failing operation (NumOperation + 1 when the result itself
+  // is not finite, -1 when nothing is compiled).
   int Evaluate(double& out);
   std::string DescribeFailure(int failed) const;
+  // Builds the fast form once the list is compiled.
+  void PrepareFastEvaluation();
 
   template <class E>
   [[noreturn]] void Fail(const std::string& message);
@@ -124,13 +152,33 @@ class TMathsParser {
   // The compiled list packed for the evaluation loop: one record per
   // operation, the sign already a float, the result slot precomputed.
   struct Step {
-    std::int32_t operation, former, latter, result;
+    OperationCode operation;
+    std::int32_t former, latter, result;
     double sign;
   };
   std::array<Step, 100> steps_{};
   // The variables the list reads: only these are copied into their slots.
   std::array<std::int32_t, 8> usedVariables_{};
   int numUsedVariables_ = 0;
+
+  // The fast form of the list (MathsEvaluate.cpp), which TryGetValue runs:
+  // operations on numbers alone computed once, each other operation turned
+  // into a more special kernel (the sign folded in, squares by a constant
+  // exponent, an operand computed just before taken from a register), and
+  // finiteness checked only where a value that is not finite could vanish
+  // from the result. Operands and results are byte offsets into this object,
+  // so that a variable is read from V where the caller stored it and a copy
+  // of the parser evaluates its own slots.
+  enum class Kernel : std::uint8_t;
+  struct FastStep {
+    Kernel kernel;
+    std::uint16_t former, latter, result;
+    std::int32_t exponent;  // of a power by a constant whole number
+  };
+  std::uint16_t OffsetOf(int slot) const;
+  std::array<FastStep, 101> fast_{};  // the operations and End
+  int numFast_ = 0;
+  int failed_ = 0;  // what Evaluate returned when it last ran for TryGetValue
 
   // Slopes of every slot with respect to the chosen variables; the rows of
   // numbers and variables are set by SetSlopeVariables and stay.

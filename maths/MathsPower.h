@@ -20,6 +20,14 @@ inline double IntPower(double base, std::int64_t n) {
   return n < 0 ? 1.0 / result : result;
 }
 
+// Power(base, n) for a whole n other than 0 and 2 within the range of
+// std::int32_t, the exponent already known to be whole: either zero to a
+// positive power is +0.
+inline double WholePower(double base, std::int64_t n) {
+  if (base == 0.0) return n > 0 ? 0.0 : std::numeric_limits<double>::infinity();
+  return IntPower(base, n);
+}
+
 inline double Power(double base, double exponent) {
   if (exponent == 2.0) return base * base;  // the common square, as IntPower gives it
   if (exponent == 0.0) return 1.0;

@@ -64,7 +64,7 @@ TMathsParser::SlopeResult TMathsParser::TryGetValueAndSlopes(double& value, doub
     Row& tr = slopeOf_[step.result];
     double r;
     switch (step.operation) {
-      case 1: {
+      case OperationCode::Power: {
         const double e = s * b;
         r = Power(a, e);
         // d/da a^e = e a^(e-1) (a^0 is 1 everywhere); d/de a^e = a^e ln a,
@@ -74,35 +74,35 @@ TMathsParser::SlopeResult TMathsParser::TryGetValueAndSlopes(double& value, doub
         Chain2(tr, da, ta, db, tb, n);
         break;
       }
-      case 2:
+      case OperationCode::Multiply:
         r = s * a * b;
         for (int l = 0; l < n; ++l) tr[l] = s * (ta[l] * b + a * tb[l]);
         break;
-      case 3:
+      case OperationCode::Divide:
         r = s * a / b;
         for (int l = 0; l < n; ++l) tr[l] = (s * ta[l] - r * tb[l]) / b;
         break;
-      case 4:
+      case OperationCode::Add:
         r = a + s * b;
         for (int l = 0; l < n; ++l) tr[l] = ta[l] + s * tb[l];
         break;
-      case 5:
+      case OperationCode::Subtract:
         r = a - s * b;
         for (int l = 0; l < n; ++l) tr[l] = ta[l] - s * tb[l];
         break;
-      case 6: r = std::exp(a); Chain(tr, r, ta, n); break;
-      case 7: r = std::log(a); Chain(tr, 1.0 / a, ta, n); break;
-      case 8: r = std::log10(a); Chain(tr, 1.0 / (a * 2.302585092994045684), ta, n); break;
-      case 9: r = std::sin(a); Chain(tr, std::cos(a), ta, n); break;
-      case 10: r = std::cos(a); Chain(tr, -std::sin(a), ta, n); break;
-      case 11: r = std::tan(a); Chain(tr, 1.0 + r * r, ta, n); break;
-      case 12: r = std::fabs(a); Chain(tr, a > 0.0 ? 1.0 : a < 0.0 ? -1.0 : 0.0, ta, n); break;
-      case 13: r = std::asin(a); Chain(tr, 1.0 / std::sqrt(1.0 - a * a), ta, n); break;
-      case 14: r = std::acos(a); Chain(tr, -1.0 / std::sqrt(1.0 - a * a), ta, n); break;
-      case 15: r = std::atan(a); Chain(tr, 1.0 / (1.0 + a * a), ta, n); break;
-      case 16: r = 1.0 - Erfc(a); Chain(tr, -ErfcSlope(a), ta, n); break;
-      case 17: r = Erfc(a); Chain(tr, ErfcSlope(a), ta, n); break;
-      case 18: r = std::sqrt(a); Chain(tr, 0.5 / r, ta, n); break;
+      case OperationCode::Exp: r = std::exp(a); Chain(tr, r, ta, n); break;
+      case OperationCode::Ln: r = std::log(a); Chain(tr, 1.0 / a, ta, n); break;
+      case OperationCode::Log10: r = std::log10(a); Chain(tr, 1.0 / (a * 2.302585092994045684), ta, n); break;
+      case OperationCode::Sin: r = std::sin(a); Chain(tr, std::cos(a), ta, n); break;
+      case OperationCode::Cos: r = std::cos(a); Chain(tr, -std::sin(a), ta, n); break;
+      case OperationCode::Tan: r = std::tan(a); Chain(tr, 1.0 + r * r, ta, n); break;
+      case OperationCode::Abs: r = std::fabs(a); Chain(tr, a > 0.0 ? 1.0 : a < 0.0 ? -1.0 : 0.0, ta, n); break;
+      case OperationCode::ArcSin: r = std::asin(a); Chain(tr, 1.0 / std::sqrt(1.0 - a * a), ta, n); break;
+      case OperationCode::ArcCos: r = std::acos(a); Chain(tr, -1.0 / std::sqrt(1.0 - a * a), ta, n); break;
+      case OperationCode::ArcTan: r = std::atan(a); Chain(tr, 1.0 / (1.0 + a * a), ta, n); break;
+      case OperationCode::Erf: r = 1.0 - Erfc(a); Chain(tr, -ErfcSlope(a), ta, n); break;
+      case OperationCode::Erfc: r = Erfc(a); Chain(tr, ErfcSlope(a), ta, n); break;
+      case OperationCode::Sqrt: r = std::sqrt(a); Chain(tr, 0.5 / r, ta, n); break;
       default: return SlopeResult::ValueFailed;
     }
     if (!std::isfinite(r)) return SlopeResult::ValueFailed;
