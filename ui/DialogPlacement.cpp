@@ -11,10 +11,12 @@
 
 namespace {
 
-// Windows that open over another one: dialogs and message boxes, not menus,
-// tool tips or the splash of a toolkit.
+// Windows that open over another one: dialogs, message boxes and the help
+// reader (opened by F1 from any of them), not menus, tool tips or the splash
+// of a toolkit.
 bool Placed(const QWidget* w) {
-  if (w == nullptr || !w->isWindow() || qobject_cast<const QDialog*>(w) == nullptr) return false;
+  if (w == nullptr || !w->isWindow()) return false;
+  if (qobject_cast<const QDialog*>(w) == nullptr && w->objectName() != QLatin1String("HelpReader")) return false;
   const Qt::WindowType type = w->windowType();
   return type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet;
 }

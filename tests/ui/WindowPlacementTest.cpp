@@ -46,10 +46,7 @@ class WindowPlacementTest : public QObject, protected WindowFixture {
     w_->move(20, 10);
     QTRY_COMPARE(w_->pos(), QPoint(20, 10));
   }
-  void cleanup() {
-    THelpTreeView::SetPageOpener(nullptr);
-    Cleanup();
-  }
+  void cleanup() { Cleanup(); }
 
   void BoxesWithoutAParentOpenOverTheMainWindow_data();
   void BoxesWithoutAParentOpenOverTheMainWindow();
@@ -94,13 +91,12 @@ void WindowPlacementTest::BoxesWithoutAParentOpenOverTheMainWindow() {
 
 void WindowPlacementTest::NoticesOfAModalBoxStandOverItAndTakeTheFocus_data() {
   QTest::addColumn<bool>("byF1");
-  QTest::newRow("F1 in the box (no application shows help pages)") << true;
+  QTest::newRow("F1 in the box (the help reader)") << true;
   QTest::newRow("the box's Help button") << false;
 }
 
 void WindowPlacementTest::NoticesOfAModalBoxStandOverItAndTakeTheFocus() {
   QFETCH(bool, byF1);
-  THelpTreeView::SetPageOpener([](const QString&) { return false; });
   TMyMessageDlg* box = nullptr;
   QRect boxAt, noticeAt;
   QWindow *noticeBelongsTo = nullptr, *boxWindow = nullptr;
@@ -122,10 +118,10 @@ void WindowPlacementTest::NoticesOfAModalBoxStandOverItAndTakeTheFocus() {
     }
     boxAt = box->geometry();
     if (byF1) {
-      // The page cannot be shown: a notice that holds nothing up.
+      // The box's page in the help reader, which holds nothing up.
       QTest::keyClick(box, Qt::Key_F1);
       QWidget* notice = nullptr;
-      if (QTest::qWaitFor([&] { return (notice = Shown(QStringLiteral("HelpPageNotOpened"))) != nullptr; }, 2000))
+      if (QTest::qWaitFor([&] { return (notice = Shown(QStringLiteral("HelpReader"))) != nullptr; }, 2000))
         inspect(notice);
     } else {
       WhenModal([&](QWidget* notice) { inspect(notice); }, box);
@@ -149,13 +145,12 @@ void WindowPlacementTest::NoticesOfAModalBoxStandOverItAndTakeTheFocus() {
 }
 
 void WindowPlacementTest::F1NoticeOnTheFigureOpensOverTheMainWindow() {
-  THelpTreeView::SetPageOpener([](const QString&) { return false; });
   w_->activateWindow();
   w_->View()->setFocus();
   QTRY_VERIFY(QApplication::activeWindow() == w_.get());
   QTest::keyClick(w_->View(), Qt::Key_F1);
   QWidget* notice = nullptr;
-  QTRY_VERIFY((notice = Shown(QStringLiteral("HelpPageNotOpened"))) != nullptr);
+  QTRY_VERIFY((notice = Shown(QStringLiteral("HelpReader"))) != nullptr);
   QVERIFY2(CentredOver(notice, w_.get()), qPrintable(Where(notice, w_.get())));
   QCOMPARE(notice->windowHandle()->transientParent(), w_->windowHandle());
   QTRY_VERIFY(QApplication::activeWindow() == notice);
