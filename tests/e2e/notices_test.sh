@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Boxes that open over other windows, driven by real keys: F1 on the figure
-# opens a notice (no application shows help pages here) centred over the
-# main window; File > Open Slide Program asks its question centred over
-# the main window; F1 in that question, and its Help button, open a notice
+# opens the help reader centred over the main window; File > Open Slide
+# Program asks its question centred over the main window; F1 in that
+# question (the reader) and its Help button (a message) each open a window
 # that is centred over the question, stands above it and has the keys; and
-# once the notice is closed the question has them again. Run with and
+# once that window is closed the question has them again. Run with and
 # without a window manager (QP_E2E_WM), whose placing and focus differ.
 source "$(dirname "$0")/harness.sh"
 
@@ -24,9 +24,13 @@ expect_notice_over() {
   echo "$notice"
 }
 
+# The help reader closes by its Close button, a message box by Return.
 close_notice() {
   shot "$2" "$1"
-  press Return
+  case "$(xdotool getwindowname "$1")" in
+    "Help - "*) press alt+c ;;
+    *) press Return ;;
+  esac
   wait_until 5 "the notice to close" window_gone "$1"
 }
 
