@@ -183,6 +183,10 @@ void TCurveDialog::BuildControls() {
     buttons->addWidget(b);
   }
   whole->addLayout(buttons);
+  // The target list came later than the dialog's other fields: it is the
+  // last stop of Tab, so that the formula is followed by the parameters as
+  // users' fingers know.
+  QWidget::setTabOrder(HelpButton, cbTarget);
 }
 
 void TCurveDialog::ApplyLanguage() {
