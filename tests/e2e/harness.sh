@@ -147,9 +147,17 @@ start_window_manager() {
     *) fail "unknown window manager '$QP_E2E_WM'" ;;
   esac
   command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
-  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  WM_PID=$!
-  if ! poll_until 20 wm_running; then
+  # An X server that has only just started may still refuse a client now and
+  # then: openbox then ends at once and is started again.
+  local tries
+  for tries in 1 2 3 4 5; do
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    poll_until 8 wm_running && break
+    kill -0 "$WM_PID" 2>/dev/null && break
+    WM_PID=""
+  done
+  if [ -z "$WM_PID" ] || ! poll_until 20 wm_running; then
     cat "$WORK/wm.log" >&2 || true
     fail "openbox did not start"
   fi
