@@ -28,7 +28,9 @@ inline void AnswerInTurn(std::vector<ModalAct> acts, std::shared_ptr<std::vector
     int waited = 0;
   };
   auto state = std::make_shared<State>();
-  auto* timer = new QTimer;
+  // Owned by the application, so a sequence still waiting when the last test
+  // ends goes with it instead of being left behind.
+  auto* timer = new QTimer(qApp);
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, state, acts, seen] {
     if (state->last && !state->last->isVisible()) state->lastHidden = true;
