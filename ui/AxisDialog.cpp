@@ -144,19 +144,19 @@ void TAxisDialog::FormShow() {
   FigureModel& m = m_;
   const int n = n_;
   const bool xAxis = n <= AxisXt;
-  // 1. Caption and range labels.
+  // Caption and range labels.
   ChangeAllowed = false;
   setWindowTitle(Q(Msg[n]));
   Label1->setText(Q(Msg[xAxis ? 5 : 7]));
   Label2->setText(Q(Msg[xAxis ? 6 : 8]));
-  // 2, 3. Title and its shifts, exchanged on the y axes.
+  // Title and its shifts, exchanged on the y axes.
   TitleEditor->SetText(AxisTitleShown(m.Legend[n + 1]));
   Edit2->setText(Q(FormatOneDecimal(xAxis ? m.LegendXshift[n + 1] : m.LegendYshift[n + 1])));
   Edit3->setText(Q(FormatOneDecimal(xAxis ? m.LegendYshift[n + 1] : m.LegendXshift[n + 1])));
-  // 4. A new series' axis: its range from the data, which Cancel takes back.
+  // A new series' axis: its range from the data, which Cancel takes back.
   before_ = {m.Gmin[n], m.Gmax[n], m.Gdivision[n], m.Gminordivision[n]};
   if (m.NewDS == 1) FindAxisMaxMin(m, n);
-  // 5. Range, divisions, numeral shifts; the proposal comes two seconds later.
+  // Range, divisions, numeral shifts; the proposal comes two seconds later.
   Edit4->setText(Q(FormatGeneral(m.Gmin[n])));
   Edit5->setText(Q(FormatGeneral(m.Gmax[n])));
   SpinEdit1->setValue(std::clamp<int>(m.Gdivision[n], 1, 20));
@@ -164,16 +164,16 @@ void TAxisDialog::FormShow() {
   Edit8->setText(Q(FormatOneDecimal(m.GnumeralsXshift[n])));
   Edit9->setText(Q(FormatOneDecimal(m.GnumeralsYshift[n])));
   RangeChanged();
-  // 6 .. 8.
+  // Grid lines, scale, minor divisions and exponential numerals.
   CheckBox1->setChecked(m.GridLine[n] == 1);
   const bool logarithmic = m.logarithm[n] == 1;
   CheckBox2->setChecked(logarithmic);
   SpinEdit2->setEnabled(!logarithmic);
   CheckBox3->setChecked(logarithmic && m.Gminordivision[n] == -1);
   chkExponential->setChecked(m.Exponential[n] == 1);
-  // 9. The controls of the scale; a logarithmic one is proposed at once.
+  // The controls of the scale; a logarithmic one is proposed at once.
   CheckBox2Click();
-  // 10, 11. Dates.
+  // Dates.
   DateEdit->setDisplayFormat(Q(DateFieldFormat(m.DateFormat)));
   const bool dateAllowed = xAxis && m.Gmax[n] >= 1 && m.Gmin[n] >= 0 && !logarithmic;
   CheckBox4->setEnabled(dateAllowed);
@@ -189,7 +189,7 @@ void TAxisDialog::FormShow() {
   CheckBox4Click();
   // 12.
   CheckBox5->setChecked(m.NumVisible[n]);
-  // 13. Stripes, left axis only.
+  // Stripes, left axis only.
   const bool left = n == AxisYl;
   CheckBox6->setVisible(left);
   Panel3->setVisible(left);
@@ -296,13 +296,13 @@ void TAxisDialog::OKClick() {
   });
   if (!read) return;
   Timer1->stop();
-  // 1, 2. Title and shifts.
+  // Title and shifts.
   m.Legend[n + 1] = AxisTitleStored(TitleEditor->Text());
   (xAxis ? m.LegendXshift : m.LegendYshift)[n + 1] = static_cast<float>(titleA);
   (xAxis ? m.LegendYshift : m.LegendXshift)[n + 1] = static_cast<float>(titleB);
   m.GnumeralsXshift[n] = numX;
   m.GnumeralsYshift[n] = numY;
-  // 3 .. 5. Divisions, grid lines of both partners, scale.
+  // Divisions, grid lines of both partners, scale.
   m.Gdivision[n] = static_cast<std::int8_t>(SpinEdit1->value());
   m.Gminordivision[n] = static_cast<std::int8_t>(SpinEdit2->value());
   const std::int8_t grid = CheckBox1->isChecked() ? 1 : 0;
@@ -311,15 +311,15 @@ void TAxisDialog::OKClick() {
   const bool logarithmic = CheckBox2->isChecked();
   m.logarithm[n] = logarithmic ? 1 : 0;
   if (logarithmic) m.Gminordivision[n] = CheckBox3->isChecked() ? -1 : 0;
-  // 6. Range.
+  // Range.
   const ConfirmedRange range = ConfirmAxisRange(lo, hi, logarithmic, m.Gmin[n], m.Gmax[n]);
   m.Gmin[n] = range.min;
   m.Gmax[n] = range.max;
-  // 7 .. 9.
+  // Date origin, numeral visibility and the stripe colour.
   if (xAxis) m.OriginDay[n] = CheckBox4->isChecked() ? ToSerial(DateEdit->date()) : 0;
   m.NumVisible[n] = CheckBox5->isChecked();
   if (n == AxisYl) m.StripeColor = Panel3->Color();
-  // 11 .. 13.
+  // Exponential numerals and the date format; the figure is now modified.
   m.Exponential[n] = chkExponential->isChecked() ? 1 : 0;
   m.Modified[m.NumFigure] = 1;
   m.DateFormat = edDateFormat->text().toStdString();
