@@ -187,7 +187,7 @@ void TAxisDialog::FormShow() {
     CheckBox4->setChecked(false);
   }
   CheckBox4Click();
-  // 12.
+  // Whether the numerals are shown.
   CheckBox5->setChecked(m.NumVisible[n]);
   // Stripes, left axis only.
   const bool left = n == AxisYl;
@@ -199,7 +199,7 @@ void TAxisDialog::FormShow() {
     CheckBox6->setChecked(m.StripeColor != m.BGcolor && m.StripeColor != kWhite);
     ChangeAllowed = true;
   }
-  // 14, 15.
+  // The date format; the title cannot be edited in the mathematics style.
   edDateFormat->setText(Q(m.DateFormat));
   TitleEditor->setEnabled(!m.For_Math);
 }
